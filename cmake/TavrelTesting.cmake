@@ -1,0 +1,16 @@
+# tavrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
+# Builds one Qt Test executable and registers it with CTest, headless and with a pinned time zone
+# and locale so results do not depend on the machine.
+function(tavrel_add_test)
+    cmake_parse_arguments(T "" "NAME;TZ" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT T_TZ)
+        set(T_TZ "Europe/Berlin")
+    endif()
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES
+        LABELS "${T_LABELS}"
+        ENVIRONMENT "TZ=${T_TZ};LC_ALL=C.UTF-8;LANGUAGE=;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_SCALE_FACTOR=1")
+endfunction()

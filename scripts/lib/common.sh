@@ -1,0 +1,50 @@
+# Shared helpers for the set-up scripts. Sourced, not run.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Packages the app needs to build and run.
+APP_PACKAGES=(
+    g++ cmake ninja-build ccache pkg-config
+    qt6-base-dev qt6-declarative-dev qt6-tools-dev qt6-l10n-tools qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev
+    qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
+    qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
+    qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
+    qml6-module-qtquick-dialogs
+    qt6-translations-l10n fonts-manrope fonts-material-design-icons-iconfont libsecret-1-0
+    qt6-httpserver-dev qt6-websockets-dev libpq-dev
+)
+
+# Extra packages for the tests: headless display, keychain, the test server's database.
+TEST_PACKAGES=(
+    qml6-module-qttest xvfb xauth libgl1-mesa-dri dbus-bin gnome-keyring
+    postgresql postgresql-contrib
+)
+
+# Installs whichever of the given Debian packages are missing; a no-op when all are present.
+ensure_packages()
+{
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures (once) and builds a CMake tree. Usage: build_tree DIR [cmake options...]
+build_tree()
+{
+    local dir=$1
+    shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+    fi
+    cmake --build "$dir" --parallel "$(nproc)"
+}
