@@ -14,3 +14,8 @@ qint64 calendarDaysBetween(const QDateTime &from, const QDateTime &to)
 {
     return from.toLocalTime().date().daysTo(to.toLocalTime().date());
 }
+
+QDate calendarDate(const QDateTime &moment)
+{
+    return moment.toLocalTime().date();
+}

@@ -13,3 +13,6 @@ QDateTime addCalendarDays(const QDateTime &moment, int days);
 
 // Calendar days from the day of `from` to the day of `to` (negative when `to` is earlier).
 qint64 calendarDaysBetween(const QDateTime &from, const QDateTime &to);
+
+// The local calendar date of `moment`; the key by which days are grouped and compared.
+QDate calendarDate(const QDateTime &moment);
