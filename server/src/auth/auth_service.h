@@ -1,0 +1,65 @@
+#pragma once
+
+#include "auth/caller.h"
+#include "auth/mail_outbox.h"
+#include "auth/rate_limiter.h"
+#include "config/server_config.h"
+#include "http/http_request.h"
+#include "http/http_response.h"
+
+#include <QCoroTask>
+
+class PgPool;
+
+// The auth API under /auth/v1: sign-up with optional e-mail confirmation, the password, refresh
+// and PKCE grants, the user endpoints, logout, e-mail links, the built-in test OAuth provider and
+// the admin deletion of a user. All database work runs as supabase_auth_admin.
+class AuthService
+{
+public:
+    AuthService(const ServerConfig &config, PgPool &pool);
+
+    QCoro::Task<HttpResponse> handle(HttpRequest request);
+
+    // The signed-in user behind a request's bearer, checked against the database.
+    struct BearerUser
+    {
+        std::optional<HttpResponse> error;
+        Caller caller;
+        QJsonObject user;
+    };
+    QCoro::Task<BearerUser> requireUser(HttpRequest request);
+
+    // Deletes a user and, through the foreign keys, every row they own. False if there was none.
+    QCoro::Task<std::optional<bool>> deleteUser(QString userId);
+
+private:
+    QCoro::Task<HttpResponse> signUp(HttpRequest request);
+    QCoro::Task<HttpResponse> token(HttpRequest request);
+    QCoro::Task<HttpResponse> passwordGrant(HttpRequest request, QJsonObject body);
+    QCoro::Task<HttpResponse> refreshGrant(HttpRequest request, QJsonObject body);
+    QCoro::Task<HttpResponse> pkceGrant(HttpRequest request, QJsonObject body);
+    QCoro::Task<HttpResponse> getUser(HttpRequest request);
+    QCoro::Task<HttpResponse> updateUser(HttpRequest request);
+    QCoro::Task<HttpResponse> logout(HttpRequest request);
+    QCoro::Task<HttpResponse> verify(HttpRequest request);
+    QCoro::Task<HttpResponse> authorize(HttpRequest request);
+    QCoro::Task<HttpResponse> testProviderPage(HttpRequest request);
+    QCoro::Task<HttpResponse> providerCallback(HttpRequest request);
+    QCoro::Task<HttpResponse> adminDeleteUser(HttpRequest request, QString userId);
+
+    // Opens a new session for the user and answers with it.
+    QCoro::Task<HttpResponse> startSession(HttpRequest request, QString userId, QString method);
+    HttpResponse sessionResponse(const QJsonObject &user, const QString &sessionId,
+        const QString &refreshToken, const QString &method) const;
+    bool sendLink(const QString &to, const QString &subject, const QString &type, const QString &token,
+        const QString &redirectTo) const;
+    QString safeRedirect(const QString &requested) const;
+    HttpResponse databaseError(const HttpRequest &request) const;
+
+    const ServerConfig &m_config;
+    PgPool &m_pool;
+    MailOutbox m_outbox;
+    RateLimiter m_tokenLimiter;
+    RateLimiter m_signInLimiter;
+};

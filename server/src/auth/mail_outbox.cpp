@@ -1,0 +1,29 @@
+#include "auth/mail_outbox.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+MailOutbox::MailOutbox(QString dir)
+    : m_dir(std::move(dir))
+{ }
+
+bool MailOutbox::write(const QString &to, const QString &subject, const QString &text) const
+{
+    if (!QDir().mkpath(m_dir))
+        return false;
+    QString safeTo = to;
+    safeTo.replace(QRegularExpression(u"[^A-Za-z0-9@._-]"_s), u"_"_s);
+    const QString name = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmsszzz"_s) + u'-'
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + u'-' + safeTo + u".eml"_s;
+    QSaveFile file(m_dir + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QString message = u"To: "_s + to + u"\nSubject: "_s + subject + u"\n\n"_s + text + u'\n';
+    file.write(message.toUtf8());
+    return file.commit();
+}

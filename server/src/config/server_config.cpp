@@ -1,0 +1,150 @@
+#include "config/server_config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString randomText(int length)
+{
+    static const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString text;
+    text.reserve(length);
+    auto *rng = QRandomGenerator::system();
+    for (int i = 0; i < length; ++i)
+        text.append(QChar::fromLatin1(alphabet.at(int(rng->bounded(alphabet.size())))));
+    return text;
+}
+
+class Source
+{
+public:
+    explicit Source(const QString &iniPath)
+        : m_settings(iniPath, QSettings::IniFormat)
+    { }
+
+    QVariant value(const QString &key) const
+    {
+        QString envName = u"TAVREL_"_s + QString(key).replace(u'/', u'_').toUpper();
+        const QByteArray env = qgetenv(envName.toUtf8().constData());
+        if (!env.isEmpty())
+            return QString::fromUtf8(env);
+        return m_settings.value(key);
+    }
+
+    void read(const QString &key, QString &target) const
+    {
+        const QVariant v = value(key);
+        if (v.isValid())
+            target = v.toString();
+    }
+    void read(const QString &key, QByteArray &target) const
+    {
+        const QVariant v = value(key);
+        if (v.isValid())
+            target = v.toString().toUtf8();
+    }
+    void read(const QString &key, int &target) const
+    {
+        const QVariant v = value(key);
+        if (v.isValid())
+            target = v.toInt();
+    }
+    void read(const QString &key, qint64 &target) const
+    {
+        const QVariant v = value(key);
+        if (v.isValid())
+            target = v.toLongLong();
+    }
+    void read(const QString &key, bool &target) const
+    {
+        const QVariant v = value(key);
+        if (v.isValid()) {
+            const QString s = v.toString().toLower();
+            target = s == "true"_L1 || s == "1"_L1 || s == "on"_L1 || s == "yes"_L1;
+        }
+    }
+    void read(const QString &key, QStringList &target) const
+    {
+        const QVariant v = value(key);
+        if (v.isValid())
+            target = v.toString().split(u',', Qt::SkipEmptyParts);
+    }
+
+private:
+    QSettings m_settings;
+};
+
+} // namespace
+
+QString ServerConfig::load(const QString &iniPath)
+{
+    const Source s(iniPath);
+    int portValue = port;
+    s.read(u"server/bind"_s, bindAddress);
+    s.read(u"server/port"_s, portValue);
+    port = quint16(portValue);
+    s.read(u"server/public_url"_s, publicUrl);
+    s.read(u"server/data_dir"_s, dataDir);
+    s.read(u"server/max_body_bytes"_s, maxBodyBytes);
+    s.read(u"database/url"_s, databaseUrl);
+    s.read(u"database/admin_url"_s, databaseAdminUrl);
+    s.read(u"database/pool_size"_s, poolSize);
+    s.read(u"auth/jwt_secret"_s, jwtSecret);
+    s.read(u"auth/publishable_key"_s, publishableKey);
+    s.read(u"auth/secret_key"_s, secretKey);
+    s.read(u"auth/jwt_expiry"_s, jwtExpirySeconds);
+    s.read(u"auth/confirm_email"_s, confirmEmail);
+    s.read(u"auth/site_url"_s, siteUrl);
+    s.read(u"auth/redirect_allow_list"_s, redirectAllowList);
+    s.read(u"auth/outbox_dir"_s, outboxDir);
+    s.read(u"auth/token_rate_limit"_s, tokenRateLimit);
+    s.read(u"auth/sign_in_rate_limit"_s, signInRateLimit);
+    s.read(u"auth/test_provider_email"_s, testProviderEmail);
+    s.read(u"ai/provider"_s, aiProvider);
+    s.read(u"ai/fixtures_file"_s, aiFixturesFile);
+    s.read(u"ai/base_url"_s, aiBaseUrl);
+    s.read(u"ai/model"_s, aiModel);
+    s.read(u"ai/api_key"_s, aiApiKey);
+    s.read(u"ai/timeout_seconds"_s, aiTimeoutSeconds);
+
+    if (dataDir.isEmpty())
+        return u"server/data_dir is not set"_s;
+    if (!QDir().mkpath(dataDir))
+        return u"cannot create the data dir "_s + dataDir;
+    if (publicUrl.isEmpty())
+        publicUrl = u"http://%1:%2"_s.arg(bindAddress).arg(port);
+    if (outboxDir.isEmpty())
+        outboxDir = dataDir + u"/outbox"_s;
+    if (poolSize < 1)
+        poolSize = 1;
+
+    // Generated secrets live apart from the operator's file so that file can stay shareable.
+    const QString secretsPath = dataDir + u"/secrets.ini"_s;
+    QSettings secrets(secretsPath, QSettings::IniFormat);
+    auto ensure = [&](QString &target, const QString &key, const QString &generated) {
+        if (!target.isEmpty())
+            return;
+        if (!secrets.contains(key))
+            secrets.setValue(key, generated);
+        target = secrets.value(key).toString();
+    };
+    QString jwtSecretText = QString::fromUtf8(jwtSecret);
+    ensure(jwtSecretText, u"jwt_secret"_s, randomText(48));
+    jwtSecret = jwtSecretText.toUtf8();
+    ensure(publishableKey, u"publishable_key"_s, u"sb_publishable_"_s + randomText(31));
+    ensure(secretKey, u"secret_key"_s, u"sb_secret_"_s + randomText(32));
+    secrets.sync();
+    QFile::setPermissions(secretsPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (secrets.status() != QSettings::NoError)
+        return u"cannot write "_s + secretsPath;
+    if (jwtSecret.size() < 32)
+        return u"auth/jwt_secret must be at least 32 characters"_s;
+    if (databaseUrl.isEmpty())
+        return u"database/url is not set"_s;
+    return {};
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Every setting of tavrel-server. Read from an INI file, then overridden by the environment
+// (TAVREL_<GROUP>_<KEY>, e.g. TAVREL_SERVER_PORT). Secrets that are not given are generated once
+// and kept in <data dir>/secrets.ini, readable by the owner only; there is no built-in secret.
+struct ServerConfig
+{
+    QString bindAddress = QStringLiteral("127.0.0.1");
+    quint16 port = 54321;
+    QString publicUrl; // how clients reach us; links in mails point here
+    QString dataDir;
+
+    QByteArray databaseUrl; // the authenticator role: the only role requests run through
+    QByteArray databaseAdminUrl; // a superuser, used by --migrate only
+    int poolSize = 4;
+
+    qint64 maxBodyBytes = 16 * 1024 * 1024;
+    int maxHeadBytes = 16 * 1024;
+
+    QByteArray jwtSecret;
+    QString publishableKey;
+    QString secretKey;
+    int jwtExpirySeconds = 3600;
+    bool confirmEmail = true;
+    QString siteUrl = QStringLiteral("http://127.0.0.1:3000");
+    QStringList redirectAllowList;
+    QString outboxDir;
+    int tokenRateLimit = 150; // per IP and 5 minutes
+    int signInRateLimit = 30; // sign-up and password sign-in, per IP and 5 minutes
+    int refreshReuseSeconds = 10;
+    QString testProviderEmail; // empty: the built-in test OAuth provider is off
+
+    QString aiProvider = QStringLiteral("none"); // none | scripted | openai
+    QString aiFixturesFile;
+    QString aiBaseUrl;
+    QString aiModel;
+    QByteArray aiApiKey;
+    int aiTimeoutSeconds = 60;
+
+    // Loads the file (may be empty), applies the environment, fills in generated secrets.
+    // Returns an error text, or an empty string on success.
+    QString load(const QString &iniPath);
+};

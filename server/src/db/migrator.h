@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Brings a database up to date as a superuser: our stand-in for what a hosted project provides
+// (once), the app's migrations (each once, as the tables' owner, in file-name order), then the
+// change-notification triggers (every time). Blocking; runs before the server starts serving.
+class Migrator
+{
+public:
+    explicit Migrator(QByteArray adminConninfo);
+    QString run(); // empty on success, else the error
+private:
+    QByteArray m_conninfo;
+};

@@ -1,0 +1,184 @@
+#include "db/pg_connection.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+#include <libpq-fe.h>
+
+PgConnection::PgConnection(QByteArray conninfo, QObject *parent)
+    : QObject(parent)
+    , m_conninfo(std::move(conninfo))
+{ }
+
+PgConnection::~PgConnection()
+{
+    disconnectNow();
+}
+
+void PgConnection::disconnectNow()
+{
+    m_readNotifier.reset();
+    m_writeNotifier.reset();
+    if (m_conn) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+}
+
+bool PgConnection::isBroken() const
+{
+    return !m_conn || PQstatus(m_conn) != CONNECTION_OK;
+}
+
+bool PgConnection::connectNow(QString *error)
+{
+    disconnectNow();
+    m_conn = PQconnectdb(m_conninfo.constData());
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        if (error)
+            *error = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        disconnectNow();
+        return false;
+    }
+    // Timestamps leave the database in UTC, whatever the server's zone.
+    PGresult *r = PQexec(m_conn, "set timezone = 'UTC'");
+    PQclear(r);
+    if (PQsetnonblocking(m_conn, 1) != 0 || PQenterPipelineMode(m_conn) != 1) {
+        if (error)
+            *error = QStringLiteral("cannot enter pipeline mode");
+        disconnectNow();
+        return false;
+    }
+    const int fd = PQsocket(m_conn);
+    m_readNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    m_writeNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+    m_writeNotifier->setEnabled(false);
+    connect(m_readNotifier.get(), &QSocketNotifier::activated, this, &PgConnection::onReadable);
+    connect(m_writeNotifier.get(), &QSocketNotifier::activated, this, &PgConnection::onWritable);
+    return true;
+}
+
+void PgConnection::run(QList<PgStatement> statements, Callback done)
+{
+    Q_ASSERT(isReady());
+    m_busy = true;
+    m_done = std::move(done);
+    m_reply = PgReply {};
+    m_statementCount = int(statements.size());
+    m_resultIndex = 0;
+    for (const PgStatement &s : statements) {
+        QList<const char *> values;
+        QList<int> lengths;
+        values.reserve(s.params.size());
+        for (const PgValue &p : s.params) {
+            values.append(p ? p->constData() : nullptr);
+            lengths.append(p ? int(p->size()) : 0);
+        }
+        if (!PQsendQueryParams(m_conn, s.sql.constData(), int(values.size()), nullptr, values.constData(),
+                lengths.constData(), nullptr, 0)) {
+            fail(PQerrorMessage(m_conn));
+            return;
+        }
+        m_reply.results.append(PgResult {});
+    }
+    if (!PQpipelineSync(m_conn)) {
+        fail(PQerrorMessage(m_conn));
+        return;
+    }
+    flush();
+}
+
+void PgConnection::flush()
+{
+    const int r = PQflush(m_conn);
+    if (r < 0)
+        fail(PQerrorMessage(m_conn));
+    else
+        m_writeNotifier->setEnabled(r == 1);
+}
+
+void PgConnection::onWritable()
+{
+    if (m_conn)
+        flush();
+}
+
+void PgConnection::onReadable()
+{
+    if (!m_conn)
+        return;
+    if (!PQconsumeInput(m_conn)) {
+        fail(PQerrorMessage(m_conn));
+        return;
+    }
+    while (m_busy && !PQisBusy(m_conn)) {
+        PGresult *res = PQgetResult(m_conn);
+        if (!res) {
+            ++m_resultIndex; // end of one statement's results
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(res);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(res);
+            finish(std::move(m_reply));
+            return;
+        }
+        if (m_resultIndex < m_statementCount) {
+            if (status == PGRES_FATAL_ERROR && !m_reply.error) {
+                auto field = [res](int code) { return QByteArray(PQresultErrorField(res, code)); };
+                m_reply.error = PgError { field(PG_DIAG_SQLSTATE), field(PG_DIAG_MESSAGE_PRIMARY),
+                    field(PG_DIAG_MESSAGE_DETAIL), field(PG_DIAG_MESSAGE_HINT) };
+            } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+                PgResult &out = m_reply.results[m_resultIndex];
+                const int columns = PQnfields(res);
+                const int rows = PQntuples(res);
+                for (int c = 0; c < columns; ++c)
+                    out.columns.append(QByteArray(PQfname(res, c)));
+                out.rows.reserve(rows);
+                for (int r = 0; r < rows; ++r) {
+                    QList<PgValue> row;
+                    row.reserve(columns);
+                    for (int c = 0; c < columns; ++c) {
+                        if (PQgetisnull(res, r, c))
+                            row.append(std::nullopt);
+                        else
+                            row.append(QByteArray(PQgetvalue(res, r, c), PQgetlength(res, r, c)));
+                    }
+                    out.rows.append(std::move(row));
+                }
+                out.affected = QByteArray(PQcmdTuples(res)).toLongLong();
+            }
+        }
+        PQclear(res);
+    }
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        fail("connection to the database lost");
+}
+
+Q_LOGGING_CATEGORY(lcDb, "tavrel.server.db")
+
+void PgConnection::finish(PgReply reply)
+{
+    // The primary message and state only: details can quote the values of a row.
+    if (reply.error)
+        qCInfo(lcDb).noquote() << "statement failed:" << reply.error->sqlState << reply.error->message;
+    m_busy = false;
+    Callback done = std::move(m_done);
+    m_done = nullptr;
+    // Deliver from the event loop, never from inside libpq's read loop: the receiver may start
+    // the next job on this very connection.
+    QTimer::singleShot(0, this, [this, done = std::move(done), reply = std::move(reply)]() mutable {
+        if (done)
+            done(std::move(reply));
+        if (!isBroken())
+            Q_EMIT idle();
+    });
+}
+
+void PgConnection::fail(const QByteArray &message)
+{
+    PgReply reply;
+    reply.error = PgError { QByteArray(), message.trimmed(), QByteArray(), QByteArray() };
+    disconnectNow();
+    finish(std::move(reply));
+    QTimer::singleShot(0, this, &PgConnection::lost);
+}

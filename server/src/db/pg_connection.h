@@ -1,0 +1,50 @@
+#pragma once
+
+#include "db/pg_types.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <functional>
+#include <memory>
+
+struct pg_conn;
+
+// One non-blocking libpq connection on the Qt event loop. A job is a list of statements sent as
+// one pipeline; they run in the pipeline's single implicit transaction, so a failing statement
+// rolls back the ones before it.
+class PgConnection : public QObject
+{
+    Q_OBJECT
+public:
+    using Callback = std::function<void(PgReply)>;
+
+    explicit PgConnection(QByteArray conninfo, QObject *parent = nullptr);
+    ~PgConnection() override;
+
+    bool connectNow(QString *error = nullptr);
+    bool isReady() const { return m_conn && !m_busy; }
+    bool isBroken() const;
+    void run(QList<PgStatement> statements, Callback done);
+
+Q_SIGNALS:
+    void idle();
+    void lost();
+
+private:
+    void onReadable();
+    void onWritable();
+    void flush();
+    void finish(PgReply reply);
+    void fail(const QByteArray &message);
+    void disconnectNow();
+
+    QByteArray m_conninfo;
+    pg_conn *m_conn = nullptr;
+    std::unique_ptr<QSocketNotifier> m_readNotifier;
+    std::unique_ptr<QSocketNotifier> m_writeNotifier;
+    bool m_busy = false;
+    int m_statementCount = 0;
+    int m_resultIndex = 0;
+    PgReply m_reply;
+    Callback m_done;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "db/pg_connection.h"
+
+#include <QObject>
+#include <QQueue>
+#include <coroutine>
+
+// A fixed set of connections as the authenticator role and a queue of jobs. Jobs wait in the
+// queue while every connection is busy; a lost connection fails its job and reconnects.
+class PgPool : public QObject
+{
+    Q_OBJECT
+public:
+    PgPool(QByteArray conninfo, int size, QObject *parent = nullptr);
+
+    bool open(QString *error);
+    void submit(QList<PgStatement> statements, PgConnection::Callback done);
+
+    // co_await pool.run({...}) inside a QCoro::Task.
+    class Awaitable
+    {
+    public:
+        Awaitable(PgPool *pool, QList<PgStatement> statements)
+            : m_pool(pool)
+            , m_statements(std::move(statements))
+        { }
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle)
+        {
+            m_pool->submit(std::move(m_statements), [this, handle](PgReply reply) {
+                m_reply = std::move(reply);
+                handle.resume();
+            });
+        }
+        PgReply await_resume() { return std::move(m_reply); }
+
+    private:
+        PgPool *m_pool;
+        QList<PgStatement> m_statements;
+        PgReply m_reply;
+    };
+
+    Awaitable run(QList<PgStatement> statements) { return Awaitable(this, std::move(statements)); }
+    Awaitable run(PgStatement statement) { return run(QList<PgStatement> { std::move(statement) }); }
+
+private:
+    struct Job
+    {
+        QList<PgStatement> statements;
+        PgConnection::Callback done;
+    };
+    void dispatch();
+    void reconnectLater(PgConnection *connection);
+
+    QByteArray m_conninfo;
+    int m_size;
+    QList<PgConnection *> m_connections;
+    QQueue<Job> m_queue;
+};

@@ -1,0 +1,70 @@
+#include "server_app.h"
+
+#include "rest/postgrest_error.h"
+
+using namespace Qt::StringLiterals;
+
+ServerApp::ServerApp(ServerConfig config, QObject *parent)
+    : QObject(parent)
+    , m_config(std::move(config))
+    , m_pool(m_config.databaseUrl, m_config.poolSize)
+    , m_auth(m_config, m_pool)
+    , m_rest(m_config, m_catalog, m_pool)
+{ }
+
+ServerApp::~ServerApp() = default;
+
+QString ServerApp::start()
+{
+    QString error = m_catalog.load(m_config.databaseUrl);
+    if (!error.isEmpty())
+        return u"cannot read the tables: "_s + error;
+    if (!m_pool.open(&error))
+        return u"cannot connect to the database: "_s + error;
+
+    HttpLimits limits;
+    limits.maxBodyBytes = m_config.maxBodyBytes;
+    limits.maxHeadBytes = m_config.maxHeadBytes;
+    m_http = std::make_unique<HttpServer>(
+        limits, [this](HttpRequest r) { return route(std::move(r)); },
+        [this](QTcpSocket *s, const HttpRequest &head) { upgrade(s, head); });
+    if (!m_http->listen(QHostAddress(m_config.bindAddress), m_config.port))
+        return u"cannot listen on %1:%2: %3"_s.arg(m_config.bindAddress)
+            .arg(m_config.port)
+            .arg(m_http->errorString());
+    return {};
+}
+
+quint16 ServerApp::port() const
+{
+    return m_http ? m_http->port() : 0;
+}
+
+QCoro::Task<HttpResponse> ServerApp::route(HttpRequest request)
+{
+    const QString &path = request.path;
+    if (path.startsWith("/auth/v1/"_L1)) {
+        // Links opened in a browser carry no key, as on a hosted project.
+        static const QStringList open { u"/auth/v1/authorize"_s, u"/auth/v1/callback"_s, u"/auth/v1/verify"_s,
+            u"/auth/v1/test-provider"_s, u"/auth/v1/health"_s };
+        if (!open.contains(path)) {
+            const Caller caller = Caller::resolve(request, m_config);
+            if (caller.error == Caller::Error::MissingApiKey || caller.error == Caller::Error::InvalidApiKey)
+                co_return restCallerError(caller);
+        }
+        co_return co_await m_auth.handle(std::move(request));
+    }
+    if (path.startsWith("/rest/v1/"_L1))
+        co_return co_await m_rest.handle(std::move(request));
+    if (path == "/health"_L1)
+        co_return HttpResponse::json(200, QJsonObject { { u"status"_s, u"ok"_s } });
+    co_return HttpResponse::json(
+        404, QJsonObject { { u"message"_s, u"no Route matched with those values"_s } });
+}
+
+void ServerApp::upgrade(QTcpSocket *socket, const HttpRequest &head)
+{
+    Q_UNUSED(head);
+    socket->abort();
+    socket->deleteLater();
+}
