@@ -2,7 +2,9 @@
 
 #include "domain/duration.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -22,58 +24,61 @@ bool isWordCharacter(QChar c)
         || u == u'ß';
 }
 
-bool isStopWord(const QString &word)
+bool isStopWord(QStringView word)
 {
-    static const QSet<QString> stopWords {
-        u"und"_s,
-        u"oder"_s,
-        u"der"_s,
-        u"die"_s,
-        u"das"_s,
-        u"ein"_s,
-        u"eine"_s,
-        u"einen"_s,
-        u"für"_s,
-        u"fuer"_s,
-        u"mit"_s,
-        u"von"_s,
-        u"zum"_s,
-        u"zur"_s,
-        u"den"_s,
-        u"dem"_s,
-        u"des"_s,
-        u"bei"_s,
-        u"auf"_s,
-        u"aus"_s,
-        u"ins"_s,
-        u"the"_s,
-        u"and"_s,
-        u"for"_s,
-        u"with"_s,
-        u"from"_s,
-        u"into"_s,
-        u"that"_s,
-        u"this"_s,
-    };
-    return stopWords.contains(word);
+    static const auto stopWords = [] {
+        std::array<QStringView, 29> words {
+            u"und",
+            u"oder",
+            u"der",
+            u"die",
+            u"das",
+            u"ein",
+            u"eine",
+            u"einen",
+            u"für",
+            u"fuer",
+            u"mit",
+            u"von",
+            u"zum",
+            u"zur",
+            u"den",
+            u"dem",
+            u"des",
+            u"bei",
+            u"auf",
+            u"aus",
+            u"ins",
+            u"the",
+            u"and",
+            u"for",
+            u"with",
+            u"from",
+            u"into",
+            u"that",
+            u"this",
+        };
+        std::sort(words.begin(), words.end());
+        return words;
+    }();
+    return std::binary_search(stopWords.begin(), stopWords.end(), word);
 }
 
-// The title's tokens, sorted and without duplicates, so that two titles can be compared by one merge.
-// A hand-written scan rather than a regular expression split: it is the inner loop of the similarity
-// search over every measured task.
-QStringList sortedTokens(const QString &title)
+// The tokens of an already lower-cased title as views into it, sorted and without duplicates, so that
+// two titles compare by one merge. A hand-written scan rather than a regular expression split, and views
+// rather than copies: this is the inner loop of the similarity search over every measured task.
+using Tokens = QVarLengthArray<QStringView, 16>;
+
+Tokens tokensOfLowered(QStringView lower)
 {
-    const QString lower = title.toLower();
-    QStringList tokens;
+    Tokens tokens;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= lower.size(); ++i) {
         if (i < lower.size() && isWordCharacter(lower[i]))
             continue;
-        if (i - start >= s_minimumTokenLength) {
-            QString word = lower.mid(start, i - start);
-            if (!isStopWord(word))
-                tokens.append(std::move(word));
-        }
+        const QStringView word = lower.sliced(start, i - start);
+        if (word.size() >= s_minimumTokenLength && !isStopWord(word))
+            tokens.append(word);
         start = i + 1;
     }
     std::sort(tokens.begin(), tokens.end());
@@ -81,7 +86,7 @@ QStringList sortedTokens(const QString &title)
     return tokens;
 }
 
-double jaccard(const QStringList &a, const QStringList &b)
+double jaccard(const Tokens &a, const Tokens &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return 0.0;
@@ -108,12 +113,14 @@ struct Scored
 
 QList<Scored> scoredSimilar(const QString &title, const QList<DurationSample> &samples)
 {
-    const QStringList tokens = sortedTokens(title);
+    const QString lowered = title.toLower();
+    const Tokens tokens = tokensOfLowered(lowered);
     QList<Scored> similar;
     if (tokens.isEmpty())
         return similar;
     for (const DurationSample &sample : samples) {
-        const double score = jaccard(tokens, sortedTokens(sample.title));
+        const QString sampleLowered = sample.title.toLower();
+        const double score = jaccard(tokens, tokensOfLowered(sampleLowered));
         if (score >= similarityThreshold)
             similar.append({ score, &sample });
     }
@@ -143,13 +150,18 @@ QList<DurationSample> durationSamplesOf(const QList<Task> &tasks)
 
 QSet<QString> titleTokens(const QString &title)
 {
-    const QStringList tokens = sortedTokens(title);
-    return QSet<QString>(tokens.begin(), tokens.end());
+    const QString lowered = title.toLower();
+    QSet<QString> tokens;
+    for (QStringView token : tokensOfLowered(lowered))
+        tokens.insert(token.toString());
+    return tokens;
 }
 
 double titleSimilarity(const QString &a, const QString &b)
 {
-    return jaccard(sortedTokens(a), sortedTokens(b));
+    const QString loweredA = a.toLower();
+    const QString loweredB = b.toLower();
+    return jaccard(tokensOfLowered(loweredA), tokensOfLowered(loweredB));
 }
 
 QList<DurationSample> similarSamples(const QString &title, const QList<DurationSample> &samples)

@@ -62,8 +62,7 @@ int currentStreak(
     for (const DayOutcome &outcome : outcomes)
         byDay.insert(outcome.day, outcome);
     const QDate today = calendarDate(now);
-    const std::optional<QDate> pauseEnd
-        = pausedUntil ? std::optional(calendarDate(*pausedUntil)) : std::nullopt;
+    const QDate pauseEnd = pausedUntil ? calendarDate(*pausedUntil) : QDate();
 
     int streak = 0;
     QDate day = today;
@@ -75,7 +74,7 @@ int currentStreak(
             ++streak;
             continue;
         }
-        const bool paused = pauseEnd && day <= *pauseEnd;
+        const bool paused = pauseEnd.isValid() && day <= pauseEnd;
         if (!paused && day != today)
             break;
     }
