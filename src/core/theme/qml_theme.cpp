@@ -9,8 +9,9 @@ using namespace Qt::StringLiterals;
 
 QmlTheme *QmlTheme::s_injected = nullptr;
 
-QmlTheme::QmlTheme(QObject *parent)
+QmlTheme::QmlTheme(Appearance appearance, QObject *parent)
     : ThemeMetrics(parent)
+    , m_appearance(appearance)
     , m_target(AppTheme::inForce(m_appearance))
     , m_shown(m_target)
 {
@@ -28,7 +29,7 @@ void QmlTheme::inject(QmlTheme *theme)
 QmlTheme *QmlTheme::create(QQmlEngine *, QJSEngine *jsEngine)
 {
     if (s_injected == nullptr)
-        return new QmlTheme;
+        return new QmlTheme(Appearance::Frisch);
     // The engine would otherwise delete an instance it does not own when it goes away.
     jsEngine->setObjectOwnership(s_injected, QJSEngine::CppOwnership);
     return s_injected;

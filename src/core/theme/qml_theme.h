@@ -67,10 +67,12 @@ class QmlTheme : public ThemeMetrics
     Q_PROPERTY(QColor divider READ divider NOTIFY colorsChanged)
 
 public:
-    explicit QmlTheme(QObject *parent = nullptr);
+    // Not default-constructible on purpose: Qt 6.4 builds a default-constructible singleton itself
+    // and never calls create(), which would bypass the injected instance.
+    explicit QmlTheme(Appearance appearance, QObject *parent = nullptr);
 
     // The instance every QML engine gets; the caller keeps ownership. Without one, each engine
-    // makes and owns its own.
+    // makes and owns its own, showing frisch.
     static void inject(QmlTheme *theme);
     static QmlTheme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
@@ -141,7 +143,7 @@ private:
 
     static QmlTheme *s_injected;
 
-    Appearance m_appearance = Appearance::Frisch;
+    Appearance m_appearance;
     int m_animationDuration = 200;
     ColorScheme m_from;
     ColorScheme m_target;
