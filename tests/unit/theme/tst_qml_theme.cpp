@@ -37,6 +37,7 @@ private Q_SLOTS:
     void changeMidBlendStartsFromWhatIsShown();
     void specOfGivesTheTableRow();
     void qmlSeesTheInjectedInstance();
+    void withoutInjectionQmlShowsFrischLight();
 };
 
 void TestQmlTheme::startsAsFrischLight()
@@ -205,6 +206,28 @@ void TestQmlTheme::qmlSeesTheInjectedInstance()
     }
     QVERIFY(alive);
     QmlTheme::inject(nullptr);
+}
+
+// With no stored appearance the program shows frisch, light.
+void TestQmlTheme::withoutInjectionQmlShowsFrischLight()
+{
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Tavrel.Theme
+        QtObject {
+            property string appearance: Theme.appearance
+            property bool dark: Theme.dark
+            property var background: Theme.surface
+        })",
+        QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("appearance").toString(), u"frisch"_s);
+    QCOMPARE(object->property("dark").toBool(), false);
+    QCOMPARE(object->property("background").value<QColor>(), QColor(0xFF, 0xFF, 0xFF));
 }
 
 QTEST_MAIN(TestQmlTheme)
