@@ -32,6 +32,8 @@ QString ServerApp::start()
         return u"cannot listen on %1:%2: %3"_s.arg(m_config.bindAddress)
             .arg(m_config.port)
             .arg(m_http->errorString());
+    if (m_config.publicUrl.isEmpty())
+        m_config.publicUrl = u"http://%1:%2"_s.arg(m_config.bindAddress).arg(m_http->port());
     return {};
 }
 

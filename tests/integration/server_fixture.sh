@@ -45,6 +45,7 @@ outbox_dir=$STATE/outbox
 token_rate_limit=100000
 sign_in_rate_limit=100000
 test_provider_email=oauth-tester@example.com
+refresh_reuse_seconds=3
 
 [ai]
 provider=scripted

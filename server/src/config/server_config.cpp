@@ -105,6 +105,7 @@ QString ServerConfig::load(const QString &iniPath)
     s.read(u"auth/token_rate_limit"_s, tokenRateLimit);
     s.read(u"auth/sign_in_rate_limit"_s, signInRateLimit);
     s.read(u"auth/test_provider_email"_s, testProviderEmail);
+    s.read(u"auth/refresh_reuse_seconds"_s, refreshReuseSeconds);
     s.read(u"ai/provider"_s, aiProvider);
     s.read(u"ai/fixtures_file"_s, aiFixturesFile);
     s.read(u"ai/base_url"_s, aiBaseUrl);
@@ -116,8 +117,6 @@ QString ServerConfig::load(const QString &iniPath)
         return u"server/data_dir is not set"_s;
     if (!QDir().mkpath(dataDir))
         return u"cannot create the data dir "_s + dataDir;
-    if (publicUrl.isEmpty())
-        publicUrl = u"http://%1:%2"_s.arg(bindAddress).arg(port);
     if (outboxDir.isEmpty())
         outboxDir = dataDir + u"/outbox"_s;
     if (poolSize < 1)

@@ -11,7 +11,7 @@ struct ServerConfig
 {
     QString bindAddress = QStringLiteral("127.0.0.1");
     quint16 port = 54321;
-    QString publicUrl; // how clients reach us; links in mails point here
+    QString publicUrl; // how clients reach us, for links in mails; default: the address we listen on
     QString dataDir;
 
     QByteArray databaseUrl; // the authenticator role: the only role requests run through

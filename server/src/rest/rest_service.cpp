@@ -99,8 +99,8 @@ QCoro::Task<HttpResponse> RestService::handle(HttpRequest request)
         u"Unsupported HTTP method: %1"_s.arg(QString::fromLatin1(request.method.left(16))));
 }
 
-RestService::Where RestService::buildWhere(
-    const TableCatalog::Table &table, const HttpRequest &request, int firstParam) const
+RestService::Where RestService::buildWhere(const TableCatalog::Table &table, const HttpRequest &request,
+    int firstParam, const QByteArray &qualifier) const
 {
     Where where;
     where.params.reserve(4);
@@ -120,7 +120,7 @@ RestService::Where RestService::buildWhere(
                     u"unexpected operator or value"_s);
             return where;
         }
-        conditions.append(filter->toSql(params));
+        conditions.append(filter->toSql(params, qualifier));
     }
     where.params = params.mid(firstParam);
     if (!conditions.isEmpty())
@@ -291,7 +291,7 @@ QCoro::Task<HttpResponse> RestService::update(
     const Prefer prefer = parsePrefer(request.header("prefer"));
     if (keys.isEmpty())
         co_return rowsResponse(prefer.representation ? 200 : 204, "[]", 0, prefer.representation);
-    Where where = buildWhere(*table, request, 1);
+    Where where = buildWhere(*table, request, 1, "_t");
     if (where.error)
         co_return *where.error;
     QByteArrayList assignments;
@@ -300,10 +300,9 @@ QCoro::Task<HttpResponse> RestService::update(
     const QByteArray target = "public." + quoteIdent(table->name);
     QByteArray conditions = where.sql;
     conditions.replace(" where ", " and ");
-    const QByteArray sql = "with _written as (update " + target + " set " + assignments.join(", ")
+    const QByteArray sql = "with _written as (update " + target + " as _t set " + assignments.join(", ")
         + " from json_populate_record(null::" + target + ", $1::json) _src where true" + conditions
-        + " returning " + target
-        + ".*) select count(*), coalesce(json_agg(_written), '[]')::text from _written";
+        + " returning _t.*) select count(*), coalesce(json_agg(_written), '[]')::text from _written";
     QList<PgValue> params { request.body };
     params.append(where.params);
     const QList<PgStatement> job3 { impersonate(caller, request), { sql, params } };

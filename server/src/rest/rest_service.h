@@ -31,7 +31,8 @@ private:
         QList<PgValue> params;
         std::optional<HttpResponse> error;
     };
-    Where buildWhere(const TableCatalog::Table &table, const HttpRequest &request, int firstParam) const;
+    Where buildWhere(const TableCatalog::Table &table, const HttpRequest &request, int firstParam,
+        const QByteArray &qualifier = {}) const;
 
     QCoro::Task<HttpResponse> select(HttpRequest request, Caller caller, const TableCatalog::Table *table);
     QCoro::Task<HttpResponse> insert(HttpRequest request, Caller caller, const TableCatalog::Table *table);

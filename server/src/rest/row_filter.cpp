@@ -123,9 +123,10 @@ std::optional<RowFilter> RowFilter::parseSubscription(const QString &filter)
     return f;
 }
 
-QByteArray RowFilter::toSql(QList<PgValue> &params) const
+QByteArray RowFilter::toSql(QList<PgValue> &params, const QByteArray &qualifier) const
 {
-    const QByteArray column = quoteIdent(this->column);
+    const QByteArray column
+        = qualifier.isEmpty() ? quoteIdent(this->column) : qualifier + '.' + quoteIdent(this->column);
     QByteArray condition;
     if (op == "is"_L1) {
         condition = column + " is " + value.toUtf8(); // one of four checked keywords

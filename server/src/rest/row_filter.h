@@ -21,8 +21,9 @@ struct RowFilter
     // Parses a whole realtime filter "col=op.value".
     static std::optional<RowFilter> parseSubscription(const QString &filter);
 
-    // The SQL condition with the value as a parameter; column must already be checked.
-    QByteArray toSql(QList<PgValue> &params) const;
+    // The SQL condition with the value as a parameter; column must already be checked. The
+    // qualifier (a table alias) is put before the column when given.
+    QByteArray toSql(QList<PgValue> &params, const QByteArray &qualifier = {}) const;
     // Evaluates the condition on a row as JSON (realtime delivery).
     bool matches(const QJsonObject &record) const;
 };

@@ -1,0 +1,449 @@
+#include "auth/jwt.h"
+#include "test_server.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QTest>
+#include <QThread>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+// The auth API as the app's backend client speaks it: sessions, errors and their shapes.
+class TestServerAuth : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestServer m_server;
+
+    QString auth(const QString &path) const { return m_server.url() + u"/auth/v1"_s + path; }
+    QString autoAuth(const QString &path) const { return m_server.autoconfirmUrl() + u"/auth/v1"_s + path; }
+
+    HttpResult passwordSignIn(const QString &email, const QString &password)
+    {
+        return m_server.request("POST", auth(u"/token?grant_type=password"_s), {},
+            jsonBytes(QJsonObject { { u"email"_s, email }, { u"password"_s, password } }));
+    }
+    HttpResult refresh(const QString &token)
+    {
+        return m_server.request("POST", auth(u"/token?grant_type=refresh_token"_s), {},
+            jsonBytes(QJsonObject { { u"refresh_token"_s, token } }));
+    }
+    QByteArray signToken(QJsonObject claims) const
+    {
+        if (!claims.contains(u"exp"_s))
+            claims.insert(u"exp"_s, double(QDateTime::currentSecsSinceEpoch() + 600));
+        return jwt::sign(claims, m_server.jwtSecret());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.isValid(), "TAVREL_TEST_SERVER_INFO does not name the fixture's info");
+    }
+
+    void signUpWithoutConfirmationStartsASession()
+    {
+        const QString email = TestServer::uniqueEmail(u"auto"_s);
+        const HttpResult r = m_server.request("POST", autoAuth(u"/signup"_s), {},
+            jsonBytes(QJsonObject { { u"email"_s, email }, { u"password"_s, u"secret1"_s },
+                { u"data"_s, QJsonObject { { u"display_name"_s, u"Ada"_s } } } }));
+        QCOMPARE(r.status, 200);
+        const QJsonObject session = r.object();
+        QCOMPARE(session.value(u"token_type"_s).toString(), u"bearer"_s);
+        QCOMPARE(session.value(u"expires_in"_s).toInt(), 3600);
+        QVERIFY(session.value(u"expires_at"_s).toDouble() > QDateTime::currentSecsSinceEpoch());
+        QVERIFY(!session.value(u"refresh_token"_s).toString().isEmpty());
+        const QJsonObject user = session.value(u"user"_s).toObject();
+        QCOMPARE(user.value(u"email"_s).toString(), email);
+        QCOMPARE(user.value(u"aud"_s).toString(), u"authenticated"_s);
+        QCOMPARE(user.value(u"user_metadata"_s).toObject().value(u"display_name"_s).toString(), u"Ada"_s);
+        QCOMPARE(user.value(u"app_metadata"_s).toObject().value(u"provider"_s).toString(), u"email"_s);
+        QVERIFY(!user.value(u"last_sign_in_at"_s).toString().isEmpty());
+
+        const jwt::Verified token = jwt::verify(session.value(u"access_token"_s).toString().toUtf8(),
+            m_server.jwtSecret(), QDateTime::currentSecsSinceEpoch());
+        QVERIFY(token.claims.has_value());
+        QCOMPARE(token.claims->value(u"sub"_s).toString(), user.value(u"id"_s).toString());
+        QCOMPARE(token.claims->value(u"role"_s).toString(), u"authenticated"_s);
+        QCOMPARE(token.claims->value(u"aud"_s).toString(), u"authenticated"_s);
+        QVERIFY(!token.claims->value(u"session_id"_s).toString().isEmpty());
+
+        const HttpResult again = m_server.request("POST", autoAuth(u"/signup"_s), {},
+            jsonBytes(QJsonObject { { u"email"_s, email.toUpper() }, { u"password"_s, u"secret1"_s } }));
+        QCOMPARE(again.status, 422);
+        QCOMPARE(again.object().value(u"error_code"_s).toString(), u"user_already_exists"_s);
+    }
+
+    void signUpWithConfirmationWaitsForTheLink()
+    {
+        const QString email = TestServer::uniqueEmail(u"confirm"_s);
+        const QByteArray body
+            = jsonBytes(QJsonObject { { u"email"_s, email }, { u"password"_s, u"secret12"_s } });
+        const HttpResult r = m_server.request("POST", auth(u"/signup"_s), {}, body);
+        QCOMPARE(r.status, 200);
+        QVERIFY(!r.object().contains(u"access_token"_s));
+        QVERIFY(!r.object().value(u"confirmation_sent_at"_s).toString().isEmpty());
+
+        const HttpResult early = passwordSignIn(email, u"secret12"_s);
+        QCOMPARE(early.status, 400);
+        QCOMPARE(early.object().value(u"error_code"_s).toString(), u"email_not_confirmed"_s);
+
+        const QString link = m_server.lastLinkTo(email);
+        QVERIFY2(!link.isEmpty(), "no confirmation mail in the outbox");
+        const HttpResult confirmed = m_server.request("GET", link);
+        QCOMPARE(confirmed.status, 303);
+        QVERIFY(!confirmed.header("Location").contains("error="));
+        const HttpResult reused = m_server.request("GET", link);
+        QVERIFY(reused.header("Location").contains("error_code=otp_expired"));
+
+        QCOMPARE(passwordSignIn(email, u"secret12"_s).status, 200);
+
+        // A second sign-up for a confirmed address looks like a first one and changes nothing.
+        const HttpResult repeat = m_server.request("POST", auth(u"/signup"_s), {},
+            jsonBytes(QJsonObject { { u"email"_s, email }, { u"password"_s, u"other-password"_s } }));
+        QCOMPARE(repeat.status, 200);
+        QCOMPARE(repeat.object().value(u"identities"_s).toArray().size(), 0);
+        QCOMPARE(passwordSignIn(email, u"secret12"_s).status, 200);
+        QCOMPARE(passwordSignIn(email, u"other-password"_s).status, 400);
+    }
+
+    void signUpRejectsBadInput_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("short password")
+            << R"({"email":"short@example.com","password":"12345"})"_ba << 422 << u"weak_password"_s;
+        QTest::newRow("73 characters")
+            << QByteArray(R"({"email":"long@example.com","password":")" + QByteArray(73, 'x') + R"("})")
+            << 400 << u"validation_failed"_s;
+        QTest::newRow("no e-mail") << R"({"password":"secret12"})"_ba << 400 << u"validation_failed"_s;
+        QTest::newRow("not an e-mail")
+            << R"({"email":"nobody","password":"secret12"})"_ba << 400 << u"validation_failed"_s;
+        QTest::newRow("malformed JSON") << R"({"email":)"_ba << 400 << u"bad_json"_s;
+    }
+    void signUpRejectsBadInput()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        const HttpResult r = m_server.request("POST", autoAuth(u"/signup"_s), {}, body);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), code);
+        if (code == "weak_password"_L1) {
+            const QJsonArray reasons
+                = r.object().value(u"weak_password"_s).toObject().value(u"reasons"_s).toArray();
+            QCOMPARE(reasons, QJsonArray { u"length"_s });
+        }
+    }
+
+    void errorBodiesFollowTheVersionHeader()
+    {
+        const QByteArray body = jsonBytes(
+            QJsonObject { { u"email"_s, u"nobody-here@example.com"_s }, { u"password"_s, u"whatever"_s } });
+        const HttpResult legacy = m_server.request("POST", auth(u"/token?grant_type=password"_s), {}, body);
+        QCOMPARE(legacy.status, 400);
+        QCOMPARE(legacy.object().value(u"code"_s).toInt(), 400);
+        QCOMPARE(legacy.object().value(u"error_code"_s).toString(), u"invalid_credentials"_s);
+        QCOMPARE(legacy.object().value(u"msg"_s).toString(), u"Invalid login credentials"_s);
+
+        const HttpResult versioned = m_server.request("POST", auth(u"/token?grant_type=password"_s), {}, body,
+            { { "X-Supabase-Api-Version", "2024-01-01" } });
+        QCOMPARE(versioned.status, 400);
+        QCOMPARE(versioned.object().value(u"code"_s).toString(), u"invalid_credentials"_s);
+        QCOMPARE(versioned.object().value(u"message"_s).toString(), u"Invalid login credentials"_s);
+        QCOMPARE(versioned.header("X-Supabase-Api-Version"), "2024-01-01"_ba);
+    }
+
+    void passwordSignInFailsAlikeForWrongPasswordAndUnknownUser()
+    {
+        const TestSession user = m_server.signUp();
+        const HttpResult wrong = passwordSignIn(user.email, u"not it"_s);
+        const HttpResult unknown = passwordSignIn(TestServer::uniqueEmail(u"ghost"_s), u"correct horse"_s);
+        QCOMPARE(wrong.status, 400);
+        QCOMPARE(wrong.body, unknown.body);
+        const HttpResult missing = m_server.request("POST", auth(u"/token?grant_type=password"_s), {}, "{}");
+        QCOMPARE(missing.object().value(u"msg"_s).toString(), u"missing email or phone"_s);
+        QCOMPARE(passwordSignIn(user.email.toUpper(), u"correct horse"_s).status, 200);
+    }
+
+    void apiKeyIsRequired()
+    {
+        const HttpResult missing
+            = m_server.request("GET", auth(u"/user"_s), {}, {}, { { "apikey", QByteArray() } });
+        QCOMPARE(missing.status, 401);
+        QCOMPARE(missing.object().value(u"message"_s).toString(), u"No API key found in request"_s);
+        const HttpResult wrong
+            = m_server.request("GET", auth(u"/user"_s), {}, {}, { { "apikey", "sb_publishable_wrong" } });
+        QCOMPARE(wrong.status, 401);
+        QCOMPARE(wrong.object().value(u"message"_s).toString(), u"Invalid API key"_s);
+    }
+
+    void refreshRotatesAndDetectsReuse()
+    {
+        const TestSession user = m_server.signUp();
+        const HttpResult first = refresh(user.refreshToken);
+        QCOMPARE(first.status, 200);
+        const QString second = first.object().value(u"refresh_token"_s).toString();
+        QVERIFY(second != user.refreshToken);
+        QCOMPARE(first.object().value(u"user"_s).toObject().value(u"id"_s).toString(), user.userId);
+
+        // Within the reuse interval the old token still yields a working session.
+        const HttpResult concurrent = refresh(user.refreshToken);
+        QCOMPARE(concurrent.status, 200);
+        QCOMPARE(refresh(concurrent.object().value(u"refresh_token"_s).toString()).status, 200);
+
+        QThread::sleep(4); // the fixture's reuse interval is 3 s
+        const HttpResult reused = refresh(user.refreshToken);
+        QCOMPARE(reused.status, 400);
+        QCOMPARE(reused.object().value(u"error_code"_s).toString(), u"refresh_token_already_used"_s);
+        QCOMPARE(reused.object().value(u"msg"_s).toString(), u"Invalid Refresh Token: Already Used"_s);
+        // Reuse ends the session: its newest token is gone as well.
+        const HttpResult after = refresh(second);
+        QCOMPARE(after.object().value(u"error_code"_s).toString(), u"refresh_token_not_found"_s);
+        QCOMPARE(m_server.request("GET", auth(u"/user"_s), user.accessToken)
+                     .object()
+                     .value(u"error_code"_s)
+                     .toString(),
+            u"session_not_found"_s);
+
+        QCOMPARE(refresh(u"never-issued"_s).object().value(u"error_code"_s).toString(),
+            u"refresh_token_not_found"_s);
+    }
+
+    void bearerErrors_data()
+    {
+        QTest::addColumn<QByteArray>("bearer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("none") << QByteArray() << 401 << u"no_authorization"_s;
+        QTest::newRow("garbage") << "not.a.jwt"_ba << 403 << u"bad_jwt"_s;
+        QTest::newRow("publishable key") << QByteArray("KEY") << 403 << u"bad_jwt"_s;
+        QTest::newRow("expired") << QByteArray("EXPIRED") << 403 << u"bad_jwt"_s;
+        QTest::newRow("other secret") << QByteArray("FORGED") << 403 << u"bad_jwt"_s;
+        QTest::newRow("unknown user") << QByteArray("UNKNOWN") << 403 << u"user_not_found"_s;
+    }
+    void bearerErrors()
+    {
+        QFETCH(QByteArray, bearer);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        QJsonObject claims { { u"sub"_s, u"00000000-0000-4000-8000-000000000001"_s },
+            { u"role"_s, u"authenticated"_s } };
+        if (bearer == "KEY") {
+            bearer = m_server.publishableKey();
+        } else if (bearer == "EXPIRED") {
+            claims.insert(u"exp"_s, double(QDateTime::currentSecsSinceEpoch() - 5));
+            bearer = signToken(claims);
+        } else if (bearer == "FORGED") {
+            claims.insert(u"exp"_s, double(QDateTime::currentSecsSinceEpoch() + 60));
+            bearer = jwt::sign(claims, "another secret of enough length, thirty-two+");
+        } else if (bearer == "UNKNOWN") {
+            bearer = signToken(claims);
+        }
+        const HttpResult r = m_server.request("GET", auth(u"/user"_s), bearer);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), code);
+    }
+
+    void updateUserMergesMetadataAndGuardsThePassword()
+    {
+        const TestSession user = m_server.signUp();
+        HttpResult r = m_server.request("PUT", auth(u"/user"_s), user.accessToken,
+            jsonBytes(QJsonObject {
+                { u"data"_s, QJsonObject { { u"display_name"_s, u"Bo"_s }, { u"locale"_s, u"de"_s } } } }));
+        QCOMPARE(r.status, 200);
+        r = m_server.request("PUT", auth(u"/user"_s), user.accessToken,
+            jsonBytes(QJsonObject {
+                { u"data"_s, QJsonObject { { u"display_name"_s, QJsonValue::Null }, { u"theme"_s, 3 } } } }));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.object().value(u"user_metadata"_s).toObject(),
+            (QJsonObject { { u"locale"_s, u"de"_s }, { u"theme"_s, 3 } }));
+
+        r = m_server.request("PUT", auth(u"/user"_s), user.accessToken,
+            jsonBytes(QJsonObject { { u"password"_s, u"correct horse"_s } }));
+        QCOMPARE(r.status, 422);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"same_password"_s);
+        r = m_server.request("PUT", auth(u"/user"_s), user.accessToken,
+            jsonBytes(QJsonObject { { u"password"_s, u"abc"_s } }));
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"weak_password"_s);
+    }
+
+    void passwordChangeEndsOtherSessions()
+    {
+        const TestSession user = m_server.signUp();
+        const HttpResult other = passwordSignIn(user.email, u"correct horse"_s);
+        const QByteArray otherToken = other.object().value(u"access_token"_s).toString().toUtf8();
+        const HttpResult changed = m_server.request("PUT", auth(u"/user"_s), user.accessToken,
+            jsonBytes(QJsonObject { { u"password"_s, u"battery staple"_s } }));
+        QCOMPARE(changed.status, 200);
+        QCOMPARE(m_server.request("GET", auth(u"/user"_s), user.accessToken).status, 200);
+        QCOMPARE(
+            m_server.request("GET", auth(u"/user"_s), otherToken).object().value(u"error_code"_s).toString(),
+            u"session_not_found"_s);
+        QCOMPARE(refresh(other.object().value(u"refresh_token"_s).toString()).status, 400);
+        QCOMPARE(passwordSignIn(user.email, u"correct horse"_s).status, 400);
+        QCOMPARE(passwordSignIn(user.email, u"battery staple"_s).status, 200);
+    }
+
+    void emailChangeWaitsForConfirmation()
+    {
+        const TestSession user = m_server.signUp();
+        const TestSession taken = m_server.signUp();
+        HttpResult r = m_server.request("PUT", auth(u"/user"_s), user.accessToken,
+            jsonBytes(QJsonObject { { u"email"_s, taken.email } }));
+        QCOMPARE(r.status, 422);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"email_exists"_s);
+
+        const QString next = TestServer::uniqueEmail(u"moved"_s);
+        r = m_server.request("PUT", auth(u"/user"_s), user.accessToken,
+            jsonBytes(QJsonObject { { u"email"_s, QString(u"  "_s + next) } }));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.object().value(u"email"_s).toString(), user.email);
+        QCOMPARE(r.object().value(u"new_email"_s).toString(), next);
+        QVERIFY(!r.object().value(u"email_change_sent_at"_s).toString().isEmpty());
+        QCOMPARE(passwordSignIn(next, u"correct horse"_s).status, 400);
+
+        const QString link = m_server.lastLinkTo(next);
+        QVERIFY(link.contains(u"type=email_change"_s));
+        QCOMPARE(m_server.request("GET", link).status, 303);
+        QCOMPARE(passwordSignIn(next, u"correct horse"_s).status, 200);
+        QCOMPARE(
+            m_server.request("GET", auth(u"/user"_s), user.accessToken).object().value(u"email"_s).toString(),
+            next);
+    }
+
+    void logoutScopes()
+    {
+        const TestSession user = m_server.signUp();
+        const auto another = [&] {
+            return passwordSignIn(user.email, u"correct horse"_s)
+                .object()
+                .value(u"access_token"_s)
+                .toString()
+                .toUtf8();
+        };
+        const QByteArray second = another();
+        const QByteArray third = another();
+
+        QCOMPARE(m_server.request("POST", auth(u"/logout?scope=everything"_s), user.accessToken).status, 400);
+        QCOMPARE(m_server.request("POST", auth(u"/logout?scope=others"_s), user.accessToken).status, 204);
+        QCOMPARE(m_server.request("GET", auth(u"/user"_s), user.accessToken).status, 200);
+        QCOMPARE(m_server.request("GET", auth(u"/user"_s), second).status, 403);
+
+        const QByteArray fourth = another();
+        QCOMPARE(m_server.request("POST", auth(u"/logout?scope=local"_s), fourth).status, 204);
+        QCOMPARE(m_server.request("GET", auth(u"/user"_s), fourth).status, 403);
+        QCOMPARE(m_server.request("GET", auth(u"/user"_s), user.accessToken).status, 200);
+
+        const QByteArray fifth = another();
+        QCOMPARE(m_server.request("POST", auth(u"/logout"_s), fifth).status, 204); // global by default
+        QCOMPARE(m_server.request("GET", auth(u"/user"_s), user.accessToken).status, 403);
+        QCOMPARE(m_server.request("GET", auth(u"/user"_s), third).status, 403);
+        QCOMPARE(refresh(user.refreshToken).status, 400);
+    }
+
+    void pkceSignInThroughTheTestProvider()
+    {
+        const QByteArray verifier = QByteArray(112, 'a').replace(5, 10, "0123456789");
+        const QByteArray challenge
+            = QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                  .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+        const QString start
+            = auth(u"/authorize?provider=google&redirect_to=http%3A%2F%2F127.0.0.1%3A4567%2Fcallback"
+                   "&code_challenge="_s)
+            + QString::fromLatin1(challenge) + u"&code_challenge_method=s256"_s;
+        const HttpResult authorize = m_server.request("GET", start, {}, {}, { { "apikey", QByteArray() } });
+        QCOMPARE(authorize.status, 302);
+        const QUrl providerPage(QString::fromUtf8(authorize.header("Location")));
+        const QString state = QUrlQuery(providerPage).queryItemValue(u"state"_s);
+        QVERIFY(!state.isEmpty());
+        QCOMPARE(m_server.request("GET", providerPage.toString()).status, 200);
+
+        const HttpResult callback = m_server.request("GET", auth(u"/callback?state="_s + state));
+        QCOMPARE(callback.status, 302);
+        const QUrl back(QString::fromUtf8(callback.header("Location")));
+        QCOMPARE(back.port(), 4567);
+        const QString code = QUrlQuery(back).queryItemValue(u"code"_s);
+        QVERIFY(!code.isEmpty());
+
+        const QString exchange = auth(u"/token?grant_type=pkce"_s);
+        HttpResult r = m_server.request("POST", exchange, {},
+            jsonBytes(QJsonObject { { u"auth_code"_s, code }, { u"code_verifier"_s, u"wrong"_s } }));
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"bad_code_verifier"_s);
+        // A failed exchange used the code up, as the flow state is consumed once.
+        r = m_server.request("POST", exchange, {},
+            jsonBytes(QJsonObject {
+                { u"auth_code"_s, code }, { u"code_verifier"_s, QString::fromLatin1(verifier) } }));
+        QCOMPARE(r.status, 404);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"flow_state_not_found"_s);
+    }
+
+    void pkceCodeWorksOnce()
+    {
+        const QByteArray verifier(64, 'v');
+        const QByteArray challenge
+            = QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                  .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+        const HttpResult authorize = m_server.request("GET",
+            auth(u"/authorize?provider=apple&code_challenge_method=s256&code_challenge="_s)
+                + QString::fromLatin1(challenge));
+        const QString state
+            = QUrlQuery(QUrl(QString::fromUtf8(authorize.header("Location")))).queryItemValue(u"state"_s);
+        const HttpResult callback = m_server.request("GET", auth(u"/callback?state="_s + state));
+        const QUrl back(QString::fromUtf8(callback.header("Location")));
+        QVERIFY2(back.toString().startsWith(u"http://127.0.0.1:3000"_s),
+            "without redirect_to the site URL is used");
+        const QByteArray body
+            = jsonBytes(QJsonObject { { u"auth_code"_s, QUrlQuery(back).queryItemValue(u"code"_s) },
+                { u"code_verifier"_s, QString::fromLatin1(verifier) } });
+        const HttpResult session = m_server.request("POST", auth(u"/token?grant_type=pkce"_s), {}, body);
+        QCOMPARE(session.status, 200);
+        QCOMPARE(session.object().value(u"user"_s).toObject().value(u"email"_s).toString(),
+            m_server.testProviderEmail());
+        QCOMPARE(m_server.request("POST", auth(u"/token?grant_type=pkce"_s), {}, body).status, 404);
+        QCOMPARE(m_server.request("GET", auth(u"/callback?state="_s + state))
+                     .header("Location")
+                     .contains("error="),
+            true);
+    }
+
+    void authorizeRefusesUnknownProvidersAndMissingChallenges()
+    {
+        QCOMPARE(m_server
+                     .request("GET",
+                         auth(u"/authorize?provider=github&code_challenge_method=s256&code_challenge="_s
+                             + QString(50, u'c')))
+                     .status,
+            400);
+        QCOMPARE(m_server.request("GET", auth(u"/authorize?provider=google"_s)).status, 400);
+    }
+
+    void adminDeleteNeedsTheSecretKey()
+    {
+        const TestSession user = m_server.signUp();
+        const QString path = auth(u"/admin/users/"_s + user.userId);
+        HttpResult r = m_server.request("DELETE", path, user.accessToken);
+        QCOMPARE(r.status, 403);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"not_admin"_s);
+        QCOMPARE(m_server.request("DELETE", path, m_server.publishableKey()).status, 403);
+        r = m_server.request(
+            "DELETE", path, m_server.secretKey(), {}, { { "apikey", m_server.secretKey() } });
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.body, "{}"_ba);
+        QCOMPARE(
+            m_server.request("DELETE", path, m_server.secretKey(), {}, { { "apikey", m_server.secretKey() } })
+                .status,
+            404);
+        QCOMPARE(m_server.request("GET", auth(u"/user"_s), user.accessToken)
+                     .object()
+                     .value(u"error_code"_s)
+                     .toString(),
+            u"user_not_found"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerAuth)
+#include "tst_server_auth.moc"

@@ -1,0 +1,422 @@
+#include "auth/jwt.h"
+#include "test_server.h"
+
+#include <QDateTime>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// A minimal valid row of a table for a user; subtasks hang off the given task instead.
+QJsonObject rowFor(const QString &table, const QString &userId, QString taskId)
+{
+    const QString id = newId();
+    if (taskId.isEmpty())
+        taskId = newId();
+    const QString at = u"2026-05-01T08:30:00.000Z"_s;
+    if (table == "tasks"_L1)
+        return { { u"id"_s, id }, { u"user_id"_s, userId }, { u"title"_s, u"Write report"_s },
+            { u"status"_s, u"backlog"_s }, { u"important"_s, true }, { u"urgent"_s, false },
+            { u"created_at"_s, at }, { u"updated_at"_s, at } };
+    if (table == "goals"_L1)
+        return { { u"id"_s, id }, { u"user_id"_s, userId }, { u"name"_s, u"Health"_s },
+            { u"created_at"_s, at }, { u"updated_at"_s, at } };
+    if (table == "projects"_L1)
+        return { { u"id"_s, id }, { u"user_id"_s, userId }, { u"name"_s, u"House"_s },
+            { u"archived"_s, false } };
+    if (table == "settings"_L1)
+        return { { u"user_id"_s, userId }, { u"daily_limit"_s, 5 }, { u"carry_over_mode"_s, u"manual"_s },
+            { u"locale"_s, u"de"_s } };
+    if (table == "subtasks"_L1)
+        return { { u"id"_s, id }, { u"task_id"_s, taskId }, { u"title"_s, u"Outline"_s },
+            { u"done"_s, false } };
+    if (table == "task_events"_L1)
+        return { { u"id"_s, id }, { u"user_id"_s, userId }, { u"task_id"_s, taskId },
+            { u"type"_s, u"created"_s }, { u"body"_s, u"{}"_s } };
+    if (table == "compass_elements"_L1)
+        return { { u"id"_s, id }, { u"user_id"_s, userId }, { u"type"_s, u"value"_s },
+            { u"label"_s, u"Honesty"_s } };
+    if (table == "compass_relations"_L1)
+        return { { u"id"_s, id }, { u"user_id"_s, userId }, { u"from_id"_s, newId() },
+            { u"to_id"_s, newId() }, { u"type"_s, u"supports"_s } };
+    if (table == "compass_events"_L1)
+        return { { u"id"_s, id }, { u"user_id"_s, userId }, { u"type"_s, u"added"_s },
+            { u"body"_s, u"{}"_s } };
+    if (table == "compass_snapshots"_L1)
+        return { { u"id"_s, id }, { u"user_id"_s, userId }, { u"payload"_s, u"[]"_s } };
+    if (table == "ai_sessions"_L1)
+        return { { u"id"_s, id }, { u"user_id"_s, userId }, { u"task_id"_s, taskId },
+            { u"skill_id"_s, u"plan"_s }, { u"assistance_mode"_s, u"guided"_s } };
+    return { { u"id"_s, id }, { u"user_id"_s, userId }, { u"type"_s, u"opened"_s }, { u"body"_s, u"x"_s } };
+}
+
+// The text column each table's update tries to change.
+QString mutableColumn(const QString &table)
+{
+    static const QHash<QString, QString> columns { { u"tasks"_s, u"title"_s }, { u"goals"_s, u"name"_s },
+        { u"projects"_s, u"name"_s }, { u"settings"_s, u"locale"_s }, { u"subtasks"_s, u"title"_s },
+        { u"task_events"_s, u"body"_s }, { u"compass_elements"_s, u"label"_s },
+        { u"compass_relations"_s, u"type"_s }, { u"compass_events"_s, u"body"_s },
+        { u"compass_snapshots"_s, u"payload"_s }, { u"ai_sessions"_s, u"skill_id"_s },
+        { u"ai_events"_s, u"body"_s } };
+    return columns.value(table);
+}
+
+const QStringList kTables { u"tasks"_s, u"goals"_s, u"projects"_s, u"settings"_s, u"subtasks"_s,
+    u"task_events"_s, u"compass_elements"_s, u"compass_relations"_s, u"compass_events"_s,
+    u"compass_snapshots"_s, u"ai_sessions"_s, u"ai_events"_s };
+
+} // namespace
+
+// The table API: row-level security for every table, and PostgREST's answers and errors.
+class TestServerRest : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestServer m_server;
+
+    QString rest(const QString &pathAndQuery) const { return m_server.url() + u"/rest/v1/"_s + pathAndQuery; }
+
+    HttpResult upsert(
+        const QString &table, const QJsonArray &rows, const QByteArray &bearer, bool merge = true)
+    {
+        const QString target = table == "settings"_L1 ? u"user_id"_s : u"id"_s;
+        QList<QPair<QByteArray, QByteArray>> headers { { "Content-Profile", "public" } };
+        if (merge)
+            headers.append(
+                qMakePair(QByteArray("Prefer"), QByteArray("resolution=merge-duplicates,return=minimal")));
+        return m_server.request(
+            "POST", rest(table + u"?on_conflict="_s + target), bearer, jsonBytes(rows), headers);
+    }
+
+    QString keyOf(const QString &table) const { return table == "settings"_L1 ? u"user_id"_s : u"id"_s; }
+
+    // The row as its owner sees it, or an empty object.
+    QJsonObject ownerView(const QString &table, const QJsonObject &row, const QByteArray &ownerToken)
+    {
+        const QString key = keyOf(table);
+        const HttpResult r = m_server.request(
+            "GET", rest(table + u"?select=*&"_s + key + u"=eq."_s + row.value(key).toString()), ownerToken);
+        return r.array().isEmpty() ? QJsonObject {} : r.array().first().toObject();
+    }
+
+    QString createTask(const TestSession &user)
+    {
+        const QJsonObject task = rowFor(u"tasks"_s, user.userId, {});
+        upsert(u"tasks"_s, { task }, user.accessToken);
+        return task.value(u"id"_s).toString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.isValid(), "TAVREL_TEST_SERVER_INFO does not name the fixture's info");
+    }
+
+    void rowLevelSecurity_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const QString &table : kTables)
+            QTest::newRow(qPrintable(table)) << table;
+    }
+    void rowLevelSecurity()
+    {
+        QFETCH(QString, table);
+        const TestSession owner = m_server.signUp(u"owner"_s);
+        const TestSession other = m_server.signUp(u"other"_s);
+        const QByteArray anon = m_server.publishableKey();
+        const QString key = keyOf(table);
+        const QString column = mutableColumn(table);
+        const QJsonObject row = rowFor(table, owner.userId, createTask(owner));
+
+        QCOMPARE(upsert(table, { row }, owner.accessToken).status, 201);
+        const QJsonObject stored = ownerView(table, row, owner.accessToken);
+        QCOMPARE(stored.value(column), row.value(column));
+
+        // Reading: the other user and anon see nothing, with or without a filter.
+        for (const QByteArray &stranger : { other.accessToken, anon }) {
+            HttpResult r = m_server.request("GET", rest(table + u"?select=*"_s), stranger);
+            QCOMPARE(r.status, 200);
+            QCOMPARE(r.array().size(), 0);
+            r = m_server.request(
+                "GET", rest(table + u"?select=*&"_s + key + u"=eq."_s + row.value(key).toString()), stranger);
+            QCOMPARE(r.array().size(), 0);
+        }
+
+        // Inserting rows that belong to the owner.
+        QJsonObject foreign = rowFor(table, owner.userId, row.value(u"task_id"_s).toString());
+        if (table == "settings"_L1)
+            foreign = row;
+        HttpResult r = upsert(table, { foreign }, other.accessToken, false);
+        QCOMPARE(r.status, table == "settings"_L1 ? 403 : 403);
+        QCOMPARE(r.object().value(u"code"_s).toString(), u"42501"_s);
+        r = upsert(table, { foreign }, anon, false);
+        QCOMPARE(r.status, 401);
+        QCOMPARE(r.object().value(u"code"_s).toString(), u"42501"_s);
+
+        // Overwriting the owner's row through an upsert on its key.
+        QJsonObject hijack = row;
+        hijack.insert(column, u"taken over"_s);
+        if (hijack.contains(u"user_id"_s) && table != "settings"_L1)
+            hijack.insert(u"user_id"_s, other.userId);
+        r = upsert(table, { hijack }, other.accessToken);
+        QCOMPARE(r.status, 403);
+        QCOMPARE(upsert(table, { hijack }, anon).status, 401);
+
+        // Updating and deleting by key: no error, but nothing happens.
+        const QString byKey = table + u"?"_s + key + u"=eq."_s + row.value(key).toString();
+        for (const QByteArray &stranger : { other.accessToken, anon }) {
+            QVERIFY(m_server
+                        .request("PATCH", rest(byKey), stranger,
+                            jsonBytes(QJsonObject { { column, u"changed"_s } }))
+                        .status
+                < 300);
+            QVERIFY(m_server.request("DELETE", rest(byKey), stranger).status < 300);
+        }
+        QCOMPARE(ownerView(table, row, owner.accessToken).value(column), row.value(column));
+
+        // The owner cannot hand the row to someone else.
+        const QJsonObject move = table == "subtasks"_L1 ? QJsonObject { { u"task_id"_s, createTask(other) } }
+                                                        : QJsonObject { { u"user_id"_s, other.userId } };
+        r = m_server.request("PATCH", rest(byKey), owner.accessToken, jsonBytes(move));
+        QCOMPARE(r.status, 403);
+        QCOMPARE(r.object().value(u"code"_s).toString(), u"42501"_s);
+        if (table != "settings"_L1 && table != "subtasks"_L1) {
+            QCOMPARE(upsert(table, { rowFor(table, other.userId, {}) }, owner.accessToken).status, 403);
+        }
+        QCOMPARE(ownerView(table, row, owner.accessToken).value(column), row.value(column));
+
+        // The owner can delete it.
+        QCOMPARE(m_server.request("DELETE", rest(byKey), owner.accessToken).status, 204);
+        QVERIFY(ownerView(table, row, owner.accessToken).isEmpty());
+    }
+
+    void upsertInsertsThenOverwritesWhole()
+    {
+        const TestSession user = m_server.signUp();
+        QJsonObject first = rowFor(u"tasks"_s, user.userId, {});
+        first.insert(u"note"_s, u"keep?"_s);
+        first.insert(u"due_date"_s, u"2026-05-01"_s);
+        first.insert(u"updated_at"_s, u"2026-05-01T08:30:00.123456Z"_s);
+        QJsonObject second = rowFor(u"tasks"_s, user.userId, {});
+        second.insert(u"note"_s, u"second"_s);
+        second.insert(u"due_date"_s, QJsonValue::Null);
+        QCOMPARE(upsert(u"tasks"_s, { first }, user.accessToken).status, 201);
+
+        // One new row among existing ones: 201; only existing rows: 200.
+        QJsonObject changed = first;
+        changed.insert(u"note"_s, QJsonValue::Null);
+        changed.insert(u"title"_s, u"Renamed"_s);
+        QCOMPARE(upsert(u"tasks"_s, { changed, second }, user.accessToken).status, 201);
+        QCOMPARE(upsert(u"tasks"_s, { changed, second }, user.accessToken).status, 200);
+
+        const HttpResult r = m_server.request("GET",
+            rest(u"tasks?select=*&user_id=eq."_s + user.userId + u"&order=title.asc"_s), user.accessToken);
+        QCOMPARE(r.status, 200);
+        const QJsonArray rows = r.array();
+        QCOMPARE(rows.size(), 2);
+        const QJsonObject stored = rows[0].toObject();
+        QCOMPARE(stored.value(u"title"_s).toString(), u"Renamed"_s);
+        QVERIFY(stored.value(u"note"_s).isNull());
+        QCOMPARE(stored.value(u"due_date"_s).toString(), u"2026-05-01"_s);
+        // Stored as sent, to the microsecond: the app compares its own timestamps after a copy.
+        const auto instant
+            = [](const QJsonValue &v) { return QDateTime::fromString(v.toString(), Qt::ISODateWithMs); };
+        QCOMPARE(instant(stored.value(u"updated_at"_s)).toMSecsSinceEpoch(),
+            instant(first.value(u"updated_at"_s)).toMSecsSinceEpoch());
+        QVERIFY(stored.value(u"updated_at"_s).toString().contains(u".123456"_s));
+        QCOMPARE(instant(stored.value(u"created_at"_s)), instant(first.value(u"created_at"_s)));
+        QCOMPARE(stored.keys().size(), 24);
+    }
+
+    void settingsUpsertOnUserId()
+    {
+        const TestSession user = m_server.signUp();
+        QJsonObject settings = rowFor(u"settings"_s, user.userId, {});
+        QCOMPARE(upsert(u"settings"_s, { settings }, user.accessToken).status, 201);
+        settings.insert(u"daily_limit"_s, 7);
+        QCOMPARE(upsert(u"settings"_s, { settings }, user.accessToken).status, 200);
+        const HttpResult r = m_server.request(
+            "GET", rest(u"settings?select=*&user_id=eq."_s + user.userId), user.accessToken);
+        QCOMPARE(r.array().size(), 1);
+        QCOMPARE(r.array().first().toObject().value(u"daily_limit"_s).toInt(), 7);
+    }
+
+    void badRequests_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        const QByteArray task = R"([{"id":"ID","user_id":"USER","title":"t","status":"backlog"}])";
+        QTest::newRow("malformed JSON") << "POST"_ba << u"tasks"_s << "[{\"id\":"_ba << 400 << u"PGRST102"_s;
+        QTest::newRow("keys differ")
+            << "POST"_ba << u"tasks"_s
+            << R"([{"id":"ID","user_id":"USER","title":"a","status":"backlog"},{"id":"ID","title":"b"}])"_ba
+            << 400 << u"PGRST102"_s;
+        QTest::newRow("unknown column")
+            << "POST"_ba << u"tasks"_s
+            << R"([{"id":"ID","user_id":"USER","title":"t","status":"backlog","colour":"red"}])"_ba << 400
+            << u"PGRST204"_s;
+        QTest::newRow("filter on unknown column")
+            << "GET"_ba << u"tasks?select=*&owner=eq.1"_s << QByteArray() << 400 << u"42703"_s;
+        QTest::newRow("unknown column selected")
+            << "GET"_ba << u"tasks?select=id,secret"_s << QByteArray() << 400 << u"42703"_s;
+        QTest::newRow("unknown operator")
+            << "GET"_ba << u"tasks?select=*&title=near.x"_s << QByteArray() << 400 << u"PGRST100"_s;
+        QTest::newRow("unknown table")
+            << "GET"_ba << u"users?select=*"_s << QByteArray() << 404 << u"PGRST205"_s;
+        QTest::newRow("table of another schema")
+            << "GET"_ba << u"auth.users?select=*"_s << QByteArray() << 404 << u"PGRST205"_s;
+        QTest::newRow("not a uuid") << "GET"_ba << u"tasks?select=*&user_id=eq.local-user"_s << QByteArray()
+                                    << 400 << u"22P02"_s;
+        QTest::newRow("missing title")
+            << "POST"_ba << u"tasks"_s << R"([{"id":"ID","user_id":"USER","status":"backlog"}])"_ba << 400
+            << u"23502"_s;
+        QTest::newRow("plain insert of an existing id")
+            << "POST"_ba << u"tasks"_s << QByteArray("EXISTING") << 409 << u"23505"_s;
+        QTest::newRow("injection in a value")
+            << "GET"_ba << u"tasks?select=*&title=eq.x'%3Bdrop%20table%20tasks%3B--"_s << QByteArray() << 200
+            << QString();
+        QTest::newRow("injection in a name")
+            << "GET"_ba << u"tasks?select=*&%22title%22%3Bdrop=eq.1"_s << QByteArray() << 400 << u"42703"_s;
+        Q_UNUSED(task);
+    }
+    void badRequests()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        const TestSession user = m_server.signUp();
+        if (body == "EXISTING") {
+            const QJsonObject row = rowFor(u"tasks"_s, user.userId, {});
+            upsert(u"tasks"_s, { row }, user.accessToken);
+            body = jsonBytes(QJsonArray { row });
+        }
+        body.replace("USER", user.userId.toUtf8()).replace("ID", newId().toUtf8());
+        const HttpResult r = m_server.request(method, rest(path), user.accessToken, body);
+        QCOMPARE(r.status, status);
+        if (!code.isEmpty()) {
+            QCOMPARE(r.object().value(u"code"_s).toString(), code);
+            QVERIFY(r.object().contains(u"message"_s));
+            QVERIFY(r.object().contains(u"details"_s));
+            QVERIFY(r.object().contains(u"hint"_s));
+        }
+        QCOMPARE(m_server.request("GET", rest(u"tasks?select=id"_s), user.accessToken).status, 200);
+    }
+
+    void tokenErrors()
+    {
+        QJsonObject claims { { u"sub"_s, newId() }, { u"role"_s, u"authenticated"_s },
+            { u"exp"_s, double(QDateTime::currentSecsSinceEpoch() - 1) } };
+        HttpResult r
+            = m_server.request("GET", rest(u"tasks?select=*"_s), jwt::sign(claims, m_server.jwtSecret()));
+        QCOMPARE(r.status, 401);
+        QCOMPARE(r.object().value(u"code"_s).toString(), u"PGRST303"_s);
+        QVERIFY(r.header("WWW-Authenticate").contains("invalid_token"));
+
+        r = m_server.request("GET", rest(u"tasks?select=*"_s), "abc.def.ghi");
+        QCOMPARE(r.status, 401);
+        QCOMPARE(r.object().value(u"code"_s).toString(), u"PGRST301"_s);
+
+        // A token we did not sign must not pass, whatever role it names.
+        claims.insert(u"exp"_s, double(QDateTime::currentSecsSinceEpoch() + 60));
+        claims.insert(u"role"_s, u"service_role"_s);
+        r = m_server.request(
+            "GET", rest(u"tasks?select=*"_s), jwt::sign(claims, "a different secret that is long enough!!"));
+        QCOMPARE(r.status, 401);
+        // A validly signed token may still only name one of the API roles.
+        claims.insert(u"role"_s, u"postgres"_s);
+        r = m_server.request("GET", rest(u"tasks?select=*"_s), jwt::sign(claims, m_server.jwtSecret()));
+        QCOMPARE(r.status, 401);
+
+        r = m_server.request("GET", rest(u"tasks?select=*"_s), {}, {}, { { "apikey", QByteArray() } });
+        QCOMPARE(r.status, 401);
+        QCOMPARE(r.object().value(u"message"_s).toString(), u"No API key found in request"_s);
+    }
+
+    void serviceKeyBypassesRowLevelSecurity()
+    {
+        const TestSession user = m_server.signUp();
+        upsert(u"tasks"_s, { rowFor(u"tasks"_s, user.userId, {}) }, user.accessToken);
+        const HttpResult r = m_server.request("GET", rest(u"tasks?select=id&user_id=eq."_s + user.userId),
+            m_server.secretKey(), {}, { { "apikey", m_server.secretKey() } });
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.array().size(), 1);
+    }
+
+    void filtersAndPaging()
+    {
+        const TestSession user = m_server.signUp();
+        QJsonArray rows;
+        for (int i = 0; i < 5; ++i) {
+            QJsonObject row = rowFor(u"tasks"_s, user.userId, {});
+            row.insert(u"title"_s, u"T%1"_s.arg(i));
+            row.insert(
+                u"estimated_minutes"_s, i % 2 == 0 ? QJsonValue(i * 10) : QJsonValue(QJsonValue::Null));
+            rows.append(row);
+        }
+        QCOMPARE(upsert(u"tasks"_s, rows, user.accessToken).status, 201);
+        const auto titles = [&](const QString &query) {
+            QStringList out;
+            for (const QJsonValue &v :
+                m_server.request("GET", rest(u"tasks?select=title&"_s + query), user.accessToken).array())
+                out.append(v.toObject().value(u"title"_s).toString());
+            return out;
+        };
+        QCOMPARE(titles(u"estimated_minutes=is.null&order=title"_s), (QStringList { u"T1"_s, u"T3"_s }));
+        QCOMPARE(titles(u"estimated_minutes=gte.20&order=title.desc"_s), (QStringList { u"T4"_s, u"T2"_s }));
+        QCOMPARE(titles(u"title=in.(T0,T3,nope)&order=title"_s), (QStringList { u"T0"_s, u"T3"_s }));
+        QCOMPARE(titles(u"title=neq.T0&order=title&limit=2&offset=1"_s), (QStringList { u"T2"_s, u"T3"_s }));
+    }
+
+    void limitsAndSlowClients()
+    {
+        const QUrl url(m_server.url());
+        // An oversized body is refused before it is read.
+        QTcpSocket big;
+        big.connectToHost(url.host(), quint16(url.port()));
+        QVERIFY(big.waitForConnected(5000));
+        big.write("POST /rest/v1/tasks HTTP/1.1\r\nHost: x\r\napikey: " + m_server.publishableKey()
+            + "\r\nContent-Length: 900000000\r\n\r\n");
+        QVERIFY(big.waitForReadyRead(10000));
+        QVERIFY(big.readAll().startsWith("HTTP/1.1 413"));
+
+        // A head that never ends is refused once it is too large.
+        QTcpSocket huge;
+        huge.connectToHost(url.host(), quint16(url.port()));
+        QVERIFY(huge.waitForConnected(5000));
+        huge.write("GET /health HTTP/1.1\r\nX-Filler: " + QByteArray(20000, 'x'));
+        QVERIFY(huge.waitForReadyRead(10000));
+        QVERIFY(huge.readAll().startsWith("HTTP/1.1 431"));
+
+        // A second request on a kept-alive connection is held to the same limits.
+        QTcpSocket keepAlive;
+        keepAlive.connectToHost(url.host(), quint16(url.port()));
+        QVERIFY(keepAlive.waitForConnected(5000));
+        keepAlive.write("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+        QVERIFY(keepAlive.waitForReadyRead(10000));
+        QVERIFY(keepAlive.readAll().startsWith("HTTP/1.1 200"));
+        keepAlive.write("POST /rest/v1/tasks HTTP/1.1\r\nHost: x\r\nContent-Length: 900000000\r\n\r\n");
+        QVERIFY(keepAlive.waitForReadyRead(10000));
+        QVERIFY(keepAlive.readAll().startsWith("HTTP/1.1 413"));
+
+        // Meanwhile everyone else is served.
+        QCOMPARE(m_server.request("GET", m_server.url() + u"/health"_s).status, 200);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerRest)
+#include "tst_server_rest.moc"
