@@ -1,5 +1,6 @@
 #include "server_app.h"
 
+#include "realtime/realtime_service.h"
 #include "rest/postgrest_error.h"
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,10 @@ QString ServerApp::start()
         return u"cannot read the tables: "_s + error;
     if (!m_pool.open(&error))
         return u"cannot connect to the database: "_s + error;
+    m_realtime = std::make_unique<RealtimeService>(m_config, m_catalog, m_pool);
+    error = m_realtime->start();
+    if (!error.isEmpty())
+        return u"cannot listen for changes: "_s + error;
 
     HttpLimits limits;
     limits.maxBodyBytes = m_config.maxBodyBytes;
@@ -66,7 +71,5 @@ QCoro::Task<HttpResponse> ServerApp::route(HttpRequest request)
 
 void ServerApp::upgrade(QTcpSocket *socket, const HttpRequest &head)
 {
-    Q_UNUSED(head);
-    socket->abort();
-    socket->deleteLater();
+    m_realtime->accept(socket, head);
 }

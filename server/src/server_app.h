@@ -10,6 +10,8 @@
 #include <QObject>
 #include <memory>
 
+class RealtimeService;
+
 // Wires the services together and routes each request to one of them.
 class ServerApp : public QObject
 {
@@ -30,5 +32,6 @@ private:
     PgPool m_pool;
     AuthService m_auth;
     RestService m_rest;
+    std::unique_ptr<RealtimeService> m_realtime;
     std::unique_ptr<HttpServer> m_http;
 };

@@ -47,6 +47,9 @@ sign_in_rate_limit=100000
 test_provider_email=oauth-tester@example.com
 refresh_reuse_seconds=3
 
+[realtime]
+idle_timeout_seconds=6
+
 [ai]
 provider=scripted
 fixtures_file=$AI_FIXTURES

@@ -106,6 +106,7 @@ QString ServerConfig::load(const QString &iniPath)
     s.read(u"auth/sign_in_rate_limit"_s, signInRateLimit);
     s.read(u"auth/test_provider_email"_s, testProviderEmail);
     s.read(u"auth/refresh_reuse_seconds"_s, refreshReuseSeconds);
+    s.read(u"realtime/idle_timeout_seconds"_s, realtimeIdleTimeoutSeconds);
     s.read(u"ai/provider"_s, aiProvider);
     s.read(u"ai/fixtures_file"_s, aiFixturesFile);
     s.read(u"ai/base_url"_s, aiBaseUrl);

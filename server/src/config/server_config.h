@@ -34,6 +34,8 @@ struct ServerConfig
     int refreshReuseSeconds = 10;
     QString testProviderEmail; // empty: the built-in test OAuth provider is off
 
+    int realtimeIdleTimeoutSeconds = 60; // a socket without any message for this long is closed
+
     QString aiProvider = QStringLiteral("none"); // none | scripted | openai
     QString aiFixturesFile;
     QString aiBaseUrl;

@@ -1,0 +1,182 @@
+#include "realtime/realtime_service.h"
+
+#include "db/pg_pool.h"
+#include "http/http_request.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcRealtime, "tavrel.server.realtime")
+
+namespace {
+
+void refuseUpgrade(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &message)
+{
+    const QByteArray body = QJsonDocument(QJsonObject { { u"error"_s, QString::fromUtf8(message) } })
+                                .toJson(QJsonDocument::Compact);
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
+        + "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    socket->disconnectFromHost();
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(5000, socket, &QObject::deleteLater);
+}
+
+bool tokenExpired(const Caller &caller)
+{
+    const QJsonValue exp = caller.claims.value(u"exp"_s);
+    return exp.isDouble() && qint64(exp.toDouble()) <= QDateTime::currentSecsSinceEpoch();
+}
+
+bool wants(const RealtimeClient::Subscription &s, const QString &table, const QString &type)
+{
+    return s.table == table && (s.event == "*"_L1 || s.event == type);
+}
+
+} // namespace
+
+RealtimeService::RealtimeService(
+    const ServerConfig &config, const TableCatalog &catalog, PgPool &pool, QObject *parent)
+    : QObject(parent)
+    , m_config(config)
+    , m_catalog(catalog)
+    , m_pool(pool)
+    , m_listener(config.databaseUrl, "tavrel_changes")
+    , m_sockets(u"tavrel-realtime"_s, QWebSocketServer::NonSecureMode)
+{
+    connect(&m_listener, &PgListener::notified, this, &RealtimeService::onNotification);
+    connect(&m_sockets, &QWebSocketServer::newConnection, this, &RealtimeService::onWebSocket);
+}
+
+QString RealtimeService::start()
+{
+    QString error;
+    if (!m_listener.start(&error))
+        return error;
+    return {};
+}
+
+void RealtimeService::accept(QTcpSocket *socket, const HttpRequest &head)
+{
+    if (head.path != "/realtime/v1/websocket"_L1)
+        return refuseUpgrade(socket, 404, "Not Found", "no Route matched with those values");
+    QByteArray key = head.queryValue(u"apikey"_s).toUtf8();
+    if (key.isEmpty())
+        key = head.header("apikey");
+    if (key.isEmpty())
+        return refuseUpgrade(socket, 401, "Unauthorized", "API key is missing");
+    if (Caller::roleOfKey(key, m_config).isEmpty())
+        return refuseUpgrade(socket, 401, "Unauthorized", "Invalid API key");
+    const QString vsn = head.queryValue(u"vsn"_s);
+    if (!vsn.isEmpty() && vsn != "1.0.0"_L1 && vsn != "2.0.0"_L1)
+        return refuseUpgrade(socket, 400, "Bad Request", "unsupported protocol version");
+    m_sockets.handleConnection(socket);
+}
+
+void RealtimeService::onWebSocket()
+{
+    while (QWebSocket *socket = m_sockets.nextPendingConnection()) {
+        // The handshake was checked in accept(); read the key and version again from its URL.
+        const QUrlQuery query(socket->requestUrl());
+        QByteArray key = query.queryItemValue(u"apikey"_s, QUrl::FullyDecoded).toUtf8();
+        if (key.isEmpty())
+            key = socket->request().rawHeader("apikey");
+        const Caller caller = Caller::fromToken(key, m_config);
+        const bool arrayFraming = query.queryItemValue(u"vsn"_s) == "2.0.0"_L1;
+        auto *client = new RealtimeClient(socket, caller, arrayFraming, m_config, m_catalog,
+            m_config.realtimeIdleTimeoutSeconds * 1000, m_nextSubscriptionId, this);
+        m_clients.removeAll(nullptr);
+        m_clients.append(client);
+    }
+}
+
+void RealtimeService::onNotification(const QByteArray &payload)
+{
+    const QJsonObject n = QJsonDocument::fromJson(payload).object();
+    const Change change { n.value(u"table"_s).toString(), n.value(u"type"_s).toString(),
+        n.value(u"pk"_s).toString(), n.value(u"owner"_s).toString(), n.value(u"at"_s).toString() };
+    if (!m_catalog.table(change.table))
+        return;
+    for (const QPointer<RealtimeClient> &client : std::as_const(m_clients)) {
+        if (!client)
+            continue;
+        for (const RealtimeClient::Channel &channel : client->channels()) {
+            if (tokenExpired(channel.caller))
+                continue;
+            const bool service = channel.caller.role == "service_role"_L1;
+            // Deleted rows cannot be read again; they go to their owner only.
+            if (change.type == "DELETE"_L1 && !service && channel.caller.userId() != change.owner)
+                continue;
+            QList<int> ids;
+            for (const RealtimeClient::Subscription &s : channel.subscriptions) {
+                if (!wants(s, change.table, change.type))
+                    continue;
+                // Cheap pre-check; row-level security still decides for whatever passes.
+                if (s.filter && s.filter->column == "user_id"_L1 && s.filter->op == "eq"_L1
+                    && !change.owner.isEmpty() && s.filter->value != change.owner)
+                    continue;
+                ids.append(s.id);
+            }
+            if (!ids.isEmpty())
+                deliver(client, channel.topic, change, ids);
+        }
+    }
+}
+
+QJsonObject RealtimeService::changeData(const Change &change, const QJsonObject &record) const
+{
+    const TableCatalog::Table *table = m_catalog.table(change.table);
+    QJsonArray columns;
+    for (const QString &name : table->columns)
+        columns.append(QJsonObject { { u"name"_s, name }, { u"type"_s, table->types.value(name) } });
+    QJsonObject data { { u"schema"_s, u"public"_s }, { u"table"_s, change.table },
+        { u"commit_timestamp"_s, change.at }, { u"type"_s, change.type }, { u"columns"_s, columns },
+        { u"errors"_s, QJsonValue::Null } };
+    if (change.type == "DELETE"_L1) {
+        data.insert(u"record"_s, QJsonObject {});
+        data.insert(u"old_record"_s, record);
+    } else {
+        data.insert(u"record"_s, record);
+        data.insert(u"old_record"_s, QJsonObject {});
+    }
+    return data;
+}
+
+QCoro::Task<> RealtimeService::deliver(
+    QPointer<RealtimeClient> client, QString topic, Change change, QList<int> ids)
+{
+    const TableCatalog::Table *table = m_catalog.table(change.table);
+    QJsonObject record { { table->primaryKey, change.key } };
+    if (change.type != "DELETE"_L1) {
+        const Caller caller = client->channels().value(topic).caller;
+        const QByteArray sql = "select row_to_json(_row)::text from public." + quoteIdent(table->name)
+            + " _row where " + quoteIdent(table->primaryKey) + " = $1";
+        const QList<PgStatement> statements {
+            { "select set_config('role', $1, true), set_config('request.jwt.claims', $2, true)",
+                { caller.role.toUtf8(), caller.claimsJson() } },
+            { sql, { change.key.toUtf8() } },
+        };
+        const PgReply reply = co_await m_pool.run(statements);
+        if (!reply.ok() || reply.last().rows.isEmpty())
+            co_return; // this subscriber may not see the row (or it is gone again)
+        record = QJsonDocument::fromJson(reply.last().text(0, 0)).object();
+    } else if (table->hasColumn(u"user_id"_s)) {
+        record.insert(u"user_id"_s, change.owner);
+    }
+    if (!client || !client->channels().contains(topic))
+        co_return;
+    QJsonArray matching;
+    for (const RealtimeClient::Subscription &s : client->channels().value(topic).subscriptions) {
+        if (ids.contains(s.id) && (change.type == "DELETE"_L1 || !s.filter || s.filter->matches(record)))
+            matching.append(s.id);
+    }
+    if (matching.isEmpty())
+        co_return;
+    client->send(topic, u"postgres_changes"_s,
+        { { u"ids"_s, matching }, { u"data"_s, changeData(change, record) } }, {},
+        client->channels().value(topic).joinRef);
+}

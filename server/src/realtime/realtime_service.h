@@ -1,0 +1,49 @@
+#pragma once
+
+#include "config/server_config.h"
+#include "db/pg_listener.h"
+#include "realtime/realtime_client.h"
+#include "rest/table_catalog.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWebSocketServer>
+
+class PgPool;
+struct HttpRequest;
+
+// The realtime endpoint: takes over WebSocket upgrades, listens for row changes and hands each to
+// the subscribers that may see it. Whether a subscriber may see an inserted or updated row is
+// asked of PostgreSQL, by reading the row again under that subscriber's role and claims.
+class RealtimeService : public QObject
+{
+    Q_OBJECT
+public:
+    RealtimeService(
+        const ServerConfig &config, const TableCatalog &catalog, PgPool &pool, QObject *parent = nullptr);
+
+    QString start(); // empty on success
+    void accept(QTcpSocket *socket, const HttpRequest &head);
+
+private:
+    struct Change
+    {
+        QString table;
+        QString type; // INSERT UPDATE DELETE
+        QString key;
+        QString owner;
+        QString at;
+    };
+    void onNotification(const QByteArray &payload);
+    void onWebSocket();
+    QCoro::Task<> deliver(QPointer<RealtimeClient> client, QString topic, Change change, QList<int> ids);
+    QJsonObject changeData(const Change &change, const QJsonObject &record) const;
+
+    const ServerConfig &m_config;
+    const TableCatalog &m_catalog;
+    PgPool &m_pool;
+    PgListener m_listener;
+    QWebSocketServer m_sockets;
+    QList<QPointer<RealtimeClient>> m_clients;
+    int m_nextSubscriptionId = 0;
+};
