@@ -1,0 +1,98 @@
+#pragma once
+
+#include "data/local/sql_row.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The store's one SQLite connection. Lives on, and is used only from, the store's worker thread.
+//
+// Every statement is prepared once and cached. While preparing, SQLite's authorizer tells which
+// tables a statement reads and writes; the connection keeps that so that watchers learn exactly
+// which tables a committed transaction changed and which tables a query depends on.
+class SqlConnection
+{
+public:
+    // Opens (creating when missing) the file; throws StoreError. Reads nothing yet.
+    static std::unique_ptr<SqlConnection> open(const QString &filePath);
+    ~SqlConnection();
+
+    SqlConnection(const SqlConnection &) = delete;
+    SqlConnection &operator=(const SqlConnection &) = delete;
+
+    // Runs one statement with bound parameters; yields the number of rows it changed.
+    int execute(const QString &sql, const QVariantList &params = {});
+    QList<SqlRow> select(const QString &sql, const QVariantList &params = {});
+    // Runs SQL text without parameters, possibly several statements (schema work, pragmas).
+    void executeScript(const QString &sql);
+
+    // Runs `work` atomically: a transaction, or a savepoint when one is already open.
+    // Rolls back and rethrows when `work` throws.
+    template<typename F>
+    auto transaction(F &&work) -> decltype(work())
+    {
+        const bool outermost = beginTransaction();
+        try {
+            if constexpr (std::is_void_v<decltype(work())>) {
+                work();
+                commitTransaction(outermost);
+            } else {
+                auto result = work();
+                commitTransaction(outermost);
+                return result;
+            }
+        } catch (...) {
+            rollbackTransaction(outermost);
+            throw;
+        }
+    }
+
+    bool inTransaction() const;
+
+    // Tables changed by committed writes since the last call.
+    QSet<QString> takeCommittedWrites();
+    // While off, writes are not recorded (for raw statements whose caller notifies itself).
+    void setWriteTracking(bool on) { m_trackWrites = on; }
+
+    // Read capture: collects the tables read by every statement run until takeReadTables().
+    void startReadCapture();
+    QSet<QString> takeReadTables();
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    struct Statement
+    {
+        sqlite3_stmt *stmt = nullptr;
+        QSet<QString> reads;
+        QSet<QString> writes;
+    };
+
+    explicit SqlConnection(sqlite3 *db);
+    Statement &prepare(const QString &sql);
+    void bind(sqlite3_stmt *stmt, const QVariantList &params);
+    [[noreturn]] void fail(const QString &context) const;
+    void recordWrites(const Statement &statement);
+    bool beginTransaction();
+    void commitTransaction(bool outermost);
+    void rollbackTransaction(bool outermost);
+    static int authorize(void *self, int action, const char *a, const char *b, const char *, const char *);
+
+    sqlite3 *m_db = nullptr;
+    QHash<QString, Statement> m_statements;
+    QSet<QString> m_authReads;
+    QSet<QString> m_authWrites;
+    QSet<QString> m_pendingWrites;
+    QSet<QString> m_committedWrites;
+    QSet<QString> m_capturedReads;
+    bool m_capturing = false;
+    bool m_trackWrites = true;
+    int m_savepointDepth = 0;
+};

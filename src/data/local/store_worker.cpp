@@ -1,0 +1,61 @@
+#include "store_worker.h"
+
+#include "data/local/migrations.h"
+#include "data/local/store_error.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+StoreWorker::StoreWorker(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+}
+
+StoreWorker::~StoreWorker() = default;
+
+void StoreWorker::post(Job job)
+{
+    QMetaObject::invokeMethod(this, [this, job = std::move(job)] { run(job); }, Qt::QueuedConnection);
+}
+
+void StoreWorker::run(const Job &job)
+{
+    openOnce();
+    job(*this);
+}
+
+SqlConnection &StoreWorker::connection()
+{
+    if (!m_connection)
+        throw StoreError(m_openError);
+    return *m_connection;
+}
+
+void StoreWorker::publishCommittedWrites()
+{
+    if (!m_connection)
+        return;
+    const QSet<QString> tables = m_connection->takeCommittedWrites();
+    if (!tables.isEmpty())
+        Q_EMIT tablesCommitted(tables);
+}
+
+void StoreWorker::openOnce()
+{
+    if (m_openAttempted)
+        return;
+    m_openAttempted = true;
+    try {
+        auto connection = SqlConnection::open(m_filePath);
+        // Reading the version first checks the file is a database before anything writes to it;
+        // a damaged file fails here and stays exactly as it was.
+        Migrations::checkSupported(Migrations::storedVersion(*connection));
+        // WAL with synchronous FULL: a committed transaction is on disk when COMMIT returns, so it
+        // survives a crash of the process and of the machine.
+        connection->executeScript(u"PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"_s);
+        Migrations::migrate(*connection);
+        connection->takeCommittedWrites();
+        m_connection = std::move(connection);
+    } catch (const StoreError &error) {
+        m_openError = error.message();
+    }
+}

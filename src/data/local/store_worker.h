@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/local/sql_connection.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+// Owns the store's connection on the worker thread and runs jobs one at a time, in the order
+// they were posted. The connection is opened (and the schema migrated) before the first job.
+class StoreWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Job = std::function<void(StoreWorker &)>;
+
+    explicit StoreWorker(QString filePath);
+    ~StoreWorker() override;
+
+    // The open connection; throws the StoreError of a failed opening.
+    SqlConnection &connection();
+
+    // Hands the tables changed by committed writes to the UI thread (tablesCommitted).
+    void publishCommittedWrites();
+
+    // Runs `job` on the worker thread.
+    void post(Job job);
+
+Q_SIGNALS:
+    void tablesCommitted(const QSet<QString> &tables);
+
+private:
+    void run(const Job &job);
+    void openOnce();
+
+    QString m_filePath;
+    std::unique_ptr<SqlConnection> m_connection;
+    QString m_openError;
+    bool m_openAttempted = false;
+};

@@ -1,0 +1,102 @@
+#include "table_writer.h"
+
+#include "data/local/sql_connection.h"
+#include "data/local/store_error.h"
+
+#include <QUuid>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace TableWriter {
+
+namespace {
+
+QString quoted(const QString &identifier)
+{
+    return u'"' + identifier + u'"';
+}
+
+void checkValue(const TableSpec &table, const ColumnSpec &column, const QVariant &value)
+{
+    const QString where = table.name + u'.' + column.name;
+    if (value.isNull()) {
+        if (!column.nullable && column.kind != ColumnKind::Id)
+            throw StoreError(u"Column "_s + where + u" may not be empty"_s);
+        return;
+    }
+    if (column.kind == ColumnKind::Enum && !column.enumNames.contains(value.toString()))
+        throw StoreError(u"Unknown value \""_s + value.toString() + u"\" for "_s + where);
+}
+
+void checkInsert(const TableSpec &table, const RowValues &values)
+{
+    validate(table, values);
+    for (const ColumnSpec &column : table.columns) {
+        if (column.isRequired() && !values.contains(column.name))
+            throw StoreError(u"Missing required column "_s + table.name + u'.' + column.name);
+    }
+}
+
+QString insertSql(const QString &verb, const TableSpec &table, const RowValues &values)
+{
+    QStringList columns;
+    QStringList marks;
+    for (const auto &entry : values.entries()) {
+        columns.append(quoted(entry.first));
+        marks.append(u"?"_s);
+    }
+    return verb + u" INTO "_s + quoted(table.name) + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s
+        + marks.join(u", "_s) + u')';
+}
+
+QVariantList valuesOf(const RowValues &values)
+{
+    QVariantList params;
+    for (const auto &entry : values.entries())
+        params.append(entry.second);
+    return params;
+}
+
+} // namespace
+
+void validate(const TableSpec &table, const RowValues &values)
+{
+    for (const auto &entry : values.entries()) {
+        const ColumnSpec *column = table.column(entry.first);
+        if (!column)
+            throw StoreError(u"Table "_s + table.name + u" has no column "_s + entry.first);
+        checkValue(table, *column, entry.second);
+    }
+}
+
+QString insert(SqlConnection &connection, const TableSpec &table, RowValues values)
+{
+    const ColumnSpec *idColumn = table.column(u"id");
+    if (idColumn && idColumn->kind == ColumnKind::Id && values.value(u"id").isNull())
+        values.set(u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    checkInsert(table, values);
+    connection.execute(insertSql(u"INSERT"_s, table, values), valuesOf(values));
+    return values.value(table.primaryKey()).toString();
+}
+
+void insertOrReplace(SqlConnection &connection, const TableSpec &table, const RowValues &values)
+{
+    checkInsert(table, values);
+    connection.execute(insertSql(u"INSERT OR REPLACE"_s, table, values), valuesOf(values));
+}
+
+int update(SqlConnection &connection, const TableSpec &table, const RowValues &values, const QString &whereSql,
+           const QVariantList &whereParams)
+{
+    validate(table, values);
+    if (values.isEmpty())
+        return 0;
+    QStringList assignments;
+    for (const auto &entry : values.entries())
+        assignments.append(quoted(entry.first) + u" = ?"_s);
+    const QString sql = u"UPDATE "_s + quoted(table.name) + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s
+        + whereSql;
+    return connection.execute(sql, valuesOf(values) + whereParams);
+}
+
+} // namespace TableWriter
