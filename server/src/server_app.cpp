@@ -1,5 +1,6 @@
 #include "server_app.h"
 
+#include "functions/functions_service.h"
 #include "realtime/realtime_service.h"
 #include "rest/postgrest_error.h"
 
@@ -26,6 +27,10 @@ QString ServerApp::start()
     error = m_realtime->start();
     if (!error.isEmpty())
         return u"cannot listen for changes: "_s + error;
+    m_functions = std::make_unique<FunctionsService>(m_config, m_auth);
+    error = m_functions->start();
+    if (!error.isEmpty())
+        return error;
 
     HttpLimits limits;
     limits.maxBodyBytes = m_config.maxBodyBytes;
@@ -63,6 +68,8 @@ QCoro::Task<HttpResponse> ServerApp::route(HttpRequest request)
     }
     if (path.startsWith("/rest/v1/"_L1))
         co_return co_await m_rest.handle(std::move(request));
+    if (path.startsWith("/functions/v1/"_L1))
+        co_return co_await m_functions->handle(std::move(request));
     if (path == "/health"_L1)
         co_return HttpResponse::json(200, QJsonObject { { u"status"_s, u"ok"_s } });
     co_return HttpResponse::json(

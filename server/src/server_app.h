@@ -11,6 +11,7 @@
 #include <memory>
 
 class RealtimeService;
+class FunctionsService;
 
 // Wires the services together and routes each request to one of them.
 class ServerApp : public QObject
@@ -33,5 +34,6 @@ private:
     AuthService m_auth;
     RestService m_rest;
     std::unique_ptr<RealtimeService> m_realtime;
+    std::unique_ptr<FunctionsService> m_functions;
     std::unique_ptr<HttpServer> m_http;
 };

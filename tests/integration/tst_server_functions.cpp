@@ -1,0 +1,267 @@
+#include "test_rows.h"
+#include "test_server.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The server functions: account deletion and the AI actions with their answer shapes.
+class TestServerFunctions : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestServer m_server;
+    TestSession m_user;
+
+    QString function(const QString &name) const { return m_server.url() + u"/functions/v1/"_s + name; }
+    HttpResult ai(const QJsonObject &body, const QByteArray &token = {})
+    {
+        return m_server.request(
+            "POST", function(u"ai"_s), token.isEmpty() ? m_user.accessToken : token, jsonBytes(body));
+    }
+    HttpResult estimate(const QString &title)
+    {
+        return ai({ { u"action"_s, u"estimateDuration"_s }, { u"title"_s, title } });
+    }
+
+    // Every row of every table that belongs to the user, read with the secret key.
+    int rowsOf(const TestSession &user)
+    {
+        int count = 0;
+        for (const QString &table : allTables()) {
+            const QString filter
+                = table == "subtasks"_L1 ? u"select=id"_s : u"select=*&user_id=eq."_s + user.userId;
+            const HttpResult r
+                = m_server.request("GET", m_server.url() + u"/rest/v1/"_s + table + u"?"_s + filter,
+                    m_server.secretKey(), {}, { { "apikey", m_server.secretKey() } });
+            if (table == "subtasks"_L1) {
+                for (const QJsonValue &v : r.array())
+                    count += m_subtaskOwners.value(v.toObject().value(u"id"_s).toString()) == user.userId ? 1
+                                                                                                          : 0;
+            } else {
+                count += int(r.array().size());
+            }
+        }
+        return count;
+    }
+    QHash<QString, QString> m_subtaskOwners;
+
+    void fillAllTables(const TestSession &user)
+    {
+        const QJsonObject task = rowFor(u"tasks"_s, user.userId, {});
+        const QString taskId = task.value(u"id"_s).toString();
+        for (const QString &table : allTables()) {
+            const QJsonObject row = table == "tasks"_L1 ? task : rowFor(table, user.userId, taskId);
+            if (table == "subtasks"_L1)
+                m_subtaskOwners.insert(row.value(u"id"_s).toString(), user.userId);
+            const QString target = table == "settings"_L1 ? u"user_id"_s : u"id"_s;
+            const HttpResult r = m_server.request("POST",
+                m_server.url() + u"/rest/v1/"_s + table + u"?on_conflict="_s + target, user.accessToken,
+                jsonBytes(QJsonArray { row }), { { "Prefer", "resolution=merge-duplicates" } });
+            QCOMPARE(r.status, 201);
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.isValid(), "TAVREL_TEST_SERVER_INFO does not name the fixture's info");
+        m_user = m_server.signUp(u"ai"_s);
+    }
+
+    void deleteAccountRemovesEverythingOfTheCallerOnly()
+    {
+        const TestSession leaving = m_server.signUp(u"leaving"_s);
+        const TestSession staying = m_server.signUp(u"staying"_s);
+        fillAllTables(leaving);
+        fillAllTables(staying);
+        QCOMPARE(rowsOf(leaving), 12);
+        QCOMPARE(rowsOf(staying), 12);
+
+        const HttpResult r = m_server.request("POST", function(u"delete-account"_s), leaving.accessToken);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.object(), (QJsonObject { { u"deleted"_s, true } }));
+        QCOMPARE(rowsOf(leaving), 0);
+        QCOMPARE(rowsOf(staying), 12);
+
+        QCOMPARE(m_server.request("GET", m_server.url() + u"/auth/v1/user"_s, leaving.accessToken)
+                     .object()
+                     .value(u"error_code"_s)
+                     .toString(),
+            u"user_not_found"_s);
+        const HttpResult again = m_server.request("POST", function(u"delete-account"_s), leaving.accessToken);
+        QVERIFY(again.status == 401 || again.status == 403);
+        QCOMPARE(m_server
+                     .request("POST", m_server.url() + u"/auth/v1/token?grant_type=refresh_token"_s, {},
+                         jsonBytes(QJsonObject { { u"refresh_token"_s, leaving.refreshToken } }))
+                     .status,
+            400);
+    }
+
+    void functionsNeedASignedInUser()
+    {
+        QCOMPARE(
+            m_server.request("POST", function(u"delete-account"_s), m_server.publishableKey()).status, 401);
+        QCOMPARE(m_server.request("POST", function(u"delete-account"_s), "x.y.z").status, 401);
+        QCOMPARE(ai({ { u"action"_s, u"estimateDuration"_s }, { u"title"_s, u"Write report"_s } },
+                     m_server.publishableKey())
+                     .status,
+            401);
+        QCOMPARE(m_server.request("POST", function(u"nope"_s), m_user.accessToken).status, 404);
+    }
+
+    void requestsAreChecked_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown action") << R"({"action":"writePoem","title":"x"})"_ba << u"unknown_action"_s;
+        QTest::newRow("no action") << R"({"title":"x"})"_ba << u"unknown_action"_s;
+        QTest::newRow("not JSON") << "action=clarify"_ba << u"unknown_action"_s;
+        QTest::newRow("no title") << R"({"action":"clarify","note":"x"})"_ba << u"invalid_request"_s;
+        QTest::newRow("title not text")
+            << R"({"action":"estimateDuration","title":42})"_ba << u"invalid_request"_s;
+        QTest::newRow("empty skill text")
+            << R"({"action":"runSkill","skill":"s","text":" ","output":"text"})"_ba << u"invalid_request"_s;
+        QTest::newRow("bad output type")
+            << R"({"action":"runSkill","skill":"s","text":"t","output":"poem"})"_ba << u"invalid_request"_s;
+        QTest::newRow("bad conversation")
+            << R"({"action":"compassTurn","messages":[{"role":"system","text":"x"}]})"_ba
+            << u"invalid_request"_s;
+    }
+    void requestsAreChecked()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        const HttpResult r = m_server.request("POST", function(u"ai"_s), m_user.accessToken, body);
+        QCOMPARE(r.status, 400);
+        QCOMPARE(r.object(), (QJsonObject { { u"error"_s, error } }));
+    }
+
+    void estimateDuration_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::newRow("number") << u"Write report"_s << 200 << QJsonObject { { u"minutes"_s, 45 } };
+        QTest::newRow("text") << u"Minutes as text"_s << 200 << QJsonObject { { u"minutes"_s, 25 } };
+        QTest::newRow("fenced, fractional")
+            << u"Fenced answer"_s << 200 << QJsonObject { { u"minutes"_s, 18 } };
+        QTest::newRow("wrong key") << u"Wrong key"_s << 502
+                                   << QJsonObject { { u"error"_s, u"ai_invalid_answer"_s } };
+        QTest::newRow("prose") << u"Prose answer"_s << 502
+                               << QJsonObject { { u"error"_s, u"ai_invalid_answer"_s } };
+        QTest::newRow("message without minutes")
+            << u"Gateway text"_s << 502 << QJsonObject { { u"error"_s, u"ai_invalid_answer"_s } };
+        QTest::newRow("absurd") << u"Forever"_s << 502
+                                << QJsonObject { { u"error"_s, u"ai_invalid_answer"_s } };
+        QTest::newRow("model unreachable")
+            << u"Model down"_s << 502 << QJsonObject { { u"error"_s, u"ai_unavailable"_s } };
+    }
+    void estimateDuration()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        const HttpResult r = estimate(title);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.object(), answer);
+    }
+
+    void runSkill_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::newRow("steps") << u"Plan the move"_s << u"steps"_s << 200
+                               << QJsonObject { { u"steps"_s,
+                                      QJsonArray { u"Book a van"_s, u"Pack the boxes"_s } } };
+        QTest::newRow("text") << u"Summarise this"_s << u"text"_s << 200
+                              << QJsonObject { { u"text"_s, u"A short summary."_s } };
+        QTest::newRow("question") << u"Which room"_s << u"steps"_s << 200
+                                  << QJsonObject { { u"question"_s,
+                                         QJsonObject { { u"question"_s, u"Which room first?"_s },
+                                             { u"options"_s, QJsonArray { u"Kitchen"_s, u"Bath"_s } } } } };
+        QTest::newRow("question without options") << u"Empty question"_s << u"text"_s << 502
+                                                  << QJsonObject { { u"error"_s, u"ai_invalid_answer"_s } };
+        QTest::newRow("only blank steps")
+            << u"No steps"_s << u"steps"_s << 502 << QJsonObject { { u"error"_s, u"ai_invalid_answer"_s } };
+        QTest::newRow("steps where text was asked")
+            << u"Plan the move"_s << u"text"_s << 200 << QJsonObject { { u"text"_s, u"ignored"_s } };
+    }
+    void runSkill()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, output);
+        QFETCH(int, status);
+        QFETCH(QJsonObject, answer);
+        const HttpResult r = ai({ { u"action"_s, u"runSkill"_s }, { u"skill"_s, u"plan"_s },
+            { u"text"_s, text }, { u"output"_s, output } });
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.object(), answer);
+    }
+
+    void parseTaskKeepsOnlyWellFormedFields()
+    {
+        HttpResult r = ai(
+            { { u"action"_s, u"parseTask"_s }, { u"title"_s, u"Zahnarzt anrufen bis Montag, dringend"_s },
+                { u"today"_s, u"2026-05-01 (Friday)"_s } });
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.object(),
+            (QJsonObject { { u"title"_s, u"Zahnarzt anrufen"_s }, { u"urgent"_s, true },
+                { u"due"_s, u"2026-05-04"_s }, { u"minutes"_s, 15 } }));
+        r = ai({ { u"action"_s, u"parseTask"_s }, { u"title"_s, u"Without title please"_s } });
+        QCOMPARE(r.object(), (QJsonObject { { u"error"_s, u"ai_invalid_answer"_s } }));
+    }
+
+    void clarifyKeepsUsableQuestions()
+    {
+        const HttpResult r = ai({ { u"action"_s, u"clarify"_s }, { u"title"_s, u"Write report"_s } });
+        QCOMPARE(r.status, 200);
+        const QJsonArray questions = r.object().value(u"questions"_s).toArray();
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions[0].toObject().value(u"question"_s).toString(), u"How long is the report?"_s);
+    }
+
+    void suggestSubtasks()
+    {
+        HttpResult r = ai({ { u"action"_s, u"suggestSubtasks"_s }, { u"title"_s, u"Edit the paper"_s } });
+        QCOMPARE(r.object(),
+            (QJsonObject { { u"steps"_s, QJsonArray { u"Open the file"_s, u"Edit the intro"_s } } }));
+        r = ai({ { u"action"_s, u"suggestSubtasks"_s }, { u"title"_s, u"Already small"_s } });
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.object(), (QJsonObject { { u"steps"_s, QJsonArray {} } }));
+        r = ai({ { u"action"_s, u"suggestSubtasks"_s }, { u"title"_s, u"Not a list"_s } });
+        QCOMPARE(r.object(), (QJsonObject { { u"error"_s, u"ai_invalid_answer"_s } }));
+    }
+
+    void compassTurnIsNormalised()
+    {
+        const HttpResult r = ai({ { u"action"_s, u"compassTurn"_s },
+            { u"messages"_s,
+                QJsonArray { QJsonObject {
+                    { u"role"_s, u"user"_s }, { u"text"_s, u"I live with [PARTNER_1]."_s } } } },
+            { u"openAreas"_s, QJsonArray { u"FAMILY"_s } } });
+        QCOMPARE(r.status, 200);
+        const QJsonObject turn = r.object();
+        QCOMPARE(turn.value(u"message"_s).toString(), u"Tell me about your family."_s);
+        QCOMPARE(turn.value(u"can_close"_s), QJsonValue(false));
+        QCOMPARE(turn.value(u"area"_s).toString(), u"FAMILY"_s);
+        const QJsonArray proposals = turn.value(u"proposals"_s).toArray();
+        QCOMPARE(proposals.size(), 6);
+        QStringList labels;
+        for (const QJsonValue &p : proposals)
+            labels.append(p.toObject().value(u"label"_s).toString());
+        QCOMPARE(labels,
+            (QStringList { u"[PARTNER_1]"_s, u"Honesty"_s, u"Climbing"_s, u"Something odd"_s, u"Cat"_s,
+                u"Iceland trip"_s }));
+        QCOMPARE(proposals[3].toObject().value(u"type"_s).toString(), u"other"_s);
+        QCOMPARE(proposals[3].toObject().value(u"orientation"_s).toString(), u"none"_s);
+        QCOMPARE(proposals[2].toObject().value(u"uncertain"_s), QJsonValue(true));
+        QCOMPARE(proposals[2].toObject().value(u"parent_label"_s).toString(), u"Sport"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerFunctions)
+#include "tst_server_functions.moc"
