@@ -91,14 +91,10 @@ free_port()
     return 1
 }
 
-# Starts tavrel-server in the background with a config file; waits until it listens and prints
-# its URL. The pid goes to PIDFILE.
-server_start()
+# Waits until the tavrel-server with the pid in PIDFILE listens, and prints its URL.
+server_wait_listening()
 {
-    local bin=$1 config=$2 datadir=$3 pidfile=$4 log=$5
-    rm -f "$datadir/listening"
-    "$bin" --config "$config" >>"$log" 2>&1 &
-    echo $! >"$pidfile"
+    local datadir=$1 pidfile=$2 log=$3
     for _ in $(seq 1 300); do
         if [ -s "$datadir/listening" ]; then
             cat "$datadir/listening"
@@ -113,6 +109,17 @@ server_start()
     done
     echo "tavrel-server did not start in time; see $log" >&2
     return 1
+}
+
+# Starts tavrel-server in the background with a config file; waits until it listens and prints
+# its URL. The pid goes to PIDFILE.
+server_start()
+{
+    local bin=$1 config=$2 datadir=$3 pidfile=$4 log=$5
+    rm -f "$datadir/listening"
+    "$bin" --config "$config" >>"$log" 2>&1 &
+    echo $! >"$pidfile"
+    server_wait_listening "$datadir" "$pidfile" "$log"
 }
 
 server_stop()

@@ -125,20 +125,20 @@ std::optional<RowFilter> RowFilter::parseSubscription(const QString &filter)
 
 QByteArray RowFilter::toSql(QList<PgValue> &params, const QByteArray &qualifier) const
 {
-    const QByteArray column
+    const QByteArray target
         = qualifier.isEmpty() ? quoteIdent(this->column) : qualifier + '.' + quoteIdent(this->column);
     QByteArray condition;
     if (op == "is"_L1) {
-        condition = column + " is " + value.toUtf8(); // one of four checked keywords
+        condition = target + " is " + value.toUtf8(); // one of four checked keywords
     } else if (op == "in"_L1) {
         params.append(arrayLiteral(list));
-        condition = column + " = any($" + QByteArray::number(params.size()) + ")";
+        condition = target + " = any($" + QByteArray::number(params.size()) + ")";
     } else if (op == "like"_L1 || op == "ilike"_L1) {
         params.append(QString(value).replace(u'*', u'%').toUtf8());
-        condition = column + "::text " + sqlOperator(op) + " $" + QByteArray::number(params.size());
+        condition = target + "::text " + sqlOperator(op) + " $" + QByteArray::number(params.size());
     } else {
         params.append(value.toUtf8());
-        condition = column + ' ' + sqlOperator(op) + " $" + QByteArray::number(params.size());
+        condition = target + ' ' + sqlOperator(op) + " $" + QByteArray::number(params.size());
     }
     return negated ? "not (" + condition + ")" : condition;
 }
