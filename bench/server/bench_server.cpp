@@ -144,7 +144,7 @@ int main(int argc, char *argv[])
 
     // 1. Bulk upsert of 1,000 rows: new rows each time, as a first sync would send them.
     QList<double> upsertMs;
-    for (int run = 0; run < 11; ++run) {
+    for (int run = 0; run < 10; ++run) {
         const QByteArray body = jsonBytes(taskRows(user.userId, 1000));
         QElapsedTimer t;
         t.start();
@@ -159,7 +159,7 @@ int main(int argc, char *argv[])
     }
     report("bulk upsert of 1,000 task rows", upsertMs, 100);
 
-    // 2. Fetch of 10,000 rows (the user now has exactly 10,000 after the ten measured runs).
+    // 2. Fetch of 10,000 rows (the user now has exactly that many after the ten upserts).
     const QString fetchUrl = server.url() + u"/rest/v1/tasks?select=*&user_id=eq."_s + user.userId;
     QList<double> fetchMs;
     for (int run = 0; run < 11; ++run) {
@@ -167,14 +167,14 @@ int main(int argc, char *argv[])
         t.start();
         const HttpResult r = server.request("GET", fetchUrl, user.accessToken);
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (r.status != 200 || r.array().size() < 10000) {
+        if (r.status != 200 || r.array().size() != 10000) {
             std::fprintf(stderr, "fetch failed: %d, %lld rows\n", r.status, qlonglong(r.array().size()));
             return 1;
         }
         if (run > 0)
             fetchMs.append(ms);
     }
-    report("fetch of 11,000 task rows", fetchMs, 150);
+    report("fetch of 10,000 task rows", fetchMs, 150);
 
     // 3. Propagation: an upsert by one client to the event at another client of the same user.
     RealtimeTestClient listener(server.url(), server.publishableKey());

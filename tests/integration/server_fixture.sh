@@ -48,7 +48,7 @@ test_provider_email=oauth-tester@example.com
 refresh_reuse_seconds=3
 
 [realtime]
-idle_timeout_seconds=6
+idle_timeout_seconds=8
 
 [ai]
 provider=scripted

@@ -272,7 +272,7 @@ private Q_SLOTS:
         RealtimeTestClient client(m_server.url(), m_server.publishableKey(), u"2.0.0"_s);
         QVERIFY(client.isConnected());
         client.sendRaw(uR"([null,"5","phoenix","heartbeat",{}])"_s);
-        QTest::qWaitFor([&] { return !client.rawMessages().isEmpty(); }, 5000);
+        QVERIFY(QTest::qWaitFor([&] { return !client.rawMessages().isEmpty(); }, 5000));
         QCOMPARE(client.rawMessages().value(0),
             uR"([null,"5","phoenix","phx_reply",{"response":{},"status":"ok"}])"_s);
     }
@@ -281,7 +281,7 @@ private Q_SLOTS:
     {
         RealtimeTestClient client(m_server.url(), m_server.publishableKey());
         QVERIFY(client.isConnected());
-        QVERIFY(client.waitForDisconnect(12000)); // the fixture closes after 6 s without a message
+        QVERIFY(client.waitForDisconnect(15000)); // the fixture closes after 8 s without a message
         // The server goes on serving.
         QCOMPARE(m_server.request("GET", m_server.url() + u"/health"_s).status, 200);
     }

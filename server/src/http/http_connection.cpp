@@ -66,6 +66,8 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpLimits limits, QObject *p
     , m_limits(limits)
 {
     m_socket->setParent(this);
+    // Stop reading from the network while a request is being answered and its successor waits.
+    m_socket->setReadBufferSize(qMax<qint64>(m_limits.maxHeadBytes * 2, 1024 * 1024));
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_state == State::Head && m_socket->bytesAvailable() == 0)

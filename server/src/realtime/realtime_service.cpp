@@ -50,6 +50,11 @@ RealtimeService::RealtimeService(
 {
     connect(&m_listener, &PgListener::notified, this, &RealtimeService::onNotification);
     connect(&m_sockets, &QWebSocketServer::newConnection, this, &RealtimeService::onWebSocket);
+    // Notifications that arrive together (a bulk upsert sends one per row) are checked together:
+    // one query per subscriber and table instead of one per row.
+    m_flush.setSingleShot(true);
+    m_flush.setInterval(0);
+    connect(&m_flush, &QTimer::timeout, this, &RealtimeService::flush);
 }
 
 QString RealtimeService::start()
@@ -121,8 +126,14 @@ void RealtimeService::onNotification(const QByteArray &payload)
                     continue;
                 ids.append(s.id);
             }
-            if (!ids.isEmpty())
-                deliver(client, channel.topic, change, ids);
+            if (ids.isEmpty())
+                continue;
+            auto batch = std::find_if(m_batches.begin(), m_batches.end(),
+                [&](const Batch &b) { return b.client == client && b.topic == channel.topic; });
+            if (batch == m_batches.end())
+                batch = m_batches.insert(m_batches.end(), Batch { client, channel.topic, {} });
+            batch->changes.append({ change, ids });
+            m_flush.start();
         }
     }
 }
@@ -146,37 +157,71 @@ QJsonObject RealtimeService::changeData(const Change &change, const QJsonObject 
     return data;
 }
 
-QCoro::Task<> RealtimeService::deliver(
-    QPointer<RealtimeClient> client, QString topic, Change change, QList<int> ids)
+void RealtimeService::flush()
 {
-    const TableCatalog::Table *table = m_catalog.table(change.table);
-    QJsonObject record { { table->primaryKey, change.key } };
-    if (change.type != "DELETE"_L1) {
-        const Caller caller = client->channels().value(topic).caller;
-        const QByteArray sql = "select row_to_json(_row)::text from public." + quoteIdent(table->name)
-            + " _row where " + quoteIdent(table->primaryKey) + " = $1";
+    const QList<Batch> batches = std::exchange(m_batches, {});
+    for (const Batch &batch : batches)
+        deliver(batch);
+}
+
+QCoro::Task<> RealtimeService::deliver(Batch batch)
+{
+    if (!batch.client)
+        co_return;
+    const Caller caller = batch.client->channels().value(batch.topic).caller;
+
+    // The rows as this subscriber may read them, per table; deleted rows cannot be read again.
+    QHash<QString, QHash<QString, QJsonObject>> visible;
+    QHash<QString, QStringList> keysByTable;
+    for (const auto &[change, ids] : std::as_const(batch.changes)) {
+        if (change.type != "DELETE"_L1)
+            keysByTable[change.table].append(change.key);
+    }
+    for (auto it = keysByTable.cbegin(); it != keysByTable.cend(); ++it) {
+        const TableCatalog::Table *table = m_catalog.table(it.key());
+        const QByteArray key = quoteIdent(table->primaryKey);
+        const QByteArray sql = "select coalesce(json_agg(_row), '[]')::text from public."
+            + quoteIdent(table->name) + " _row where " + key + " = any($1)";
+        QByteArrayList quoted;
+        for (QString k : it.value())
+            quoted.append('"' + k.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s).toUtf8() + '"');
+        const QByteArray keys = '{' + quoted.join(',') + '}';
         const QList<PgStatement> statements {
             { "select set_config('role', $1, true), set_config('request.jwt.claims', $2, true)",
                 { caller.role.toUtf8(), caller.claimsJson() } },
-            { sql, { change.key.toUtf8() } },
+            { sql, { keys } },
         };
         const PgReply reply = co_await m_pool.run(statements);
-        if (!reply.ok() || reply.last().rows.isEmpty())
-            co_return; // this subscriber may not see the row (or it is gone again)
-        record = QJsonDocument::fromJson(reply.last().text(0, 0)).object();
-    } else if (table->hasColumn(u"user_id"_s)) {
-        record.insert(u"user_id"_s, change.owner);
+        if (!reply.ok())
+            continue;
+        QHash<QString, QJsonObject> &rows = visible[it.key()];
+        for (const QJsonValue &row : QJsonDocument::fromJson(reply.last().text(0, 0)).array())
+            rows.insert(row.toObject().value(table->primaryKey).toVariant().toString(), row.toObject());
     }
-    if (!client || !client->channels().contains(topic))
+    if (!batch.client || !batch.client->channels().contains(batch.topic))
         co_return;
-    QJsonArray matching;
-    for (const RealtimeClient::Subscription &s : client->channels().value(topic).subscriptions) {
-        if (ids.contains(s.id) && (change.type == "DELETE"_L1 || !s.filter || s.filter->matches(record)))
-            matching.append(s.id);
+
+    const RealtimeClient::Channel channel = batch.client->channels().value(batch.topic);
+    for (const auto &[change, ids] : std::as_const(batch.changes)) {
+        const TableCatalog::Table *table = m_catalog.table(change.table);
+        QJsonObject record { { table->primaryKey, change.key } };
+        if (change.type != "DELETE"_L1) {
+            const QHash<QString, QJsonObject> rows = visible.value(change.table);
+            const auto row = rows.constFind(change.key);
+            if (row == rows.constEnd())
+                continue; // this subscriber may not see the row (or it is gone again)
+            record = *row;
+        } else if (table->hasColumn(u"user_id"_s)) {
+            record.insert(u"user_id"_s, change.owner);
+        }
+        QJsonArray matching;
+        for (const RealtimeClient::Subscription &s : channel.subscriptions) {
+            if (ids.contains(s.id) && (change.type == "DELETE"_L1 || !s.filter || s.filter->matches(record)))
+                matching.append(s.id);
+        }
+        if (!matching.isEmpty()) {
+            batch.client->send(batch.topic, u"postgres_changes"_s,
+                { { u"ids"_s, matching }, { u"data"_s, changeData(change, record) } }, {}, channel.joinRef);
+        }
     }
-    if (matching.isEmpty())
-        co_return;
-    client->send(topic, u"postgres_changes"_s,
-        { { u"ids"_s, matching }, { u"data"_s, changeData(change, record) } }, {},
-        client->channels().value(topic).joinRef);
 }

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QTimer>
 #include <QWebSocketServer>
 
 class PgPool;
@@ -34,9 +35,17 @@ private:
         QString owner;
         QString at;
     };
+    // Changes waiting for one subscriber's channel, with the subscription ids each may concern.
+    struct Batch
+    {
+        QPointer<RealtimeClient> client;
+        QString topic;
+        QList<QPair<Change, QList<int>>> changes;
+    };
     void onNotification(const QByteArray &payload);
     void onWebSocket();
-    QCoro::Task<> deliver(QPointer<RealtimeClient> client, QString topic, Change change, QList<int> ids);
+    void flush();
+    QCoro::Task<> deliver(Batch batch);
     QJsonObject changeData(const Change &change, const QJsonObject &record) const;
 
     const ServerConfig &m_config;
@@ -45,5 +54,7 @@ private:
     PgListener m_listener;
     QWebSocketServer m_sockets;
     QList<QPointer<RealtimeClient>> m_clients;
+    QList<Batch> m_batches; // collected during one turn of the event loop
+    QTimer m_flush;
     int m_nextSubscriptionId = 0;
 };
