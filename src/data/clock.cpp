@@ -1,0 +1,7 @@
+#include "data/clock.h"
+
+const Clock &Clock::system()
+{
+    static const SystemClock s_system;
+    return s_system;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "data/fixed_clock.h"
+#include "data/local/app_database.h"
+#include "data/local/live_query.h"
+#include "data/local/record_mapping.h"
+#include "domain/records.h"
+
+#include "wait_for.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+// A fresh store in a temporary folder, a fixed clock, and shortcuts to run requests and read rows.
+class DataFixture
+{
+public:
+    explicit DataFixture(const QDateTime &now = QDateTime(QDate(2026, 3, 12), QTime(10, 0)))
+        : m_clock(now)
+    {
+        QVERIFY(m_dir.isValid());
+        m_database = std::make_unique<AppDatabase>(m_dir.filePath(QStringLiteral("tavrel.sqlite")));
+    }
+
+    AppDatabase *database() { return m_database.get(); }
+    FixedClock &clock() { return m_clock; }
+
+    template<typename F>
+    auto sql(F work)
+    {
+        return waitForTask(m_database->write(std::move(work)));
+    }
+
+    std::optional<Task> task(const QString &id)
+    {
+        return sql([id](SqlConnection &c) -> std::optional<Task> {
+            const auto rows = c.select(QStringLiteral("SELECT * FROM tasks WHERE id = ?"), { id });
+            return rows.isEmpty() ? std::nullopt : std::optional(recordFromRow<Task>(rows.first()));
+        });
+    }
+
+    QList<Task> tasks(const QString &where = QStringLiteral("1"))
+    {
+        return sql([where](SqlConnection &c) {
+            return recordsFromRows<Task>(c.select(QStringLiteral("SELECT * FROM tasks WHERE ") + where
+                                                  + QStringLiteral(" ORDER BY rowid")));
+        });
+    }
+
+    // Every event as "type|body|day" (day as ISO date or "-"), in the order written.
+    QStringList events(const QString &where = QStringLiteral("1"))
+    {
+        const QList<TaskEvent> rows = sql([where](SqlConnection &c) {
+            return recordsFromRows<TaskEvent>(c.select(QStringLiteral("SELECT * FROM task_events WHERE ") + where
+                                                       + QStringLiteral(" ORDER BY rowid")));
+        });
+        QStringList result;
+        for (const TaskEvent &e : rows) {
+            const QString day = e.dayDate ? e.dayDate->date().toString(Qt::ISODate) : QStringLiteral("-");
+            result.append(enumName(e.type) + u'|' + e.body + u'|' + day);
+        }
+        return result;
+    }
+
+    QStringList eventsOf(const QString &taskId) { return events(QStringLiteral("task_id = '%1'").arg(taskId)); }
+
+private:
+    QTemporaryDir m_dir;
+    FixedClock m_clock;
+    std::unique_ptr<AppDatabase> m_database;
+};
+
+// The first result of a new watched query; throws when it fails or never arrives.
+template<typename T>
+T firstValue(std::unique_ptr<LiveQuery<T>> query)
+{
+    QSignalSpy updates(query.get(), &LiveQueryBase::updated);
+    if (!updates.wait(5000))
+        throw std::runtime_error("the query gave no result");
+    if (query->hasError())
+        throw std::runtime_error(query->error().toStdString());
+    return *query->value();
+}
+
+inline QStringList titlesOf(const QList<Task> &tasks)
+{
+    QStringList titles;
+    for (const Task &task : tasks)
+        titles.append(task.title);
+    return titles;
+}
+
+inline QDateTime at(int year, int month, int day, int hour = 10, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
