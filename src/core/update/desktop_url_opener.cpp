@@ -1,0 +1,8 @@
+#include "core/update/desktop_url_opener.h"
+
+#include <QDesktopServices>
+
+void DesktopUrlOpener::open(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+}

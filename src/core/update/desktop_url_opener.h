@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/update/url_opener.h"
+
+// Opens addresses with the desktop's default handler.
+class DesktopUrlOpener : public UrlOpener
+{
+public:
+    void open(const QUrl &url) override;
+};
