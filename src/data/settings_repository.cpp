@@ -58,8 +58,9 @@ Setting merged(Setting row, const SettingsPatch &p)
 // Every column but the creation time, which the store sets on insert and a save never changes.
 RowValues valuesWithoutCreation(const Setting &row)
 {
+    const RowValues all = recordValues<Setting>(row);
     RowValues values;
-    for (const auto &[column, value] : recordValues<Setting>(row).entries()) {
+    for (const auto &[column, value] : all.entries()) {
         if (column != u"created_at")
             values.set(column, value);
     }
