@@ -102,10 +102,18 @@ void RealtimeService::onWebSocket()
 void RealtimeService::onNotification(const QByteArray &payload)
 {
     const QJsonObject n = QJsonDocument::fromJson(payload).object();
-    const Change change { n.value(u"table"_s).toString(), n.value(u"type"_s).toString(),
-        n.value(u"pk"_s).toString(), n.value(u"owner"_s).toString(), n.value(u"at"_s).toString() };
-    if (!m_catalog.table(change.table))
+    const QString table = n.value(u"table"_s).toString();
+    if (!m_catalog.table(table))
         return;
+    for (const QJsonValue &row : n.value(u"rows"_s).toArray()) {
+        const QJsonArray keyAndOwner = row.toArray();
+        dispatch(Change {table, n.value(u"type"_s).toString(), keyAndOwner.at(0).toString(),
+                         keyAndOwner.at(1).toString(), n.value(u"at"_s).toString()});
+    }
+}
+
+void RealtimeService::dispatch(const Change &change)
+{
     for (const QPointer<RealtimeClient> &client : std::as_const(m_clients)) {
         if (!client)
             continue;

@@ -43,6 +43,7 @@ private:
         QList<QPair<Change, QList<int>>> changes;
     };
     void onNotification(const QByteArray &payload);
+    void dispatch(const Change &change);
     void onWebSocket();
     void flush();
     QCoro::Task<> deliver(Batch batch);
