@@ -1,5 +1,6 @@
 #include "auth/auth_service.h"
 
+#include "auth/auth_common.h"
 #include "auth/auth_error.h"
 #include "auth/jwt.h"
 #include "db/pg_pool.h"
@@ -14,6 +15,7 @@
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
+using namespace authcommon;
 
 Q_LOGGING_CATEGORY(lcAuth, "tavrel.server.auth")
 
@@ -21,30 +23,6 @@ namespace {
 
 constexpr int kMinPasswordLength = 6;
 constexpr int kMaxPasswordBytes = 72; // bcrypt ignores everything beyond
-constexpr int kFlowStateSeconds = 300;
-
-PgValue text(const QString &s)
-{
-    return s.toUtf8();
-}
-
-PgStatement authRole()
-{
-    return { "select set_config('role', 'supabase_auth_admin', true)", {} };
-}
-
-QString randomToken()
-{
-    QByteArray bytes(32, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
-    return QString::fromLatin1(
-        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
-QByteArray tokenHash(const QString &token)
-{
-    return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex();
-}
 
 std::optional<QJsonObject> jsonObject(const QByteArray &body)
 {
@@ -66,11 +44,6 @@ bool validEmail(const QString &email)
 {
     static const QRegularExpression pattern(u"^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"_s);
     return email.size() <= 255 && pattern.match(email).hasMatch();
-}
-
-bool validUuid(const QString &s)
-{
-    return !QUuid::fromString(s).isNull() && s.size() == 36;
 }
 
 QString clientKey(const HttpRequest &request)
@@ -196,7 +169,7 @@ QCoro::Task<HttpResponse> AuthService::startSession(HttpRequest request, QString
 {
     const QString sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString refresh = randomToken();
-    const QList<PgStatement> job1 {
+    const QList<PgStatement> openSession {
         authRole(),
         { "insert into auth.sessions (id, user_id, amr) values ($1, $2, $3)",
             { text(sessionId), text(userId), text(method) } },
@@ -205,7 +178,7 @@ QCoro::Task<HttpResponse> AuthService::startSession(HttpRequest request, QString
         { "update auth.users u set last_sign_in_at = now() where id = $1 returning auth.user_json(u)",
             { text(userId) } },
     };
-    const PgReply reply = co_await m_pool.run(job1);
+    const PgReply reply = co_await m_pool.run(openSession);
     if (!reply.ok() || reply.last().rows.isEmpty())
         co_return databaseError(request);
     co_return sessionResponse(parseJsonText(reply.last().text(0, 0)), sessionId, refresh, method);
@@ -236,13 +209,13 @@ QCoro::Task<HttpResponse> AuthService::signUp(HttpRequest request)
     if (!data.isUndefined() && !data.isNull() && !data.isObject())
         co_return authError(request, 400, u"validation_failed"_s, u"data must be an object"_s);
 
-    const QList<PgStatement> job2 {
+    const QList<PgStatement> findUser {
         authRole(),
         { "select id::text, email_confirmed_at is not null, auth.user_json(u) from auth.users u "
           "where lower(email) = $1",
             { text(email) } },
     };
-    const PgReply existing = co_await m_pool.run(job2);
+    const PgReply existing = co_await m_pool.run(findUser);
     if (!existing.ok())
         co_return databaseError(request);
     const bool autoconfirm = !m_config.confirmEmail;
@@ -264,14 +237,14 @@ QCoro::Task<HttpResponse> AuthService::signUp(HttpRequest request)
                     { u"created_at"_s, now }, { u"updated_at"_s, now }, { u"is_anonymous"_s, false } });
         }
         const QString confirmation = randomToken();
-        const QList<PgStatement> job3 {
+        const QList<PgStatement> resendConfirmation {
             authRole(),
             { "update auth.users u set confirmation_token_hash = $2, confirmation_sent_at = now() where id = "
               "$1 "
               "returning auth.user_json(u)",
                 { existing.last().value(0, 0), tokenHash(confirmation) } },
         };
-        const PgReply resent = co_await m_pool.run(job3);
+        const PgReply resent = co_await m_pool.run(resendConfirmation);
         if (!resent.ok() || resent.last().rows.isEmpty())
             co_return databaseError(request);
         sendLink(email, u"Confirm your sign-up"_s, u"signup"_s, confirmation,
@@ -281,7 +254,7 @@ QCoro::Task<HttpResponse> AuthService::signUp(HttpRequest request)
 
     const QString confirmation = randomToken();
     const QByteArray metadata = QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact);
-    const QList<PgStatement> job4 {
+    const QList<PgStatement> createUser {
         authRole(),
         { "insert into auth.users (email, encrypted_password, raw_user_meta_data, email_confirmed_at, "
           "confirmation_token_hash, confirmation_sent_at) values ($1, extensions.crypt($2, "
@@ -297,7 +270,7 @@ QCoro::Task<HttpResponse> AuthService::signUp(HttpRequest request)
             { text(email), autoconfirm ? "true" : "false" } },
         { "select id::text, auth.user_json(u) from auth.users u where lower(email) = $1", { text(email) } },
     };
-    const PgReply created = co_await m_pool.run(job4);
+    const PgReply created = co_await m_pool.run(createUser);
     if (!created.ok()) {
         if (created.error->sqlState == "23505")
             co_return authError(request, 422, u"user_already_exists"_s, u"User already registered"_s);
@@ -337,22 +310,22 @@ QCoro::Task<HttpResponse> AuthService::passwordGrant(HttpRequest request, QJsonO
         co_return authError(request, 400, u"validation_failed"_s, u"missing email or phone"_s);
     if (!m_signInLimiter.allow(clientKey(request)))
         co_return authError(request, 429, u"over_request_rate_limit"_s, u"Request rate limit reached"_s);
-    const QList<PgStatement> job5 {
+    const QList<PgStatement> checkPassword {
         authRole(),
         { "select id::text, encrypted_password is not null and encrypted_password = extensions.crypt($2, "
           "encrypted_password), "
           "email_confirmed_at is not null from auth.users where lower(email) = $1",
             { text(email), text(password) } },
     };
-    const PgReply reply = co_await m_pool.run(job5);
+    const PgReply reply = co_await m_pool.run(checkPassword);
     if (!reply.ok())
         co_return databaseError(request);
     const PgResult &r = reply.last();
     if (r.rows.isEmpty()) {
         // Spend the same time as a real check, so timing does not tell whether the address exists.
-        const QList<PgStatement> job6 { authRole(),
+        const QList<PgStatement> hashForNothing { authRole(),
             { "select extensions.crypt($1, extensions.gen_salt('bf', 10))", { text(password) } } };
-        co_await m_pool.run(job6);
+        co_await m_pool.run(hashForNothing);
         co_return authError(request, 400, u"invalid_credentials"_s, u"Invalid login credentials"_s);
     }
     if (r.text(0, 1) != "t")
@@ -368,14 +341,14 @@ QCoro::Task<HttpResponse> AuthService::refreshGrant(HttpRequest request, QJsonOb
     if (presented.isEmpty())
         co_return authError(request, 400, u"validation_failed"_s, u"refresh_token required"_s);
     const QByteArray hash = tokenHash(presented);
-    const QList<PgStatement> job7 {
+    const QList<PgStatement> findToken {
         authRole(),
         { "select r.id::text, r.revoked, r.session_id::text, r.user_id::text, "
           "extract(epoch from now() - r.updated_at) <= $2::float8, s.amr "
           "from auth.refresh_tokens r join auth.sessions s on s.id = r.session_id where r.token_hash = $1",
             { hash, QByteArray::number(m_config.refreshReuseSeconds) } },
     };
-    const PgReply found = co_await m_pool.run(job7);
+    const PgReply found = co_await m_pool.run(findToken);
     if (!found.ok())
         co_return databaseError(request);
     if (found.last().rows.isEmpty())
@@ -406,72 +379,37 @@ QCoro::Task<HttpResponse> AuthService::refreshGrant(HttpRequest request, QJsonOb
             { tokenId, tokenHash(next) } };
     } else {
         // A token used again long after its rotation may have been stolen: end the whole session.
-        const QList<PgStatement> job8 { authRole(),
+        const QList<PgStatement> endSession { authRole(),
             { "delete from auth.sessions where id = $1", { text(sessionId) } } };
-        const PgReply ended = co_await m_pool.run(job8);
+        const PgReply ended = co_await m_pool.run(endSession);
         if (!ended.ok())
             co_return databaseError(request);
         qCInfo(lcAuth) << "refresh token reused; session ended" << sessionId;
         co_return authError(
             request, 400, u"refresh_token_already_used"_s, u"Invalid Refresh Token: Already Used"_s);
     }
-    const QList<PgStatement> job9 {
+    const QList<PgStatement> rotate {
         authRole(),
         issue,
         { "update auth.sessions set updated_at = now() where id = $1", { text(sessionId) } },
         { "select auth.user_json(u) from auth.users u where id = $1", { userId } },
     };
-    const PgReply rotated = co_await m_pool.run(job9);
+    const PgReply rotated = co_await m_pool.run(rotate);
     if (!rotated.ok() || rotated.last().rows.isEmpty())
         co_return databaseError(request);
     if (rotated.results.value(1).affected != 1) {
         // Another request rotated this token a moment ago; answer as a reuse within the interval.
-        const QList<PgStatement> job10 {
+        const QList<PgStatement> issueSibling {
             authRole(),
             { "insert into auth.refresh_tokens (token_hash, session_id, user_id, parent_id) "
               "select $2, session_id, user_id, id from auth.refresh_tokens where id = $1",
                 { tokenId, tokenHash(next) } },
         };
-        const PgReply sibling = co_await m_pool.run(job10);
+        const PgReply sibling = co_await m_pool.run(issueSibling);
         if (!sibling.ok())
             co_return databaseError(request);
     }
     co_return sessionResponse(parseJsonText(rotated.last().text(0, 0)), sessionId, next, method);
-}
-
-QCoro::Task<HttpResponse> AuthService::pkceGrant(HttpRequest request, QJsonObject body)
-{
-    const QString code = body.value(u"auth_code"_s).toString();
-    const QString verifier = body.value(u"code_verifier"_s).toString();
-    if (code.isEmpty() || verifier.isEmpty())
-        co_return authError(request, 400, u"validation_failed"_s,
-            u"invalid request: both auth code and code verifier should be non-empty"_s);
-    const QList<PgStatement> job11 {
-        authRole(),
-        { "delete from auth.flow_state where auth_code_hash = $1 returning code_challenge, "
-          "code_challenge_method, "
-          "user_id::text, provider, created_at < now() - make_interval(secs => $2)",
-            { tokenHash(code), QByteArray::number(kFlowStateSeconds) } },
-    };
-    const PgReply found = co_await m_pool.run(job11);
-    if (!found.ok())
-        co_return databaseError(request);
-    const PgResult &f = found.last();
-    if (f.rows.isEmpty())
-        co_return authError(
-            request, 404, u"flow_state_not_found"_s, u"invalid flow state, no valid flow state found"_s);
-    if (f.text(0, 4) == "t")
-        co_return authError(
-            request, 422, u"flow_state_expired"_s, u"invalid flow state, flow state has expired"_s);
-    const QByteArray challenge = f.text(0, 0);
-    const QByteArray expected = f.text(0, 1) == "s256"
-        ? QCryptographicHash::hash(verifier.toUtf8(), QCryptographicHash::Sha256)
-              .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
-        : verifier.toUtf8();
-    if (!jwt::constantTimeEquals(expected, challenge))
-        co_return authError(request, 400, u"bad_code_verifier"_s,
-            u"code challenge does not match previously saved code verifier"_s);
-    co_return co_await startSession(request, QString::fromUtf8(f.text(0, 2)), u"oauth"_s);
 }
 
 QCoro::Task<AuthService::BearerUser> AuthService::requireUser(HttpRequest request)
@@ -499,14 +437,14 @@ QCoro::Task<AuthService::BearerUser> AuthService::requireUser(HttpRequest reques
         co_return result;
     }
     const QString sessionId = result.caller.sessionId();
-    const QList<PgStatement> job12 {
+    const QList<PgStatement> findUserAndSession {
         authRole(),
         { "select auth.user_json(u), exists (select 1 from auth.sessions s where s.id::text = $2 and "
           "s.user_id = u.id) "
           "from auth.users u where u.id = $1",
             { text(result.caller.userId()), text(sessionId) } },
     };
-    const PgReply reply = co_await m_pool.run(job12);
+    const PgReply reply = co_await m_pool.run(findUserAndSession);
     if (!reply.ok()) {
         result.error = databaseError(request);
         co_return result;
@@ -564,14 +502,14 @@ QCoro::Task<HttpResponse> AuthService::updateUser(HttpRequest request)
             co_return authError(request, 422, u"weak_password"_s,
                 u"Password should be at least %1 characters."_s.arg(kMinPasswordLength),
                 { { u"weak_password"_s, QJsonObject { { u"reasons"_s, QJsonArray { u"length"_s } } } } });
-        const QList<PgStatement> job13 {
+        const QList<PgStatement> comparePassword {
             authRole(),
             { "select encrypted_password is not null and encrypted_password = extensions.crypt($2, "
               "encrypted_password) "
               "from auth.users where id = $1",
                 { text(userId), text(password) } },
         };
-        const PgReply same = co_await m_pool.run(job13);
+        const PgReply same = co_await m_pool.run(comparePassword);
         if (!same.ok() || same.last().rows.isEmpty())
             co_return databaseError(request);
         if (same.last().text(0, 0) == "t")
@@ -596,12 +534,12 @@ QCoro::Task<HttpResponse> AuthService::updateUser(HttpRequest request)
         if (newEmail == bearer.user.value(u"email"_s).toString().toLower()) {
             newEmail.clear();
         } else {
-            const QList<PgStatement> job14 {
+            const QList<PgStatement> findEmailOwner {
                 authRole(),
                 { "select 1 from auth.users where lower(email) = $1 and id <> $2",
                     { text(newEmail), text(userId) } },
             };
-            const PgReply taken = co_await m_pool.run(job14);
+            const PgReply taken = co_await m_pool.run(findEmailOwner);
             if (!taken.ok())
                 co_return databaseError(request);
             if (!taken.last().rows.isEmpty())
@@ -643,8 +581,8 @@ QCoro::Task<HttpResponse> AuthService::logout(HttpRequest request)
         remove = { "delete from auth.sessions where user_id = $1 and id::text = $2", { userId, sessionId } };
     else
         remove = { "delete from auth.sessions where user_id = $1 and id::text <> $2", { userId, sessionId } };
-    const QList<PgStatement> job15 { authRole(), remove };
-    const PgReply reply = co_await m_pool.run(job15);
+    const QList<PgStatement> removeSessions { authRole(), remove };
+    const PgReply reply = co_await m_pool.run(removeSessions);
     if (!reply.ok())
         co_return databaseError(request);
     co_return HttpResponse::empty(204);
@@ -672,8 +610,8 @@ QCoro::Task<HttpResponse> AuthService::verify(HttpRequest request)
     }
     bool confirmed = false;
     if (!token.isEmpty() && !confirm.sql.isEmpty()) {
-        const QList<PgStatement> job16 { authRole(), confirm };
-        const PgReply reply = co_await m_pool.run(job16);
+        const QList<PgStatement> confirmLink { authRole(), confirm };
+        const PgReply reply = co_await m_pool.run(confirmLink);
         confirmed = reply.ok() && !reply.last().rows.isEmpty();
     }
     QUrl target(redirect);
@@ -687,97 +625,11 @@ QCoro::Task<HttpResponse> AuthService::verify(HttpRequest request)
     co_return HttpResponse::redirect(target.toString(QUrl::FullyEncoded).toUtf8(), 303);
 }
 
-QCoro::Task<HttpResponse> AuthService::authorize(HttpRequest request)
-{
-    const QString provider = request.queryValue(u"provider"_s);
-    if ((provider != "google"_L1 && provider != "apple"_L1) || m_config.testProviderEmail.isEmpty())
-        co_return authError(
-            request, 400, u"validation_failed"_s, u"Unsupported provider: provider is not enabled"_s);
-    const QString challenge = request.queryValue(u"code_challenge"_s);
-    const QString method = request.queryValue(u"code_challenge_method"_s).toLower();
-    if (challenge.size() < 43 || challenge.size() > 128 || (method != "s256"_L1 && method != "plain"_L1))
-        co_return authError(request, 400, u"validation_failed"_s,
-            u"PKCE flow requires code_challenge (43 to 128 characters) and code_challenge_method"_s);
-    const QString redirect = safeRedirect(request.queryValue(u"redirect_to"_s));
-    const QList<PgStatement> job17 {
-        authRole(),
-        { "insert into auth.flow_state (provider, code_challenge, code_challenge_method, redirect_to) "
-          "values ($1, $2, $3, $4) returning id::text",
-            { text(provider), text(challenge), text(method), text(redirect) } },
-    };
-    const PgReply reply = co_await m_pool.run(job17);
-    if (!reply.ok())
-        co_return databaseError(request);
-    co_return HttpResponse::redirect(
-        (m_config.publicUrl + u"/auth/v1/test-provider?state="_s).toUtf8() + reply.last().text(0, 0));
-}
-
-QCoro::Task<HttpResponse> AuthService::testProviderPage(HttpRequest request)
-{
-    const QString state = request.queryValue(u"state"_s);
-    if (!validUuid(state) || m_config.testProviderEmail.isEmpty())
-        co_return HttpResponse::html(400, "<!doctype html><p>Unknown sign-in request.</p>");
-    const QString who = m_config.testProviderEmail.toHtmlEscaped();
-    const QString page
-        = u"<!doctype html><html><head><meta charset=\"utf-8\"><title>Test sign-in</title></head><body>"
-          "<h1>Test sign-in provider</h1><p>This server signs everyone in as <b>%1</b>.</p>"
-          "<form method=\"get\" action=\"/auth/v1/callback\"><input type=\"hidden\" name=\"state\" "
-          "value=\"%2\">"
-          "<button type=\"submit\">Continue as %1</button></form></body></html>"_s.arg(who, state);
-    co_return HttpResponse::html(200, page.toUtf8());
-}
-
-QCoro::Task<HttpResponse> AuthService::providerCallback(HttpRequest request)
-{
-    const QString state = request.queryValue(u"state"_s);
-    if (!validUuid(state) || m_config.testProviderEmail.isEmpty())
-        co_return authError(request, 400, u"validation_failed"_s, u"OAuth state parameter missing"_s);
-    const QString email = m_config.testProviderEmail.trimmed().toLower();
-    const QString code = randomToken();
-    // The provider's identity is the configured test address: find its user, or create one.
-    const QList<PgStatement> job18 {
-        authRole(),
-        { "select provider, redirect_to from auth.flow_state where id = $1 and auth_code_hash is null "
-          "and created_at > now() - make_interval(secs => $2)",
-            { text(state), QByteArray::number(kFlowStateSeconds) } },
-        { "insert into auth.users (email, email_confirmed_at, raw_app_meta_data) "
-          "select $2::text, now(), jsonb_build_object('provider', f.provider, 'providers', "
-          "jsonb_build_array(f.provider)) "
-          "from auth.flow_state f where f.id = $1 on conflict ((lower(email))) do nothing",
-            { text(state), text(email) } },
-        { "insert into auth.identities (user_id, provider, provider_id, identity_data, last_sign_in_at) "
-          "select u.id, f.provider, 'test:' || $2::text, jsonb_build_object('sub', 'test:' || $2::text, "
-          "'email', $2::text, "
-          "'email_verified', true), now() from auth.flow_state f, auth.users u where f.id = $1 and "
-          "lower(u.email) = $2 "
-          "on conflict (provider, provider_id) do update set last_sign_in_at = now()",
-            { text(state), text(email) } },
-        { "update auth.flow_state f set auth_code_hash = $3, user_id = (select id from auth.users where "
-          "lower(email) = $2) "
-          "where f.id = $1 and auth_code_hash is null returning redirect_to",
-            { text(state), text(email), tokenHash(code) } },
-    };
-    const PgReply reply = co_await m_pool.run(job18);
-    if (!reply.ok())
-        co_return databaseError(request);
-    if (reply.results.value(1).rows.isEmpty() || reply.last().rows.isEmpty()) {
-        QUrl target(m_config.siteUrl);
-        target.setQuery(
-            u"error=invalid_request&error_code=flow_state_not_found&error_description=Flow+state+expired"_s);
-        co_return HttpResponse::redirect(target.toString(QUrl::FullyEncoded).toUtf8());
-    }
-    QUrl target(QString::fromUtf8(reply.last().text(0, 0)));
-    QUrlQuery query(target);
-    query.addQueryItem(u"code"_s, code);
-    target.setQuery(query);
-    co_return HttpResponse::redirect(target.toString(QUrl::FullyEncoded).toUtf8());
-}
-
 QCoro::Task<std::optional<bool>> AuthService::deleteUser(QString userId)
 {
-    const QList<PgStatement> job19 { authRole(),
+    const QList<PgStatement> removeUser { authRole(),
         { "delete from auth.users where id = $1", { text(userId) } } };
-    const PgReply reply = co_await m_pool.run(job19);
+    const PgReply reply = co_await m_pool.run(removeUser);
     if (!reply.ok())
         co_return std::nullopt;
     co_return reply.last().affected == 1;

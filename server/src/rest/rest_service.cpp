@@ -184,8 +184,8 @@ QCoro::Task<HttpResponse> RestService::select(
 
     const QByteArray sql = "select count(*), coalesce(json_agg(_row), '[]')::text from (select " + columns
         + " from public." + quoteIdent(table->name) + where.sql + tail + ") _row";
-    const QList<PgStatement> job1 { impersonate(caller, request), { sql, where.params } };
-    const PgReply reply = co_await m_pool.run(job1);
+    const QList<PgStatement> selectRows { impersonate(caller, request), { sql, where.params } };
+    const PgReply reply = co_await m_pool.run(selectRows);
     if (!reply.ok())
         co_return restDatabaseError(*reply.error, caller);
     HttpResponse response
@@ -264,8 +264,8 @@ QCoro::Task<HttpResponse> RestService::insert(
     sql += " from _written";
 
     const QByteArray payload = doc.isArray() ? request.body : '[' + request.body + ']';
-    const QList<PgStatement> job2 { impersonate(caller, request), { sql, { payload } } };
-    const PgReply reply = co_await m_pool.run(job2);
+    const QList<PgStatement> writeRows { impersonate(caller, request), { sql, { payload } } };
+    const PgReply reply = co_await m_pool.run(writeRows);
     if (!reply.ok())
         co_return restDatabaseError(*reply.error, caller);
     const qint64 inserted = reply.last().text(0, 0).toLongLong();
@@ -305,8 +305,8 @@ QCoro::Task<HttpResponse> RestService::update(
         + " returning _t.*) select count(*), coalesce(json_agg(_written), '[]')::text from _written";
     QList<PgValue> params { request.body };
     params.append(where.params);
-    const QList<PgStatement> job3 { impersonate(caller, request), { sql, params } };
-    const PgReply reply = co_await m_pool.run(job3);
+    const QList<PgStatement> updateRows { impersonate(caller, request), { sql, params } };
+    const PgReply reply = co_await m_pool.run(updateRows);
     if (!reply.ok())
         co_return restDatabaseError(*reply.error, caller);
     co_return rowsResponse(prefer.representation ? 200 : 204, reply.last().text(0, 1),
@@ -322,8 +322,8 @@ QCoro::Task<HttpResponse> RestService::remove(
     const Prefer prefer = parsePrefer(request.header("prefer"));
     const QByteArray sql = "with _written as (delete from public." + quoteIdent(table->name) + where.sql
         + " returning *) select count(*), coalesce(json_agg(_written), '[]')::text from _written";
-    const QList<PgStatement> job4 { impersonate(caller, request), { sql, where.params } };
-    const PgReply reply = co_await m_pool.run(job4);
+    const QList<PgStatement> deleteRows { impersonate(caller, request), { sql, where.params } };
+    const PgReply reply = co_await m_pool.run(deleteRows);
     if (!reply.ok())
         co_return restDatabaseError(*reply.error, caller);
     co_return rowsResponse(prefer.representation ? 200 : 204, reply.last().text(0, 1),

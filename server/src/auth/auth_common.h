@@ -1,0 +1,47 @@
+#pragma once
+
+#include "db/pg_types.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QString>
+#include <QUuid>
+
+// Small pieces the password and the PKCE flows of AuthService share.
+namespace authcommon {
+
+// How long a PKCE sign-in may take from /authorize to the code exchange.
+constexpr int kFlowStateSeconds = 300;
+
+inline PgValue text(const QString &s)
+{
+    return s.toUtf8();
+}
+
+// Auth work runs as the role that owns the auth schema, never as a request's role.
+inline PgStatement authRole()
+{
+    return { "select set_config('role', 'supabase_auth_admin', true)", {} };
+}
+
+// 256 random bits, URL-safe: refresh tokens, link tokens, authorization codes.
+inline QString randomToken()
+{
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(
+        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+// Only this hash of a token is stored.
+inline QByteArray tokenHash(const QString &token)
+{
+    return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+inline bool validUuid(const QString &s)
+{
+    return s.size() == 36 && !QUuid::fromString(s).isNull();
+}
+
+} // namespace authcommon
