@@ -33,6 +33,7 @@ private Q_SLOTS:
     void downloadOpensTheAddressAndStays();
     void bannerGoneDuringTheCheck();
     void withoutContextNothingHappens();
+    void defaultWiringFollowsTheEnvironment();
 
 private:
     void runBanner(UpdateBannerController &banner) { waitForTask(banner.check()); }
@@ -212,6 +213,28 @@ void TestUpdateBannerController::withoutContextNothingHappens()
     banner.snooze();
     QVERIFY(!banner.visible());
     QCOMPARE(m_f->server.requestCount(), 0);
+}
+
+// The production wiring: manifest address from $TAVREL_UPDATE_URL, preferences in $TAVREL_DATA_DIR.
+void TestUpdateBannerController::defaultWiringFollowsTheEnvironment()
+{
+    m_f->server.answer(200, UpdateFixture::manifest("1.0.6"));
+    QTemporaryDir dataDir;
+    qputenv("TAVREL_DATA_DIR", dataDir.path().toUtf8());
+    qputenv("TAVREL_UPDATE_URL", m_f->server.url().toEncoded());
+    const std::unique_ptr<UpdateContext> context(UpdateContext::createDefault());
+    qunsetenv("TAVREL_DATA_DIR");
+    qunsetenv("TAVREL_UPDATE_URL");
+    UpdateBannerController banner;
+    banner.setUpdates(context.get());
+
+    runBanner(banner);
+
+    QVERIFY(banner.visible());
+    QCOMPARE(m_f->server.requestCount(), 1);
+    const UpdateState stored = UpdateStore(dataDir.filePath(u"preferences.ini"_s)).read();
+    QVERIFY(stored.lastCheck);
+    QVERIFY(qAbs(stored.lastCheck->secsTo(QDateTime::currentDateTime())) < 60);
 }
 
 QTEST_GUILESS_MAIN(TestUpdateBannerController)
