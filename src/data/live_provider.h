@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/local/live_query.h"
+
+#include <QProperty>
+
+#include <memory>
+#include <optional>
+
+// A live provider: one watched query, replaced whenever an input of the provider changes, and its
+// latest data as a bindable value (none while loading or after a failed read), so value providers
+// bound to it recompute on every emission.
+template<typename T>
+class LiveProvider
+{
+public:
+    LiveProvider() = default;
+    LiveProvider(const LiveProvider &) = delete;
+    LiveProvider &operator=(const LiveProvider &) = delete;
+
+    LiveQuery<T> *query() const { return m_query.get(); }
+
+    void reset(std::unique_ptr<LiveQuery<T>> query)
+    {
+        m_query = std::move(query);
+        m_value.setValue(std::nullopt);
+        LiveQuery<T> *watched = m_query.get();
+        QObject::connect(watched, &LiveQueryBase::updated, watched,
+                         [this, watched] { m_value.setValue(watched->value()); });
+    }
+
+    std::optional<T> value() const { return m_value.value(); }
+    QBindable<std::optional<T>> bindable() { return QBindable<std::optional<T>>(&m_value); }
+
+private:
+    std::unique_ptr<LiveQuery<T>> m_query;
+    QProperty<std::optional<T>> m_value;
+};

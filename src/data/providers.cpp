@@ -1,0 +1,117 @@
+#include "data/providers.h"
+
+#include <QJSEngine>
+
+Providers *Providers::s_injected = nullptr;
+
+Providers::Providers(AppDatabase *database, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_clock(clock)
+{
+    bindSettingValues();
+    bindListValues();
+    bindPlanningValues();
+    rebuild();
+    connect(this, &Providers::backlogSortChanged, this, &Providers::rebuildBacklog);
+}
+
+Providers::~Providers()
+{
+    if (s_injected == this)
+        s_injected = nullptr;
+}
+
+void Providers::inject(Providers *providers)
+{
+    s_injected = providers;
+}
+
+Providers *Providers::create(QQmlEngine *, QJSEngine *jsEngine)
+{
+    // There is no meaningful instance without the store: QML reports the missing singleton.
+    if (s_injected == nullptr)
+        return nullptr;
+    // The engine would otherwise delete an instance it does not own when it goes away.
+    jsEngine->setObjectOwnership(s_injected, QJSEngine::CppOwnership);
+    return s_injected;
+}
+
+void Providers::setCurrentUserId(const QString &userId)
+{
+    if (userId == m_currentUserId)
+        return;
+    m_currentUserId = userId;
+    rebuild();
+    Q_EMIT currentUserIdChanged();
+}
+
+void Providers::rebuild()
+{
+    m_taskRepository = std::make_unique<TaskRepository>(m_database, m_currentUserId, m_clock);
+    m_taskEventRepository = std::make_unique<TaskEventRepository>(m_database, m_currentUserId);
+    m_settingsRepository = std::make_unique<SettingsRepository>(m_database, m_currentUserId, m_clock);
+    m_subtaskRepository = std::make_unique<SubtaskRepository>(m_database, m_clock);
+    m_projectRepository = std::make_unique<ProjectRepository>(m_database, m_currentUserId);
+    m_goalRepository = std::make_unique<GoalRepository>(m_database, m_currentUserId, m_clock);
+    Q_EMIT repositoriesChanged();
+
+    // One update group, so the value providers recompute once for the whole rebuild.
+    Qt::beginPropertyUpdateGroup();
+    m_settings.reset(m_settingsRepository->watch());
+    // Today's list keeps the day of this moment until the next rebuild.
+    m_todayTasks.reset(m_taskRepository->watchToday(m_clock.now()));
+    m_backlogTasks.reset(m_taskRepository->watchBacklog(backlogSortValue()));
+    m_doneTasks.reset(m_taskRepository->watchDone());
+    m_plannedTasks.reset(m_taskRepository->watchPlannedTasks());
+    m_durationSamples.reset(m_taskRepository->watchDurationSamples());
+    m_projectDays.reset(m_taskRepository->watchProjectDays());
+    m_dayTaskOutcomes.reset(m_taskRepository->watchDayTaskOutcomes());
+    m_disruptedDays.reset(m_taskEventRepository->watchDisruptedDays());
+    m_projects.reset(m_projectRepository->watchActive());
+    m_goals.reset(m_goalRepository->watchAll());
+    m_activeGoals.reset(m_goalRepository->watchActive());
+    m_dailyLimitQuery.reset(m_taskRepository->watchDailyLimit());
+    Qt::endPropertyUpdateGroup();
+
+    Q_EMIT settingsProviderChanged();
+    Q_EMIT todayTasksProviderChanged();
+    Q_EMIT backlogTasksProviderChanged();
+    Q_EMIT doneTasksProviderChanged();
+    Q_EMIT plannedTasksProviderChanged();
+    Q_EMIT durationSamplesProviderChanged();
+    Q_EMIT projectDaysProviderChanged();
+    Q_EMIT dayTaskOutcomesProviderChanged();
+    Q_EMIT disruptedDaysProviderChanged();
+    Q_EMIT projectsProviderChanged();
+    Q_EMIT goalsProviderChanged();
+    Q_EMIT activeGoalsProviderChanged();
+    Q_EMIT dailyLimitProviderChanged();
+}
+
+void Providers::rebuildBacklog()
+{
+    m_backlogTasks.reset(m_taskRepository->watchBacklog(backlogSortValue()));
+    Q_EMIT backlogTasksProviderChanged();
+}
+
+std::optional<Setting> Providers::setting() const
+{
+    const std::optional<std::optional<Setting>> data = m_settings.value();
+    return data ? *data : std::nullopt;
+}
+
+Appearance Providers::appearanceValue() const
+{
+    return enumFromName<Appearance>(m_appearance.value()).value_or(Appearance::Frisch);
+}
+
+BacklogSort Providers::backlogSortValue() const
+{
+    return enumFromName<BacklogSort>(m_backlogSort.value()).value_or(BacklogSort::Manual);
+}
+
+PlanningMode Providers::planningModeValue() const
+{
+    return enumFromName<PlanningMode>(m_planningMode.value()).value_or(PlanningMode::Count);
+}

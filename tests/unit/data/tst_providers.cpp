@@ -1,0 +1,330 @@
+#include "data/providers.h"
+#include "data/subtasks_watcher.h"
+#include "data/task_events_watcher.h"
+#include "data/task_watcher.h"
+#include "data_fixture.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Graph
+{
+    DataFixture data;
+    Providers providers { data.database(), data.clock() };
+
+    template<typename T>
+    T run(QCoro::Task<T> task)
+    {
+        return waitForTask(std::move(task));
+    }
+
+    TaskRepository &tasks() { return *providers.taskRepository(); }
+
+    QString create(const QString &title, NewTask fields = {})
+    {
+        fields.title = title;
+        const QString id = run(tasks().createInBacklog(std::move(fields)));
+        data.clock().advanceMs(1000);
+        return id;
+    }
+};
+
+} // namespace
+
+class TestProviders : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultsWithoutASettingsRow();
+    void settingValuesFollowTheRow();
+    void appearanceRule_data();
+    void appearanceRule();
+    void changingTheUserRebuildsEverything();
+    void backlogFollowsTheSortSetting();
+    void openTasksCountBacklogTasksByProjectAndGoal();
+    void todayListKeepsItsDayUntilRebuilt();
+    void planningValuesFollowTheTasks();
+    void watchersFollowTheirTaskAndTheUser();
+    void qmlSeesTheInjectedProvidersAndWatchers();
+};
+
+void TestProviders::defaultsWithoutASettingsRow()
+{
+    Graph g;
+    QTRY_VERIFY(g.providers.settingsProvider()->value().has_value());
+    QCOMPARE(g.providers.currentUserId(), u"local-user"_s);
+    QCOMPARE(g.providers.taskRepository()->userId(), u"local-user"_s);
+    QCOMPARE(g.providers.setting(), std::nullopt);
+    QCOMPARE(g.providers.locale(), QString());
+    QCOMPARE(g.providers.appearance(), u"frisch"_s);
+    QCOMPARE(g.providers.backlogSort(), u"manual"_s);
+    QCOMPARE(g.providers.planningMode(), u"count"_s);
+    QCOMPARE(g.providers.dailyBudget(), 120);
+    QCOMPARE(g.providers.dailyLimit(), 5);
+    QVERIFY(g.providers.gamificationEnabled());
+    QVERIFY(!g.providers.pausedUntil().isValid());
+    QCOMPARE(g.providers.availableWeekly(), QList<int>(7, 0));
+    QCOMPARE(g.providers.todayCapacity(), DayCapacity {});
+}
+
+void TestProviders::settingValuesFollowTheRow()
+{
+    Graph g;
+    QSignalSpy locale(&g.providers, &Providers::localeChanged);
+    QSignalSpy limit(&g.providers, &Providers::dailyLimitChanged);
+    SettingsRepository &settings = *g.providers.settingsRepository();
+    g.run(settings.save({ .dailyLimit = 3, .planningMode = PlanningMode::Time, .dailyBudgetMinutes = 240,
+                          .gamificationEnabled = false, .bufferMinutes = 30,
+                          .pausedUntil = std::optional(at(2026, 4, 1)), .locale = std::optional(u"en"_s),
+                          .availableWeekly = std::optional(u"60,60,60,60,60,0,abc"_s) }));
+    QTRY_COMPARE(g.providers.locale(), u"en"_s);
+    QTRY_COMPARE(g.providers.dailyLimit(), 3);
+    QCOMPARE(locale.count(), 1);
+    QCOMPARE(limit.count(), 1);
+    QCOMPARE(g.providers.planningMode(), u"time"_s);
+    QCOMPARE(g.providers.planningModeValue(), PlanningMode::Time);
+    QCOMPARE(g.providers.dailyBudget(), 240);
+    QVERIFY(!g.providers.gamificationEnabled());
+    QCOMPARE(g.providers.pausedUntil(), at(2026, 4, 1));
+    QCOMPARE(g.providers.availableWeekly(), QList<int>({ 60, 60, 60, 60, 60, 0, 0 }));
+    // Thursday: 60 available, 30 kept free.
+    QCOMPARE(g.providers.todayCapacity(), (DayCapacity { 0, 60, 30 }));
+
+    g.run(settings.setLocale(std::nullopt));
+    QTRY_COMPARE(g.providers.locale(), QString());
+    QCOMPARE(locale.count(), 2);
+}
+
+void TestProviders::appearanceRule_data()
+{
+    QTest::addColumn<bool>("hasRow");
+    QTest::addColumn<std::optional<qint64>>("seed");
+    QTest::addColumn<std::optional<Appearance>>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no row") << false << std::optional<qint64>() << std::optional<Appearance>() << u"frisch"_s;
+    QTest::newRow("red seed") << true << std::optional<qint64>(0xFFC2571F) << std::optional<Appearance>() << u"warm"_s;
+    QTest::newRow("green seed") << true << std::optional<qint64>(0xFF0E7A43) << std::optional<Appearance>()
+                                << u"frisch"_s;
+    QTest::newRow("red equals blue") << true << std::optional<qint64>(0xFF800080) << std::optional<Appearance>()
+                                     << u"frisch"_s;
+    QTest::newRow("stored wins") << true << std::optional<qint64>(0xFFC2571F) << std::optional(Appearance::Edel)
+                                 << u"edel"_s;
+    QTest::newRow("row without either") << true << std::optional<qint64>() << std::optional<Appearance>()
+                                        << u"frisch"_s;
+}
+
+void TestProviders::appearanceRule()
+{
+    QFETCH(bool, hasRow);
+    QFETCH(std::optional<qint64>, seed);
+    QFETCH(std::optional<Appearance>, stored);
+    QFETCH(QString, expected);
+    Graph g;
+    if (hasRow) {
+        g.data.sql([seed, stored](SqlConnection &c) {
+            c.execute(u"INSERT INTO settings (user_id, theme_seed, appearance) VALUES ('local-user', ?, ?)"_s,
+                      { seed ? QVariant(*seed) : QVariant(), stored ? QVariant(enumName(*stored)) : QVariant() });
+        });
+        QTRY_VERIFY(g.providers.setting().has_value());
+    }
+    QTRY_VERIFY(g.providers.settingsProvider()->value().has_value());
+    QCOMPARE(g.providers.appearance(), expected);
+}
+
+void TestProviders::changingTheUserRebuildsEverything()
+{
+    Graph g;
+    g.run(g.providers.settingsRepository()->setDailyLimit(2));
+    const QString localTask = g.create(u"Local"_s);
+    QTRY_COMPARE(g.providers.dailyLimit(), 2);
+    QTRY_COMPARE(g.providers.backlogTasks()->size(), 1);
+
+    auto *const oldSettings = g.providers.settingsProvider();
+    auto *const oldRepository = g.providers.taskRepository();
+    QSignalSpy user(&g.providers, &Providers::currentUserIdChanged);
+    QSignalSpy repositories(&g.providers, &Providers::repositoriesChanged);
+    QSignalSpy settingsReplaced(&g.providers, &Providers::settingsProviderChanged);
+    QSignalSpy todayReplaced(&g.providers, &Providers::todayTasksProviderChanged);
+    g.providers.setCurrentUserId(u"user-9"_s);
+    QCOMPARE(user.count(), 1);
+    QCOMPARE(repositories.count(), 1);
+    QCOMPARE(settingsReplaced.count(), 1);
+    QCOMPARE(todayReplaced.count(), 1);
+    QVERIFY(g.providers.settingsProvider() != oldSettings);
+    QVERIFY(g.providers.taskRepository() != oldRepository);
+    for (const QString &owner : { g.providers.taskRepository()->userId(), g.providers.taskEventRepository()->userId() })
+        QCOMPARE(owner, u"user-9"_s);
+
+    // The new user has no settings row; the store holds one user's tasks at a time, so lists stay.
+    QTRY_COMPARE(g.providers.dailyLimit(), 5);
+    QTRY_VERIFY(g.providers.settingsProvider()->value().has_value());
+    QCOMPARE(g.providers.setting(), std::nullopt);
+    const QString newTask = g.create(u"New"_s);
+    QCOMPARE(g.data.task(newTask)->userId, u"user-9"_s);
+    QCOMPARE(g.data.task(localTask)->userId, u"local-user"_s);
+    g.run(g.providers.settingsRepository()->setDailyLimit(7));
+    QTRY_COMPARE(g.providers.dailyLimit(), 7);
+
+    g.providers.setCurrentUserId(u"user-9"_s);
+    QCOMPARE(user.count(), 1);
+}
+
+void TestProviders::backlogFollowsTheSortSetting()
+{
+    Graph g;
+    const QString low = g.create(u"Low"_s);
+    g.create(u"Unranked"_s);
+    const QString high = g.create(u"High"_s);
+    g.run(g.tasks().setPriorityLevel(low, 4));
+    g.run(g.tasks().setPriorityLevel(high, 1));
+    QTRY_COMPARE(titlesOf(g.providers.backlogTasks().value_or(QList<Task>())),
+                 QStringList({ u"High"_s, u"Unranked"_s, u"Low"_s }));
+    QSignalSpy replaced(&g.providers, &Providers::backlogTasksProviderChanged);
+    g.run(g.providers.settingsRepository()->setBacklogSort(BacklogSort::Priority));
+    QTRY_COMPARE(titlesOf(g.providers.backlogTasks().value_or(QList<Task>())),
+                 QStringList({ u"High"_s, u"Low"_s, u"Unranked"_s }));
+    QCOMPARE(replaced.count(), 1);
+}
+
+void TestProviders::openTasksCountBacklogTasksByProjectAndGoal()
+{
+    Graph g;
+    const QString goal = g.run(g.providers.goalRepository()->create(u"G"_s));
+    const QString other = g.run(g.providers.goalRepository()->create(u"H"_s));
+    const QString project = g.run(g.providers.projectRepository()->create(u"P"_s));
+    g.run(g.providers.goalRepository()->setProjectGoal(project, goal));
+    g.create(u"Via project"_s, { .projectId = project });
+    const QString direct = g.create(u"Own goal"_s, { .projectId = project });
+    TaskDetails ownGoal;
+    ownGoal.goalId = other;
+    g.run(g.tasks().updateDetails(direct, ownGoal));
+    const QString today = g.create(u"Today"_s, { .projectId = project });
+    g.run(g.tasks().moveToToday(today));
+    g.create(u"No project"_s);
+
+    QTRY_COMPARE(g.providers.openTasksByGoal(), (CountById { { goal, 1 }, { other, 1 } }));
+    QCOMPARE(g.providers.openTasksByProject(), (CountById { { project, 2 } }));
+    QCOMPARE(g.providers.projectsById().value(project).goalId, std::optional(goal));
+    QCOMPARE(g.providers.goalsById().size(), 2);
+    const Task viaProject = g.data.tasks(u"title = 'Via project'"_s).first();
+    QCOMPARE(g.providers.goalContextOf(viaProject), (GoalContext { goal, GoalSource::ViaProject }));
+
+    // Unlinking the project: its tasks no longer count for the goal.
+    g.run(g.providers.goalRepository()->setProjectGoal(project, std::nullopt));
+    QTRY_COMPARE(g.providers.openTasksByGoal(), (CountById { { other, 1 } }));
+}
+
+void TestProviders::todayListKeepsItsDayUntilRebuilt()
+{
+    Graph g;
+    g.data.clock().set(at(2026, 3, 12, 23, 58));
+    const QString late = g.create(u"Late"_s);
+    // The graph was built at 10:00 on the 12th; its today list is the 12th's.
+    g.run(g.tasks().moveToToday(late));
+    QTRY_COMPARE(titlesOf(g.providers.todayTasks().value_or(QList<Task>())), QStringList({ u"Late"_s }));
+
+    g.data.clock().set(at(2026, 3, 13, 0, 2));
+    const QString early = g.create(u"Early"_s);
+    g.run(g.tasks().moveToToday(early));
+    QTest::qWait(50);
+    QCOMPARE(titlesOf(g.providers.todayTasks().value_or(QList<Task>())), QStringList({ u"Late"_s }));
+
+    g.providers.setCurrentUserId(u"someone"_s);
+    QTRY_COMPARE(titlesOf(g.providers.todayTasks().value_or(QList<Task>())), QStringList({ u"Early"_s }));
+}
+
+void TestProviders::planningValuesFollowTheTasks()
+{
+    Graph g;
+    const QString project = g.run(g.providers.projectRepository()->create(u"P"_s));
+    QStringList ids;
+    for (int i = 0; i < 3; ++i) {
+        ids.append(g.create(u"T%1"_s.arg(i), { .projectId = project, .estimatedMinutes = 30, .important = true }));
+        g.run(g.tasks().moveToToday(ids.last()));
+    }
+    g.run(g.tasks().addActualMinutes(ids[0], 45));
+    QTRY_COMPARE(g.providers.todayPlannedMinutes(), 90);
+    QTRY_VERIFY(g.providers.dominantProjectToday().has_value());
+    QCOMPARE(g.providers.dominantProjectToday()->projectId, project);
+    QCOMPARE(g.providers.todayCapacity().plannedMinutes, 90);
+
+    for (const QString &id : ids)
+        g.run(g.tasks().setDone(id, true));
+    // 3 × 4 points for important tasks, +10 for ticking the first one first, +20 for a complete day.
+    QTRY_COMPARE(g.providers.totalPoints(), 42);
+    QCOMPARE(g.providers.streak(), 1);
+    QCOMPARE(g.providers.dayOutcomes().size(), 1);
+    QCOMPARE(g.providers.dailyLoadAdvice(), LoadAdvice::Keep);
+    QCOMPARE(g.providers.personalBias(), std::nullopt);
+    QTRY_COMPARE(g.providers.goalAlignment().plannedDays, 1);
+    QCOMPARE(g.providers.neglectedGoals(), QList<GoalNeglect>());
+}
+
+void TestProviders::watchersFollowTheirTaskAndTheUser()
+{
+    Graph g;
+    const QString id = g.create(u"Watched"_s);
+    g.run(g.providers.subtaskRepository()->add(id, u"Step"_s));
+    TaskWatcher task;
+    TaskEventsWatcher events;
+    SubtasksWatcher steps;
+    for (TaskFamilyWatcher *watcher : std::initializer_list<TaskFamilyWatcher *> { &task, &events, &steps }) {
+        watcher->setProviders(&g.providers);
+        watcher->setTaskId(id);
+    }
+    QTRY_VERIFY(task.exists());
+    QCOMPARE(task.taskMap().value(u"title"_s), QVariant(u"Watched"_s));
+    QCOMPARE(task.taskMap().value(u"status"_s), QVariant(u"backlog"_s));
+    QTRY_COMPARE(events.events().size(), 1);
+    QTRY_COMPARE(steps.subtaskMaps().size(), 1);
+
+    g.run(g.tasks().moveToToday(id));
+    QTRY_COMPARE(task.task()->status, TaskStatus::Today);
+    QTRY_COMPARE(events.eventMaps().size(), 2);
+    QCOMPARE(events.eventMaps().last().toMap().value(u"type"_s), QVariant(u"daySelected"_s));
+
+    QSignalSpy rebuilt(&task, &TaskFamilyWatcher::updated);
+    g.providers.setCurrentUserId(u"user-2"_s);
+    QVERIFY(rebuilt.count() >= 1);
+    QTRY_VERIFY(task.exists());
+    task.setTaskId(u"missing"_s);
+    QTRY_VERIFY(!task.loading());
+    QVERIFY(!task.exists());
+    QVERIFY(task.taskMap().isEmpty());
+}
+
+void TestProviders::qmlSeesTheInjectedProvidersAndWatchers()
+{
+    Graph g;
+    const QString id = g.create(u"From QML"_s);
+    g.run(g.providers.settingsRepository()->setLocale(u"en"_s));
+    Providers::inject(&g.providers);
+    {
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Tavrel.Data\nQtObject {\n"
+                          "  property string locale: Providers.locale\n"
+                          "  property string user: Providers.currentUserId\n"
+                          "  property TaskWatcher watcher: TaskWatcher { taskId: \""
+                              + id.toUtf8() + "\" }\n"
+                                              "  property string title: watcher.exists ? watcher.task.title : \"\"\n}\n",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QCOMPARE(root->property("user").toString(), u"local-user"_s);
+        QTRY_COMPARE(root->property("locale").toString(), u"en"_s);
+        QTRY_COMPARE(root->property("title").toString(), u"From QML"_s);
+    }
+    // The engine has gone; the graph is still ours.
+    QCOMPARE(g.providers.currentUserId(), u"local-user"_s);
+    Providers::inject(nullptr);
+}
+
+QTEST_GUILESS_MAIN(TestProviders)
+#include "tst_providers.moc"
