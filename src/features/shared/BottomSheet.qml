@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrel.Theme
+
+// A modal sheet from the bottom edge: drag handle, content that scrolls once it would be taller than
+// `maxHeightShare` of the window, closed by Escape, by a press outside or by dragging it down. Content
+// goes into a column as wide as the sheet.
+Drawer {
+    id: sheet
+
+    default property alias content: body.data
+    property real maxHeightShare: 0.9
+    // A virtual keyboard covers the bottom of the window; desktop keyboards report 0.
+    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+
+    edge: Qt.BottomEdge
+    modal: true
+    dragMargin: 0
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    width: parent ? Math.min(parent.width, 640) : 640
+    x: parent ? (parent.width - width) / 2 : 0
+    height: Math.min(handle.height + 24 + body.implicitHeight + bottomPadding,
+                     (parent ? parent.height : 800) * maxHeightShare)
+    topPadding: 0
+    leftPadding: 0
+    rightPadding: 0
+    bottomPadding: 16 + keyboardHeight
+
+    background: Rectangle {
+        color: Theme.surfaceContainerLow
+        radius: Theme.sheetRadius
+
+        // Square bottom corners: the sheet stands on the window's edge.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: parent.color
+        }
+    }
+
+    contentItem: Item {
+        Rectangle {
+            id: handle
+            objectName: "dragHandle"
+            width: Theme.dragHandleWidth
+            height: Theme.dragHandleHeight
+            radius: height / 2
+            color: Theme.onSurfaceVariant
+            opacity: 0.4
+            y: 16
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "sheetScroller"
+            anchors.fill: parent
+            anchors.topMargin: handle.y + handle.height + 8
+            contentWidth: width
+            contentHeight: body.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            Column {
+                id: body
+                x: 24
+                width: scroller.width - 48
+                spacing: 12
+            }
+        }
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import Tavrel.Theme
+
+// A wrapping row of choice chips. `choices` holds {label, value}; the chip whose value equals
+// `current` is selected, and null or undefined stand for "none". Choosing a chip reports its value;
+// the row does not change `current` itself.
+Flow {
+    id: row
+
+    property var choices: []
+    property var current: null
+
+    signal chosen(var value)
+
+    function same(a, b) {
+        const aNone = a === null || a === undefined
+        const bNone = b === null || b === undefined
+        return aNone || bNone ? aNone === bNone : a === b
+    }
+
+    spacing: 8
+
+    Repeater {
+        model: row.choices
+
+        Chip {
+            required property var modelData
+            text: modelData.label
+            selected: row.same(modelData.value, row.current)
+            onClicked: row.chosen(modelData.value === undefined ? null : modelData.value)
+        }
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import Tavrel.Controls
+
+// The five preset chips in a row that scrolls sideways. Choosing a chip reports its minutes;
+// choosing the selected one again reports null.
+Flickable {
+    id: row
+
+    property var minutes: null
+
+    signal minutesChosen(var minutes)
+
+    implicitHeight: chips.implicitHeight
+    contentWidth: chips.implicitWidth
+    contentHeight: chips.implicitHeight
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+
+    Row {
+        id: chips
+        spacing: 8
+
+        Repeater {
+            model: TaskFormat.durationPresets
+
+            Chip {
+                required property int modelData
+                text: TaskFormat.duration(modelData)
+                selected: row.minutes === modelData
+                onClicked: row.minutesChosen(ControlRules.toggled(row.minutes, modelData))
+                // Keep a chip reached by Tab in view.
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        row.contentX = Math.max(0, Math.min(x, row.contentWidth - row.width))
+                }
+            }
+        }
+    }
+}

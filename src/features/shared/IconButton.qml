@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Tavrel.Theme
+
+// A round icon button with a state layer. `name` is what screen readers announce and, when
+// `showToolTip` is set, the tooltip on hover.
+T.AbstractButton {
+    id: button
+
+    property string iconCode
+    property real iconSize: 20
+    property color iconColor: Theme.onSurfaceVariant
+    property string name
+    property bool showToolTip: false
+
+    implicitWidth: 40
+    implicitHeight: 40
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: name
+    ToolTip.visible: showToolTip && hovered && name !== ""
+    ToolTip.text: name
+    ToolTip.delay: 500
+
+    contentItem: MaterialIcon {
+        icon: button.iconCode
+        size: button.iconSize
+        color: button.iconColor
+        opacity: button.enabled ? 1 : Theme.disabledContentOpacity
+    }
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: button.iconColor
+            opacity: !button.enabled ? 0 : (button.pressed ? Theme.pressedStateOpacity
+                                                            : (button.hovered ? Theme.hoverStateOpacity : 0))
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: "transparent"
+            visible: button.visualFocus
+            border.width: 2
+            border.color: Theme.primary
+        }
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tavrel.Theme
+
+// A Material 3 button: variant "filled", "tonal", "outlined" or "text". Colours come from Theme;
+// the stock 6.4 Material button is the older design with a fixed radius and a shadow.
+T.Button {
+    id: button
+
+    property string variant: "filled"
+    property string iconCode
+
+    readonly property bool hasContainer: variant === "filled" || variant === "tonal"
+    readonly property bool large: variant === "filled" || variant === "tonal"
+    readonly property color labelColor: {
+        if (!enabled)
+            return Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Theme.disabledContentOpacity)
+        if (variant === "filled")
+            return Theme.onPrimary
+        return variant === "tonal" ? Theme.onSecondaryContainer : Theme.primary
+    }
+
+    implicitHeight: variant === "text" ? 40 : Theme.buttonHeight
+    implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
+    leftPadding: variant === "text" ? 12 : 24
+    rightPadding: leftPadding
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: text
+
+    contentItem: Row {
+        spacing: 8
+
+        MaterialIcon {
+            visible: button.iconCode !== ""
+            icon: button.iconCode
+            size: 18
+            color: button.labelColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+
+        AppText {
+            text: button.text
+            color: button.labelColor
+            font.pixelSize: button.large ? Theme.filledButtonLabelSize : Theme.outlinedButtonLabelSize
+            font.weight: button.large ? Theme.filledButtonLabelWeight : Theme.outlinedButtonLabelWeight
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    background: Rectangle {
+        radius: Theme.buttonRadius
+        color: {
+            if (!button.hasContainer)
+                return "transparent"
+            if (!button.enabled)
+                return Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b,
+                               Theme.disabledContainerOpacity)
+            return button.variant === "filled" ? Theme.primary : Theme.secondaryContainer
+        }
+        border.width: button.visualFocus ? 2 : (button.variant === "outlined" ? Theme.outlinedButtonBorderWidth : 0)
+        border.color: button.visualFocus ? Theme.primary : Theme.outlineVariant
+
+        // State layer in the label's colour.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: button.labelColor
+            opacity: !button.enabled ? 0 : (button.pressed ? Theme.pressedStateOpacity
+                                                            : (button.hovered ? Theme.hoverStateOpacity : 0))
+        }
+    }
+}

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrel.Theme
+
+// What one step shows: its checkbox, its title (struck through and muted when done; F2 or a double
+// click edits it) and a small button that deletes it. Reports; it changes nothing itself.
+Rectangle {
+    id: row
+
+    property var step: ({})
+    property bool editing: false
+
+    signal toggled(bool done)
+    signal renamed(string title)
+    signal deleted()
+
+    function startEditing() {
+        editor.text = step.title
+        editing = true
+        editor.forceActiveFocus()
+        editor.selectAll()
+    }
+
+    function finishEditing(keep) {
+        if (!editing)
+            return
+        editing = false
+        const title = editor.text.trim()
+        if (keep && title !== "" && title !== step.title)
+            renamed(title)
+    }
+
+    implicitHeight: 44
+    radius: 12
+    color: Theme.surfaceContainerLow
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        spacing: 4
+
+        CheckBox {
+            objectName: "doneBox"
+            checked: !!row.step.done
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: row.step.title || ""
+            onToggled: {
+                const done = checked
+                checked = Qt.binding(() => !!row.step.done)
+                row.toggled(done)
+            }
+        }
+
+        AppText {
+            objectName: "titleText"
+            visible: !row.editing
+            Layout.fillWidth: true
+            text: row.step.title || ""
+            elide: Text.ElideRight
+            font.strikeout: !!row.step.done
+            color: row.step.done ? Theme.onSurfaceVariant : Theme.onSurface
+        }
+
+        TextInput {
+            id: editor
+            objectName: "titleEditor"
+            visible: row.editing
+            Layout.fillWidth: true
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.bodyMediumSize
+            font.weight: Theme.fontWeightMedium
+            color: Theme.onSurface
+            selectionColor: Theme.primaryContainer
+            selectedTextColor: Theme.onPrimaryContainer
+            clip: true
+            onAccepted: row.finishEditing(true)
+            onActiveFocusChanged: if (!activeFocus) row.finishEditing(true)
+            Keys.onEscapePressed: event => {
+                row.finishEditing(false)
+                event.accepted = true
+            }
+        }
+
+        IconButton {
+            objectName: "deleteButton"
+            implicitWidth: 32
+            implicitHeight: 32
+            iconCode: "\ue5cd" // close
+            iconSize: 16
+            iconColor: Theme.outline
+            name: qsTr("Delete step")
+            onClicked: row.deleted()
+        }
+    }
+}

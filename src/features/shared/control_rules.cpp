@@ -1,0 +1,64 @@
+#include "control_rules.h"
+
+#include "domain/gamification.h"
+#include "domain/position.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool absent(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+QVariant nullable(std::optional<double> value)
+{
+    return value ? QVariant(*value) : QVariant::fromValue(nullptr);
+}
+
+} // namespace
+
+int ControlRules::steppedMinutes(int value, int delta, int upperBound) const
+{
+    return std::clamp(value + delta, 0, std::max(0, upperBound));
+}
+
+int ControlRules::steppedInterval(int interval, int delta) const
+{
+    return std::clamp(interval + delta, s_minInterval, s_maxInterval);
+}
+
+int ControlRules::customInterval(const QVariant &interval) const
+{
+    bool isNumber = false;
+    const int value = absent(interval) ? 0 : interval.toInt(&isNumber);
+    return isNumber && value >= s_minInterval ? std::min(value, s_maxInterval) : s_proposedInterval;
+}
+
+QVariant ControlRules::toggled(const QVariant &current, const QVariant &chosen) const
+{
+    if (absent(chosen) || (!absent(current) && current.toInt() == chosen.toInt()))
+        return QVariant::fromValue(nullptr);
+    return chosen.toInt();
+}
+
+QVariantMap ControlRules::neighboursAfterMove(const QVariantList &positions, int from, int to) const
+{
+    QList<std::optional<double>> values;
+    values.reserve(positions.size());
+    for (const QVariant &position : positions)
+        values.append(absent(position) ? std::nullopt : std::optional(position.toDouble()));
+    const Neighbours neighbours = ::neighboursAfterMove(values, from, to);
+    return { { u"above"_s, nullable(neighbours.above) }, { u"below"_s, nullable(neighbours.below) } };
+}
+
+QVariantMap ControlRules::streakChip(bool enabled, int streak, int points, bool paused) const
+{
+    const bool visible = enabled && (streak != 0 || points != 0);
+    const QString icon = paused ? u"holiday"_s : (streak >= 1 ? u"flame"_s : u"leaf"_s);
+    const int value = streak >= 1 ? streak : levelForPoints(points);
+    return { { u"visible"_s, visible }, { u"value"_s, value }, { u"icon"_s, icon } };
+}

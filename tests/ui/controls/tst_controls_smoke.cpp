@@ -1,0 +1,89 @@
+#include "quick_test_setup.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList s_messages;
+
+void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        s_messages.append(message);
+}
+
+} // namespace
+
+// Loads every QML file of Tavrel.Controls once in a window and renders a frame, so a file that no
+// longer parses, names a missing type or throws in a binding fails here.
+class TestControlsSmoke : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_setup.applicationAvailable();
+        m_engine = std::make_unique<QQmlEngine>();
+        m_setup.qmlEngineAvailable(m_engine.get());
+    }
+
+    void everyComponentLoads_data()
+    {
+        QTest::addColumn<QString>("type");
+        const QStringList files = QDir(u":/qt/qml/Tavrel/Controls"_s).entryList({ u"*.qml"_s }, QDir::Files);
+        QVERIFY(files.size() >= 20);
+        for (const QString &file : files)
+            QTest::newRow(qPrintable(file)) << file.chopped(4);
+    }
+
+    void everyComponentLoads()
+    {
+        QFETCH(QString, type);
+        const QString source = uR"(import QtQuick
+import QtQuick.Controls
+import Tavrel.Controls
+ApplicationWindow {
+    width: 420; height: 360; visible: true
+    %1 { id: shown }
+    Component.onCompleted: if (shown.open !== undefined) shown.open()
+})"_s.arg(type);
+
+        s_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        QQmlComponent component(m_engine.get());
+        component.setData(source.toUtf8(), QUrl(u"qrc:/smoke/"_s + type + u".qml"_s));
+        std::unique_ptr<QObject> object(component.create());
+        auto *window = qobject_cast<QQuickWindow *>(object.get());
+        // Grab from the running window: grabbing one that was never shown leaks its textures.
+        const bool exposed = window && QTest::qWaitForWindowExposed(window);
+        const QImage frame = exposed ? window->grabWindow() : QImage();
+        QCoreApplication::processEvents();
+        // Hidden first, so the render loop releases the window's textures before it goes.
+        if (window)
+            window->hide();
+        object.reset();
+        qInstallMessageHandler(previous);
+
+        QVERIFY2(component.errors().isEmpty(), qPrintable(component.errorString()));
+        QVERIFY(window);
+        QVERIFY(!frame.isNull());
+        QVERIFY2(s_messages.isEmpty(), qPrintable(s_messages.join(u'\n')));
+    }
+
+private:
+    QuickTestSetup m_setup;
+    std::unique_ptr<QQmlEngine> m_engine;
+};
+
+QTEST_MAIN(TestControlsSmoke)
+#include "tst_controls_smoke.moc"
