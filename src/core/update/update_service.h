@@ -16,15 +16,14 @@ class UpdateService
 public:
     static constexpr std::chrono::milliseconds defaultTimeout { 6000 };
 
-    // `network` is the one client all requests go through; it must outlive every check.
+    // `network` is the one client all requests go through; a check still running when it goes
+    // away gives none.
     UpdateService(
         QNetworkAccessManager *network, QUrl manifestUrl, std::chrono::milliseconds timeout = defaultTimeout);
 
     // The manifest address of this build: $TAVREL_UPDATE_URL when set, else the build's
     // configured update URL, else "/desktop_version.json" on the maker's web host.
     static QUrl configuredManifestUrl();
-
-    QUrl manifestUrl() const { return m_manifestUrl; }
 
     // The newer version the manifest offers, or none. Never fails: an unsafe manifest address,
     // network errors, a status other than 200, the time-out and a malformed manifest all give none.
