@@ -66,6 +66,7 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpLimits limits, QObject *p
     , m_limits(limits)
 {
     m_socket->setParent(this);
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Stop reading from the network while a request is being answered and its successor waits.
     m_socket->setReadBufferSize(qMax<qint64>(m_limits.maxHeadBytes * 2, 1024 * 1024));
     m_timer.setSingleShot(true);
@@ -189,8 +190,9 @@ void HttpConnection::send(const HttpResponse &response)
         out += name + ": " + value + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += m_keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-    out += response.body;
     m_socket->write(out);
+    // The body separately: large answers (thousands of rows) are not copied once more.
+    m_socket->write(response.body);
     if (!m_keepAlive) {
         closeSoon();
         return;
