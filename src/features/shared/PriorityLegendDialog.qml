@@ -16,6 +16,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     padding: 24
+    width: Math.max(implicitWidth, 312)
     font.family: Theme.fontFamily
 
     background: Rectangle {
@@ -23,12 +24,25 @@ Dialog {
         color: Theme.surfaceContainerHigh
     }
 
-    header: AppText {
-        text: dialog.title
-        padding: 24
-        bottomPadding: 0
-        font.pixelSize: Theme.headlineSmallSize
-        font.weight: Theme.fontWeightSemiBold
+    header: Item {
+        implicitWidth: heading.implicitWidth + 48
+        implicitHeight: heading.implicitHeight + 24
+
+        AppText {
+            id: heading
+            x: 24
+            y: 24
+            text: dialog.title
+            font.pixelSize: Theme.headlineSmallSize
+            font.weight: Theme.fontWeightSemiBold
+        }
+    }
+
+    // The stock button box paints the Material 2 dialog colour; this one stands on our background.
+    footer: DialogButtonBox {
+        alignment: Qt.AlignRight
+        padding: 12
+        background: null
     }
 
     PriorityLegend {}

@@ -9,6 +9,7 @@ ApplicationWindow {
     id: window
 
     property string page: "controls"
+    property string language: "de"
     readonly property date now: new Date(2025, 5, 11, 8, 0)
     readonly property var steps: [
         { id: "a", title: "Angebot lesen", done: true, position: 1 },
@@ -16,7 +17,7 @@ ApplicationWindow {
         { id: "c", title: "Rückruf vereinbaren", done: false, position: 3 }
     ]
 
-    signal ready()
+    property bool ready: false
 
     width: 900
     height: 980
@@ -125,7 +126,7 @@ ApplicationWindow {
     BottomSheet {
         id: sheet
         maxHeightShare: 0.6
-        onOpened: window.ready()
+        onOpened: window.ready = true
         AppText {
             text: "BottomSheet"
             font.pixelSize: Theme.titleLargeSize
@@ -145,8 +146,10 @@ ApplicationWindow {
 
     Connections {
         target: quickEdit.menu
-        function onOpened() { window.ready() }
+        function onOpened() { window.ready = true }
     }
+
+    Component.onCompleted: TaskFormat.language = language
 
     Timer {
         interval: 300
@@ -158,7 +161,7 @@ ApplicationWindow {
             } else if (window.page === "menus") {
                 legend.show()
             } else {
-                window.ready()
+                window.ready = true
             }
         }
     }

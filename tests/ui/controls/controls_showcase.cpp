@@ -1,12 +1,9 @@
 #include "core/theme/qml_theme.h"
 #include "core/theme/theme_fonts.h"
-#include "features/shared/task_format.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
@@ -33,22 +30,28 @@ int main(int argc, char **argv)
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
-    const int formatType = qmlTypeId("Tavrel.Controls", 1, 0, "TaskFormat");
-    engine.singletonInstance<TaskFormat *>(formatType)->setLanguage(parser.value(u"language"_s));
-    engine.setInitialProperties({ { u"page"_s, parser.value(u"page"_s) } });
+    engine.setInitialProperties(
+        { { u"page"_s, parser.value(u"page"_s) }, { u"language"_s, parser.value(u"language"_s) } });
     engine.load(QUrl(u"qrc:/qt/qml/Tavrel/ControlsShowcase/ControlsShowcase.qml"_s));
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     const QString out = parser.value(u"out"_s);
-    int status = 2;
-    QObject::connect(window, SIGNAL(ready()), &app, SLOT(quit()));
-    QTimer::singleShot(10000, &app, [&app] { app.exit(3); });
-    if (app.exec() == 0) {
-        // Let the opening transitions settle before grabbing.
-        QTimer::singleShot(600, &app, &QCoreApplication::quit);
-        app.exec();
-        status = window->grabWindow().save(out) ? 0 : 4;
-    }
+    int status = 3;
+    // The page sets `ready` once what it opens has finished opening; a short pause lets the last
+    // frame of the transition through before the grab.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (!window->property("ready").toBool())
+            return;
+        poll.stop();
+        QTimer::singleShot(600, &app, [&] {
+            status = window->grabWindow().save(out) ? 0 : 4;
+            app.quit();
+        });
+    });
+    poll.start(50);
+    QTimer::singleShot(20000, &app, &QCoreApplication::quit);
+    app.exec();
     return status;
 }
