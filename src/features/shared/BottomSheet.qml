@@ -10,6 +10,9 @@ Drawer {
 
     default property alias content: body.data
     property real maxHeightShare: 0.9
+    property real maxWidth: 640
+    // The sheet's own width; the drawer spans the window so that its scrim does too.
+    readonly property real sheetWidth: Math.min(width, maxWidth)
     // A virtual keyboard covers the bottom of the window; desktop keyboards report 0.
     readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
 
@@ -18,26 +21,34 @@ Drawer {
     dragMargin: 0
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    width: parent ? Math.min(parent.width, 640) : 640
-    x: parent ? (parent.width - width) / 2 : 0
+    width: parent ? parent.width : maxWidth
     height: Math.min(handle.height + 24 + body.implicitHeight + bottomPadding,
                      (parent ? parent.height : 800) * maxHeightShare)
     topPadding: 0
-    leftPadding: 0
-    rightPadding: 0
+    leftPadding: (width - sheetWidth) / 2
+    rightPadding: leftPadding
     bottomPadding: 16 + keyboardHeight
 
-    background: Rectangle {
-        color: Theme.surfaceContainerLow
-        radius: Theme.sheetRadius
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
+    }
 
-        // Square bottom corners: the sheet stands on the window's edge.
+    background: Item {
         Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: parent.radius
-            color: parent.color
+            width: sheet.sheetWidth
+            height: parent.height
+            anchors.horizontalCenter: parent.horizontalCenter
+            color: Theme.surfaceContainerLow
+            radius: Theme.sheetRadius
+
+            // Square bottom corners: the sheet stands on the window's edge.
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: parent.radius
+                color: parent.color
+            }
         }
     }
 

@@ -19,6 +19,10 @@ Dialog {
     width: Math.max(implicitWidth, 312)
     font.family: Theme.fontFamily
 
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
+    }
+
     background: Rectangle {
         radius: Theme.dialogRadius
         color: Theme.surfaceContainerHigh
