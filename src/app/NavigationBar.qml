@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrel.Theme
+
+// The bottom navigation bar: two destinations with a pill indicator behind the selected icon.
+Rectangle {
+    id: bar
+
+    property int currentIndex: 0
+    signal selected(int index)
+
+    implicitHeight: Theme.navBarHeight
+    color: Theme.surface
+
+    Rectangle {
+        anchors.top: parent.top
+        width: parent.width
+        height: Theme.dividerThickness
+        color: Theme.divider
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Repeater {
+            model: [
+                { label: qsTr("Today"), icon: "\ue935", selectedIcon: "\ue8df" },
+                { label: qsTr("Backlog"), icon: "\ue156", selectedIcon: "\ue156" }
+            ]
+
+            delegate: NavigationDestination {
+                required property var modelData
+                required property int index
+
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                label: modelData.label
+                icon: bar.currentIndex === index ? modelData.selectedIcon : modelData.icon
+                selected: bar.currentIndex === index
+                onClicked: bar.selected(index)
+            }
+        }
+    }
+}

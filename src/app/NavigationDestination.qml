@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Tavrel.Theme
+
+T.AbstractButton {
+    id: destination
+
+    property string label
+    property string icon
+    property bool selected: false
+
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: label
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    contentItem: Item {
+        Rectangle {
+            id: indicator
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 8
+            width: Theme.navIndicatorWidth
+            height: Theme.navIndicatorHeight
+            radius: height / 2
+            color: destination.selected ? Theme.secondaryContainer : "transparent"
+            border.width: destination.visualFocus ? 2 : 0
+            border.color: Theme.primary
+
+            Text {
+                anchors.centerIn: parent
+                text: destination.icon
+                font.family: Theme.iconFontFamily
+                font.pixelSize: Theme.iconSize
+                color: destination.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+            }
+        }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: indicator.bottom
+            anchors.topMargin: 4
+            text: destination.label
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.navLabelSize
+            font.weight: destination.selected ? Theme.navLabelSelectedWeight : Theme.navLabelWeight
+            color: destination.selected ? Theme.onSurface : Theme.onSurfaceVariant
+        }
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavrel.Theme
+
+ApplicationWindow {
+    id: window
+
+    width: 480
+    height: 860
+    minimumWidth: 360
+    minimumHeight: 560
+    visible: true
+    title: "tavrel"
+    color: Theme.surface
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+    font.family: Theme.fontFamily
+
+    StartupGate {
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/local/live_query.h"
+#include "domain/records.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QQmlEngine;
+class QJSEngine;
+
+// Decides what the window shows first: sign-in, a loading or error page, onboarding, or the
+// planner. It hands rows written before sign-in to a newly signed-in user and starts the day
+// rollover once per process, the first time the planner is shown.
+class StartupGateController : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Gate)
+    QML_SINGLETON
+    Q_PROPERTY(Page page READ page NOTIFY pageChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY pageChanged)
+    Q_PROPERTY(int todayTaskCount READ todayTaskCount NOTIFY todayTaskCountChanged)
+
+public:
+    enum class Page { Login, Loading, Error, Onboarding, Shell };
+    Q_ENUM(Page)
+
+    struct Hooks
+    {
+        std::function<void(const QString &userId)> adoptLocalRows;
+        std::function<void(CarryOverMode mode)> applyDayRollover;
+    };
+
+    explicit StartupGateController(Hooks hooks, QObject *parent = nullptr);
+
+    static void inject(StartupGateController *instance);
+    static StartupGateController *create(QQmlEngine *, QJSEngine *);
+
+    Page page() const { return m_page; }
+    QString errorText() const { return m_errorText; }
+    // Number of today's tasks; -1 while the list is not known yet.
+    int todayTaskCount() const { return m_todayTaskCount; }
+
+    // The signed-in user's id; empty when nobody is signed in.
+    void setSignedInUser(const QString &userId);
+    void setSettingsSource(LiveQuery<std::optional<Setting>> *source);
+    void setTodayTasksSource(LiveQuery<QList<Task>> *source);
+
+Q_SIGNALS:
+    void pageChanged();
+    void todayTaskCountChanged();
+
+private:
+    void rebuild();
+    void updateTodayCount();
+    void show(Page page, const QString &errorText = {});
+    void startRolloverOnce(CarryOverMode mode);
+
+    Hooks m_hooks;
+    QString m_userId;
+    std::optional<QString> m_lastUserHandled;
+    bool m_rolloverDone = false;
+    QPointer<LiveQuery<std::optional<Setting>>> m_settings;
+    QPointer<LiveQuery<QList<Task>>> m_todayTasks;
+    QMetaObject::Connection m_settingsConnection;
+    QMetaObject::Connection m_todayConnection;
+    Page m_page = Page::Loading;
+    QString m_errorText;
+    int m_todayTaskCount = -1;
+};

@@ -1,0 +1,93 @@
+#include "tavrel_application.h"
+
+#include "data/task_repository.h"
+
+#include <QCoroTask>
+#include <QLocale>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Fire-and-forget store work started by the gate: a failure must not reach the screens, which
+// show whatever the store holds.
+QCoro::Task<void> runQuietly(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &) {
+    }
+}
+
+QCoro::Task<void> runQuietly(QCoro::Task<int> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+TavrelApplication::TavrelApplication(const AppConfig &config, const QString &databasePath, QObject *parent)
+    : QObject(parent)
+    , m_config(config)
+    , m_database(databasePath)
+    , m_providers(&m_database)
+    , m_theme(Appearance::Frisch)
+    , m_gate({ .adoptLocalRows = [this](const QString &userId) { runQuietly(m_database.adoptLocalRows(userId)); },
+               .applyDayRollover =
+                   [this](CarryOverMode mode) { runQuietly(m_providers.taskRepository()->applyDayRollover(mode)); } })
+{
+    QmlTheme::inject(&m_theme);
+    StartupGateController::inject(&m_gate);
+
+    connect(&m_providers, &Providers::localeChanged, this, &TavrelApplication::applyLanguage);
+    connect(&m_providers, &Providers::appearanceChanged, this, &TavrelApplication::applyAppearance);
+    connect(&m_providers, &Providers::settingsProviderChanged, this,
+            [this] { m_gate.setSettingsSource(m_providers.settingsProvider()); });
+    connect(&m_providers, &Providers::todayTasksProviderChanged, this,
+            [this] { m_gate.setTodayTasksSource(m_providers.todayTasksProvider()); });
+    connect(&m_providers, &Providers::currentUserIdChanged, this, &TavrelApplication::followUser);
+
+    // Without a backend, the user is "local-user" and counts as signed in.
+    if (m_config.isLocalMode())
+        m_providers.setCurrentUserId(AppDatabase::localUserId);
+    m_gate.setSettingsSource(m_providers.settingsProvider());
+    m_gate.setTodayTasksSource(m_providers.todayTasksProvider());
+    followUser();
+    applyLanguage();
+    applyAppearance();
+}
+
+TavrelApplication::~TavrelApplication()
+{
+    StartupGateController::inject(nullptr);
+    QmlTheme::inject(nullptr);
+}
+
+bool TavrelApplication::load(QQmlApplicationEngine &engine)
+{
+    m_language.setEngine(&engine);
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    engine.load(QUrl(u"qrc:/qt/qml/Tavrel/App/TavrelApp.qml"_s));
+    return !engine.rootObjects().isEmpty();
+}
+
+void TavrelApplication::followUser()
+{
+    m_gate.setSignedInUser(m_config.isLocalMode() ? m_providers.currentUserId() : QString());
+}
+
+void TavrelApplication::applyLanguage()
+{
+    const QString stored = m_providers.locale();
+    const auto setting = stored.isEmpty() ? std::nullopt : std::optional(stored);
+    m_language.apply(Language::resolve(setting, QLocale::system().uiLanguages()));
+}
+
+void TavrelApplication::applyAppearance()
+{
+    const auto appearance = enumFromName<Appearance>(m_providers.appearance());
+    m_theme.applyAppearance(appearance.value_or(Appearance::Frisch));
+}

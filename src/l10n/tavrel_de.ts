@@ -1,0 +1,619 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>StartupGate</name>
+    <message>
+        <source>Sign in</source>
+        <translation>Anmelden</translation>
+    </message>
+</context>
+<context>
+    <name>HomeShell</name>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Backlog</source>
+        <translation>Backlog</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Backlog</source>
+        <translation>Backlog</translation>
+    </message>
+</context>
+<context>
+    <name>AddButton</name>
+    <message>
+        <source>Add task</source>
+        <translation>Aufgabe hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>CapturePlaceholder</name>
+    <message>
+        <source>Quick capture</source>
+        <translation>Schnell erfassen</translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingScreen</name>
+    <message>
+        <source>How many tasks do you want to take on each day?</source>
+        <translation>Wie viele Aufgaben willst du dir pro Tag vornehmen?</translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingController</name>
+    <message>
+        <source>That did not work: </source>
+        <translation>Hat nicht geklappt: </translation>
+    </message>
+</context>
+<context>
+    <name>BacklogTopBar</name>
+    <message>
+        <source>Backlog</source>
+        <translation>Backlog</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>Rapid sort</source>
+        <translation>Blitz-Sortierung</translation>
+    </message>
+    <message>
+        <source>Priority colors</source>
+        <translation>Prioritätsfarben</translation>
+    </message>
+    <message>
+        <source>Goals</source>
+        <translation>Ziele</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>My order</source>
+        <translation>Eigene Reihenfolge</translation>
+    </message>
+    <message>
+        <source>Priority (A/B/C/D)</source>
+        <translation>Priorität (A/B/C/D)</translation>
+    </message>
+    <message>
+        <source>Newest first</source>
+        <translation>Neueste zuerst</translation>
+    </message>
+</context>
+<context>
+    <name>BacklogSearchField</name>
+    <message>
+        <source>Search tasks</source>
+        <translation>Aufgaben suchen</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Suche leeren</translation>
+    </message>
+</context>
+<context>
+    <name>BacklogFilterBar</name>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppieren</translation>
+    </message>
+    <message>
+        <source>Sort by priority</source>
+        <translation>Nach Priorität ordnen</translation>
+    </message>
+</context>
+<context>
+    <name>DueBar</name>
+    <message numerus="yes">
+        <source>%n task(s) due today or overdue</source>
+        <translation>
+            <numerusform>%n Aufgabe ist heute fällig oder überfällig</numerusform>
+            <numerusform>%n Aufgaben sind heute fällig oder überfällig</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Alle zeigen</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>BacklogRow</name>
+    <message>
+        <source>Mark as done</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+</context>
+<context>
+    <name>BacklogScreen</name>
+    <message>
+        <source>A clear head</source>
+        <translation>Kopf frei</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+    <message>
+        <source>Your backlog is empty — capture what's on your mind.</source>
+        <translation>Dein Backlog ist leer — erfass, was dir im Kopf herumgeht.</translation>
+    </message>
+    <message>
+        <source>No tasks match your search.</source>
+        <translation>Keine Aufgabe passt zur Suche.</translation>
+    </message>
+</context>
+<context>
+    <name>NewProjectDialog</name>
+    <message>
+        <source>New project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Project name</source>
+        <translation>Projektname</translation>
+    </message>
+</context>
+<context>
+    <name>DetailTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteTaskDialog</name>
+    <message>
+        <source>Delete this task?</source>
+        <translation>Diese Aufgabe löschen?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>DetailTextFields</name>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+</context>
+<context>
+    <name>DraftCard</name>
+    <message>
+        <source>AI draft</source>
+        <translation>KI-Entwurf</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Into the note</source>
+        <translation>In die Notiz</translation>
+    </message>
+</context>
+<context>
+    <name>DatePickerDialog</name>
+    <message>
+        <source>Previous month</source>
+        <translation>Vorheriger Monat</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+</context>
+<context>
+    <name>DueDateField</name>
+    <message>
+        <source>Due date</source>
+        <translation>Frist</translation>
+    </message>
+    <message>
+        <source>Remove due date</source>
+        <translation>Frist entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDetailBody</name>
+    <message>
+        <source>Important</source>
+        <translation>Wichtig</translation>
+    </message>
+    <message>
+        <source>Urgent</source>
+        <translation>Dringend</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Goal</source>
+        <translation>Ziel</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDetailController</name>
+    <message>
+        <source>No project</source>
+        <translation>Kein Projekt</translation>
+    </message>
+    <message>
+        <source>No goal</source>
+        <translation>Kein Ziel</translation>
+    </message>
+    <message>
+        <source>%1 — via project %2</source>
+        <translation>%1 – über Projekt %2</translation>
+    </message>
+</context>
+<context>
+    <name>TaskHistory</name>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Captured</source>
+        <translation>Angelegt</translation>
+    </message>
+    <message>
+        <source>Renamed</source>
+        <translation>Umbenannt</translation>
+    </message>
+    <message>
+        <source>Detail added</source>
+        <translation>Ergänzt</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Brought back</source>
+        <translation>Wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Reopened</source>
+        <translation>Wieder geöffnet</translation>
+    </message>
+    <message>
+        <source>Carried over</source>
+        <translation>Übertragen</translation>
+    </message>
+    <message>
+        <source>Pulled into the day</source>
+        <translation>In den Tag geholt</translation>
+    </message>
+    <message>
+        <source>Back to the collection</source>
+        <translation>Zurück in die Sammlung</translation>
+    </message>
+    <message>
+        <source>Postponed</source>
+        <translation>Zurückgestellt</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Begonnen</translation>
+    </message>
+    <message>
+        <source>Duration suggested</source>
+        <translation>Dauer vorgeschlagen</translation>
+    </message>
+    <message>
+        <source>Suggestion taken</source>
+        <translation>Vorschlag übernommen</translation>
+    </message>
+    <message>
+        <source>Suggestion declined</source>
+        <translation>Vorschlag abgelehnt</translation>
+    </message>
+    <message>
+        <source>Time available for tasks</source>
+        <translation>Verfügbare Aufgabenzeit</translation>
+    </message>
+    <message>
+        <source>Something came up</source>
+        <translation>Dazwischengekommen</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+</context>
+<context>
+    <name>TodayScreen</name>
+    <message>
+        <source>Sync failed</source>
+        <translation>Synchronisierung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>A calm start</source>
+        <translation>Ein ruhiger Start</translation>
+    </message>
+    <message>
+        <source>Nothing planned yet — pull a few tasks from your backlog to fill your day.</source>
+        <translation>Noch nichts geplant — zieh dir ein paar Aufgaben aus dem Backlog in den Tag.</translation>
+    </message>
+    <message>
+        <source>Backlog</source>
+        <translation>Backlog</translation>
+    </message>
+</context>
+<context>
+    <name>TodayTopBar</name>
+    <message>
+        <source>Your progress</source>
+        <translation>Dein Fortschritt</translation>
+    </message>
+    <message>
+        <source>Where to start?</source>
+        <translation>Womit anfangen?</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Fokus</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Jetzt synchronisieren</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>TodayTaskRow</name>
+    <message>
+        <source>Start here</source>
+        <translation>Startaufgabe</translation>
+    </message>
+</context>
+<context>
+    <name>TodayHintHeader</name>
+    <message>
+        <source>It's fine</source>
+        <translation>Passt so</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Ansehen</translation>
+    </message>
+</context>
+<context>
+    <name>TodayCapacitySheet</name>
+    <message>
+        <source>Available for tasks today</source>
+        <translation>Heute für Aufgaben verfügbar</translation>
+    </message>
+    <message>
+        <source>Applies to today only. The weekly pattern stays as it is.</source>
+        <translation>Gilt nur für heute. Das Wochenmuster bleibt, wie es ist.</translation>
+    </message>
+    <message>
+        <source>Use for today</source>
+        <translation>Für heute übernehmen</translation>
+    </message>
+    <message>
+        <source>Back to the weekly pattern</source>
+        <translation>Wieder nach Wochenmuster</translation>
+    </message>
+</context>
+<context>
+    <name>UnplannedTimeRow</name>
+    <message>
+        <source>Did anything come up today?</source>
+        <translation>Kam heute etwas dazwischen?</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Some</source>
+        <translation>Etwas</translation>
+    </message>
+    <message>
+        <source>A lot</source>
+        <translation>Viel</translation>
+    </message>
+    <message>
+        <source>Roughly how much task time did that cost? (optional)</source>
+        <translation>Ungefähr wie viel Aufgabenzeit ist dadurch weggefallen? (freiwillig)</translation>
+    </message>
+    <message>
+        <source>Note it</source>
+        <translation>Merken</translation>
+    </message>
+</context>
+<context>
+    <name>TodayPlaceholderPage</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Coming soon</source>
+        <translation>Kommt bald</translation>
+    </message>
+</context>
+<context>
+    <name>TodayController</name>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 von %2 erledigt</translation>
+    </message>
+    <message>
+        <source>planned %1 / available %2</source>
+        <translation>geplant %1 / verfügbar %2</translation>
+    </message>
+    <message>
+        <source>planned %1 / plannable %2</source>
+        <translation>geplant %1 / planbar %2</translation>
+    </message>
+    <message>
+        <source>Lately things kept being left over. %1 instead of %2?</source>
+        <translation>Zuletzt blieb oft etwas liegen. %1 statt %2?</translation>
+    </message>
+    <message>
+        <source>Lately your days have regularly ended with task time to spare.</source>
+        <translation>In den letzten Tagen blieb regelmäßig etwas Aufgabenzeit frei.</translation>
+    </message>
+    <message>
+        <source>Today is almost entirely "%1".</source>
+        <translation>Heute kommt fast alles aus „%1".</translation>
+    </message>
+    <message numerus="yes">
+        <source>Nothing for “%1” has ever been in a day — %n tasks are waiting there.</source>
+        <translation>
+            <numerusform>Für „%1“ war noch nie etwas im Tag – dort wartet %n Aufgabe.</numerusform>
+            <numerusform>Für „%1“ war noch nie etwas im Tag – dort warten %n Aufgaben.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Nothing for “%1” has been in a day for %2 days — %n tasks are still waiting there.</source>
+        <translation>
+            <numerusform>Für „%1“ war seit %2 Tagen nichts im Tag – dort wartet noch %n Aufgabe.</numerusform>
+            <numerusform>Für „%1“ war seit %2 Tagen nichts im Tag – dort warten noch %n Aufgaben.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>"%1" has never had a turn – %n waiting there.</source>
+        <translation>
+            <numerusform>Aus „%1" war noch nie etwas dran – dort wartet %n.</numerusform>
+            <numerusform>Aus „%1" war noch nie etwas dran – dort warten %n.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Nothing from "%1" for %2 days – %n still waiting there.</source>
+        <translation>
+            <numerusform>Aus „%1" kam seit %2 Tagen nichts – dort wartet noch %n.</numerusform>
+            <numerusform>Aus „%1" kam seit %2 Tagen nichts – dort warten noch %n.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TodayCapacityController</name>
+    <message>
+        <source>%1 available − %2 buffer = %3 to plan with</source>
+        <translation>%1 verfügbar − %2 Puffer = %3 bewusst planbar</translation>
+    </message>
+</context>
+<context>
+    <name>QuickCaptureSheet</name>
+    <message>
+        <source>What needs doing?</source>
+        <translation>Was steht an?</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureDetails</name>
+    <message>
+        <source>Important</source>
+        <translation>Wichtig</translation>
+    </message>
+    <message>
+        <source>Urgent</source>
+        <translation>Dringend</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Frist</translation>
+    </message>
+</context>
+<context>
+    <name>DueDatePickerDialog</name>
+    <message>
+        <source>Previous month</source>
+        <translation>Voriger Monat</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectChoiceModel</name>
+    <message>
+        <source>No project</source>
+        <translation>Kein Projekt</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,129 @@
+#include "app/tavrel_application.h"
+#include "wait_for.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+using Page = StartupGateController::Page;
+
+// The whole app on a temporary store, in an offscreen window.
+class AppFixture
+{
+public:
+    explicit AppFixture(const QString &seedSql = {})
+    {
+        if (!seedSql.isEmpty()) {
+            AppDatabase database(path());
+            auto seed = [seedSql](SqlConnection &c) { c.executeScript(seedSql); };
+            waitForTask(database.write(std::move(seed)));
+        }
+        app = std::make_unique<TavrelApplication>(AppConfig {}, path());
+        loaded = app->load(engine);
+    }
+
+    QString path() const { return dir.filePath(u"tavrel.sqlite"_s); }
+
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0)); }
+
+    template<typename T = QQuickItem>
+    T *find(const QString &objectName) const
+    {
+        return window() ? window()->findChild<T *>(objectName) : nullptr;
+    }
+
+    QTemporaryDir dir;
+    QQmlApplicationEngine engine;
+    std::unique_ptr<TavrelApplication> app;
+    bool loaded = false;
+};
+
+class TestAppWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
+    void localModeWithSettingsShowsTheShellOnBacklogWhenTodayIsEmpty();
+    void localModeWithoutSettingsShowsOnboarding();
+    void damagedStoreShowsTheErrorAndKeepsTheFile();
+    void edelIsDarkWithItsSurface();
+    void storedEnglishLocaleShowsEnglishTexts_data();
+    void storedEnglishLocaleShowsEnglishTexts();
+};
+
+void TestAppWindow::localModeWithSettingsShowsTheShellOnBacklogWhenTodayIsEmpty()
+{
+    AppFixture f(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
+    QVERIFY(f.loaded);
+    QCOMPARE(f.window()->title(), u"tavrel"_s);
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    QTRY_VERIFY(f.find(u"backlogPage"_s) && f.find(u"backlogPage"_s)->isVisible());
+    QVERIFY(!f.find(u"todayPage"_s)->isVisible());
+}
+
+void TestAppWindow::localModeWithoutSettingsShowsOnboarding()
+{
+    AppFixture f;
+    QVERIFY(f.loaded);
+    QTRY_COMPARE(f.app->gate().page(), Page::Onboarding);
+    QVERIFY(!f.find(u"todayPage"_s));
+}
+
+void TestAppWindow::damagedStoreShowsTheErrorAndKeepsTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"tavrel.sqlite"_s);
+    const QByteArray garbage(4096, '#');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    {
+        QQmlApplicationEngine engine;
+        TavrelApplication app(AppConfig {}, path);
+        QVERIFY(app.load(engine));
+        QTRY_COMPARE(app.gate().page(), Page::Error);
+        QVERIFY2(app.gate().errorText().contains(u"not a database"_s), qPrintable(app.gate().errorText()));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), garbage);
+}
+
+void TestAppWindow::edelIsDarkWithItsSurface()
+{
+    AppFixture f(u"INSERT INTO settings (user_id, appearance) VALUES ('local-user', 'edel')"_s);
+    f.app->theme().setProperty("animationDuration", 0);
+    QTRY_VERIFY(f.app->theme().property("dark").toBool());
+    QTRY_COMPARE(f.window()->color(), QColor(0xFF14181C));
+}
+
+void TestAppWindow::storedEnglishLocaleShowsEnglishTexts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("todayLabel");
+    QTest::newRow("en") << u"'en'"_s << u"Today"_s;
+    QTest::newRow("de") << u"'de'"_s << u"Heute"_s;
+}
+
+void TestAppWindow::storedEnglishLocaleShowsEnglishTexts()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, todayLabel);
+    AppFixture f(u"INSERT INTO settings (user_id, locale) VALUES ('local-user', "_s + locale + u')');
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    QTRY_COMPARE(QCoreApplication::translate("NavigationBar", "Today"), todayLabel);
+    QTRY_VERIFY(f.find(u"todayPage"_s));
+    QTRY_COMPARE(f.find(u"todayPage"_s)->property("title").toString(), todayLabel);
+}
+
+QTEST_MAIN(TestAppWindow)
+#include "tst_app_window.moc"

@@ -1,0 +1,61 @@
+#include "app/language.h"
+
+#include <QTest>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void resolve_data();
+    void resolve();
+    void onlyGermanAndEnglishCanBeLoaded();
+};
+
+void TestLanguage::resolve_data()
+{
+    QTest::addColumn<QString>("setting"); // "-" for none
+    QTest::addColumn<QStringList>("preferred");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("setting wins") << u"en"_s << QStringList { u"de-DE"_s } << u"en"_s;
+    QTest::newRow("german setting") << u"de"_s << QStringList { u"en-US"_s } << u"de"_s;
+    QTest::newRow("no setting, english system") << u"-"_s << QStringList { u"en-GB"_s } << u"en"_s;
+    QTest::newRow("no setting, french system") << u"-"_s << QStringList { u"fr-FR"_s } << u"de"_s;
+    QTest::newRow("first supported preference") << u"-"_s << QStringList { u"fr-FR"_s, u"en-US"_s } << u"en"_s;
+    QTest::newRow("underscore form") << u"-"_s << QStringList { u"en_US"_s } << u"en"_s;
+    QTest::newRow("no preferences") << u"-"_s << QStringList {} << u"de"_s;
+    QTest::newRow("unknown stored code") << u"fr"_s << QStringList { u"en"_s } << u"en"_s;
+    QTest::newRow("deprecated code is mapped, not matched") << u"-"_s << QStringList { u"iw-IL"_s } << u"de"_s;
+    QTest::newRow("upper case") << u"EN"_s << QStringList {} << u"en"_s;
+}
+
+void TestLanguage::resolve()
+{
+    QFETCH(QString, setting);
+    QFETCH(QStringList, preferred);
+    QFETCH(QString, expected);
+    const auto stored = setting == u"-" ? std::nullopt : std::optional(setting);
+    QCOMPARE(Language::resolve(stored, preferred), expected);
+}
+
+void TestLanguage::onlyGermanAndEnglishCanBeLoaded()
+{
+    QCOMPARE(Language::canonicalCode(u"iw"_s), u"he"_s);
+    QCOMPARE(Language::canonicalCode(u"de"_s), u"de"_s);
+    LanguageSwitcher switcher;
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, switcher.apply(u"fr"_s));
+    switcher.apply(u"en"_s);
+    QCOMPARE(switcher.current(), u"en"_s);
+    switcher.apply(u"de"_s);
+    QCOMPARE(switcher.current(), u"de"_s);
+    QCOMPARE(QCoreApplication::translate("NavigationBar", "Today"), u"Heute"_s);
+    switcher.apply(u"en"_s);
+    QCOMPARE(QCoreApplication::translate("NavigationBar", "Today"), u"Today"_s);
+}
+
+QTEST_GUILESS_MAIN(TestLanguage)
+#include "tst_language.moc"
