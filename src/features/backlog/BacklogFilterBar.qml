@@ -1,0 +1,83 @@
+import QtQuick
+import Tavrel.Theme
+import Tavrel.Controls
+
+// The chips under the search field, scrolling sideways: All, one per active project, Group and,
+// while not grouped, Sort by priority.
+Flickable {
+    id: bar
+
+    property var projects: []
+    property string projectFilter
+    property bool grouped: false
+
+    signal projectChosen(string projectId)
+    signal groupToggled(bool grouped)
+    signal priorityOrderRequested()
+
+    implicitHeight: row.implicitHeight
+    contentWidth: row.implicitWidth
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+
+    component IconChip: Chip {
+        id: iconChip
+        property string iconCode
+        contentItem: Row {
+            spacing: 6
+            MaterialIcon {
+                icon: iconChip.iconCode
+                size: 18
+                color: iconChip.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            AppText {
+                text: iconChip.text
+                font.pixelSize: Theme.chipLabelSize
+                font.weight: Theme.chipLabelWeight
+                color: iconChip.selected ? Theme.onSecondaryContainer : Theme.onSurface
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+
+    Row {
+        id: row
+        spacing: 8
+        leftPadding: 16
+        rightPadding: 16
+
+        Chip {
+            objectName: "allChip"
+            text: qsTr("All")
+            selected: bar.projectFilter === ""
+            onClicked: bar.projectChosen("")
+        }
+        Repeater {
+            model: bar.projects
+            Chip {
+                required property var modelData
+                objectName: "projectChip-" + modelData.id
+                text: modelData.name
+                selected: bar.projectFilter === modelData.id
+                onClicked: bar.projectChosen(modelData.id)
+            }
+        }
+        IconChip {
+            objectName: "groupChip"
+            text: qsTr("Group")
+            iconCode: "\ue94b" // segment
+            selected: bar.grouped
+            onClicked: bar.groupToggled(!bar.grouped)
+        }
+        IconChip {
+            objectName: "priorityOrderChip"
+            visible: !bar.grouped
+            text: qsTr("Sort by priority")
+            iconCode: "\ue164" // sort
+            Accessible.role: Accessible.Button
+            onClicked: bar.priorityOrderRequested()
+        }
+    }
+}

@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrel.Theme
+import Tavrel.Controls
+
+// The backlog rows, under quadrant headings while grouped. While `canReorder`, a row is dragged after
+// a long press (or moved with Ctrl+Up/Down); the drop reports the row's old and new index. Keys: arrows
+// choose a row, Enter opens it, Ctrl+T moves it into today.
+ListView {
+    id: list
+
+    property bool canReorder: false
+    property bool grouped: false
+
+    signal openRequested(string taskId)
+    signal completeRequested(string taskId)
+    signal todayRequested(string taskId)
+    signal moveRequested(int from, int to)
+    signal importantToggled(string taskId, bool important)
+    signal urgentToggled(string taskId, bool urgent)
+    signal levelChosen(string taskId, var level)
+
+    function dropIndex(item) {
+        const centre = item.mapToItem(list.contentItem, 0, item.height / 2)
+        const index = list.indexAt(16, centre.y)
+        if (index >= 0)
+            return index
+        return centre.y < list.contentY + 1 ? 0 : list.count - 1
+    }
+
+    clip: true
+    spacing: 2
+    keyNavigationEnabled: true
+    activeFocusOnTab: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+    Keys.onPressed: event => {
+        if (currentIndex < 0 || !currentItem)
+            return
+        const ctrl = event.modifiers & Qt.ControlModifier
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            openRequested(currentItem.taskId)
+        } else if (ctrl && event.key === Qt.Key_T) {
+            todayRequested(currentItem.taskId)
+        } else if (ctrl && canReorder && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            const to = currentIndex + (event.key === Qt.Key_Up ? -1 : 1)
+            if (to >= 0 && to < count)
+                moveRequested(currentIndex, to)
+        } else {
+            return
+        }
+        event.accepted = true
+    }
+
+    section.property: grouped ? "section" : ""
+    section.delegate: AppText {
+        required property string section
+        objectName: "sectionHeading"
+        width: ListView.view.width
+        text: section
+        color: Theme.primary
+        font.pixelSize: Theme.titleSmallSize
+        font.weight: Theme.fontWeightBold
+        topPadding: 12
+        bottomPadding: 4
+        leftPadding: 16
+    }
+
+    delegate: MouseArea {
+        id: dragArea
+
+        required property int index
+        required property string taskId
+        required property string title
+        required property bool important
+        required property bool urgent
+        required property var priorityLevel
+        required property var dueDate
+        required property var estimatedMinutes
+        required property string projectName
+        property bool held: false
+
+        objectName: "reorder-" + taskId
+        width: list.width
+        height: content.implicitHeight
+        drag.target: held ? content : undefined
+        drag.axis: Drag.YAxis
+        onClicked: {
+            list.currentIndex = index
+            list.openRequested(taskId)
+        }
+        onPressAndHold: held = list.canReorder
+        onReleased: {
+            if (!held)
+                return
+            const to = list.dropIndex(content)
+            held = false
+            if (to !== index)
+                list.moveRequested(index, to)
+        }
+
+        BacklogRow {
+            id: content
+            width: dragArea.width
+            taskId: dragArea.taskId
+            title: dragArea.title
+            important: dragArea.important
+            urgent: dragArea.urgent
+            priorityLevel: dragArea.priorityLevel
+            dueDate: dragArea.dueDate
+            estimatedMinutes: dragArea.estimatedMinutes
+            projectName: dragArea.projectName
+            current: dragArea.ListView.isCurrentItem && list.activeFocus
+            onCompleteRequested: list.completeRequested(dragArea.taskId)
+            onTodayRequested: list.todayRequested(dragArea.taskId)
+            onImportantToggled: value => list.importantToggled(dragArea.taskId, value)
+            onUrgentToggled: value => list.urgentToggled(dragArea.taskId, value)
+            onLevelChosen: value => list.levelChosen(dragArea.taskId, value)
+
+            states: State {
+                when: dragArea.held
+                ParentChange { target: content; parent: list }
+                PropertyChanges { target: content; color: Theme.surfaceContainerHigh; z: 2 }
+            }
+        }
+    }
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrel.Theme
+import Tavrel.Controls
+
+// The backlog's title and its actions: sorting, rapid sort, priority colours, goals, new project.
+ToolBar {
+    id: bar
+
+    property string sort: "manual"
+
+    signal sortChosen(string sort)
+    signal triageRequested()
+    signal legendRequested()
+    signal goalsRequested()
+    signal newProjectRequested()
+
+    implicitHeight: Theme.topBarHeight
+    background: Rectangle { color: Theme.surface }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 4
+        spacing: 0
+
+        AppText {
+            text: qsTr("Backlog")
+            font.pixelSize: Theme.topBarTitleSize
+            font.weight: Theme.topBarTitleWeight
+            Layout.fillWidth: true
+        }
+        IconButton {
+            id: sortButton
+            objectName: "sortButton"
+            iconCode: "\ue164" // sort
+            name: qsTr("Sorting")
+            showToolTip: true
+            onClicked: sortMenu.popup(sortButton, 0, sortButton.height)
+        }
+        IconButton {
+            objectName: "triageButton"
+            iconCode: "\uea0b" // bolt
+            name: qsTr("Rapid sort")
+            showToolTip: true
+            onClicked: bar.triageRequested()
+        }
+        IconButton {
+            objectName: "legendButton"
+            iconCode: "\ue40a" // palette
+            name: qsTr("Priority colors")
+            showToolTip: true
+            onClicked: bar.legendRequested()
+        }
+        IconButton {
+            objectName: "goalsButton"
+            iconCode: "\ue153" // flag
+            name: qsTr("Goals")
+            showToolTip: true
+            onClicked: bar.goalsRequested()
+        }
+        IconButton {
+            objectName: "newProjectButton"
+            iconCode: "\ue2cc" // create_new_folder
+            name: qsTr("New project")
+            showToolTip: true
+            onClicked: bar.newProjectRequested()
+        }
+    }
+
+    component SortItem: MenuItem {
+        required property string value
+        checkable: true
+        checked: bar.sort === value
+        onTriggered: {
+            bar.sortChosen(value)
+            checked = Qt.binding(() => bar.sort === value)
+        }
+    }
+
+    Menu {
+        id: sortMenu
+        objectName: "sortMenu"
+
+        SortItem { value: "manual"; text: qsTr("My order") }
+        SortItem { value: "priority"; text: qsTr("Priority (A/B/C/D)") }
+        SortItem { value: "newest"; text: qsTr("Newest first") }
+    }
+}

@@ -1,0 +1,345 @@
+#include "backlog_controller.h"
+
+#include "data/clock.h"
+#include "data/task_repository.h"
+#include "domain/position.h"
+#include "domain/pull_to_today.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename T>
+T valueOr(const QPointer<LiveQuery<T>> &source, T fallback)
+{
+    return source && source->value() ? *source->value() : fallback;
+}
+
+template<typename T>
+QMetaObject::Connection follow(LiveQuery<T> *source, QObject *receiver, std::function<void()> slot)
+{
+    return source ? QObject::connect(source, &LiveQueryBase::updated, receiver, std::move(slot))
+                  : QMetaObject::Connection();
+}
+
+// The new project's id is of no use here: the filter chips follow the projects query.
+QCoro::Task<void> createProjectIn(ProjectRepository *projects, QString name)
+{
+    co_await projects->create(std::move(name));
+}
+
+} // namespace
+
+BacklogController::BacklogController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+BacklogController::~BacklogController() = default;
+
+void BacklogController::setProviders(Providers *providers)
+{
+    if (providers == m_providers)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_providerConnections))
+        disconnect(connection);
+    m_providerConnections.clear();
+    m_providers = providers;
+    if (providers) {
+        auto refollow = [this] { followProviders(); };
+        for (auto signal : { &Providers::repositoriesChanged, &Providers::backlogTasksProviderChanged,
+                             &Providers::projectsProviderChanged, &Providers::todayTasksProviderChanged,
+                             &Providers::settingsProviderChanged, &Providers::dailyLimitProviderChanged })
+            m_providerConnections.append(connect(providers, signal, this, refollow));
+        m_clock = &providers->clock();
+    }
+    followProviders();
+    Q_EMIT providersChanged();
+}
+
+void BacklogController::followProviders()
+{
+    Providers *p = m_providers;
+    setTaskRepository(p ? p->taskRepository() : nullptr);
+    SettingsRepository *settings = p ? p->settingsRepository() : nullptr;
+    ProjectRepository *projects = p ? p->projectRepository() : nullptr;
+    setWriters({ .setBacklogSort = settings ? Writers::SortWriter([settings](BacklogSort sort) {
+                                                  return settings->setBacklogSort(sort);
+                                              })
+                                            : nullptr,
+                 .createProject = projects ? Writers::ProjectWriter([projects](QString name) {
+                                                 return createProjectIn(projects, std::move(name));
+                                             })
+                                           : nullptr });
+    setTodaySource(p ? p->todayTasksProvider() : nullptr);
+    setDailyLimitSource(p ? p->dailyLimitProvider() : nullptr);
+    setSettingsSource(p ? p->settingsProvider() : nullptr);
+    setProjectsSource(p ? p->projectsProvider() : nullptr);
+    setBacklogSource(p ? p->backlogTasksProvider() : nullptr);
+}
+
+void BacklogController::setBacklogSource(LiveQuery<QList<Task>> *source)
+{
+    disconnect(m_backlogConnection);
+    m_backlog = source;
+    m_backlogConnection = follow(source, this, [this] { rebuildRows(); });
+    rebuildRows();
+}
+
+void BacklogController::setProjectsSource(LiveQuery<QList<Project>> *source)
+{
+    disconnect(m_projectsConnection);
+    m_projectsSource = source;
+    m_projectsConnection = follow(source, this, [this] { rebuildProjects(); });
+    rebuildProjects();
+}
+
+void BacklogController::setTodaySource(LiveQuery<QList<Task>> *source)
+{
+    m_today = source;
+}
+
+void BacklogController::setSettingsSource(LiveQuery<std::optional<Setting>> *source)
+{
+    disconnect(m_settingsConnection);
+    m_settings = source;
+    m_settingsConnection = follow(source, this, [this] { updateSort(); });
+    updateSort();
+}
+
+void BacklogController::setDailyLimitSource(LiveQuery<int> *source)
+{
+    m_dailyLimit = source;
+}
+
+void BacklogController::setTaskRepository(TaskRepository *repository)
+{
+    m_taskRepository = repository;
+}
+
+void BacklogController::setClock(const Clock *clock)
+{
+    m_clock = clock;
+    rebuildRows();
+}
+
+QDateTime BacklogController::now() const
+{
+    return (m_clock ? *m_clock : Clock::system()).now();
+}
+
+void BacklogController::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    Q_EMIT languageChanged();
+    rebuildRows();
+}
+
+void BacklogController::setQuery(const QString &query)
+{
+    if (query == m_filter.query)
+        return;
+    m_filter.query = query;
+    Q_EMIT filterChanged();
+    rebuildRows();
+}
+
+void BacklogController::setProjectFilter(const QString &projectId)
+{
+    const auto filter = projectId.isEmpty() ? std::nullopt : std::optional(projectId);
+    if (filter == m_filter.projectId)
+        return;
+    m_filter.projectId = filter;
+    Q_EMIT filterChanged();
+    rebuildRows();
+}
+
+void BacklogController::setGrouped(bool grouped)
+{
+    if (grouped == m_grouped)
+        return;
+    m_grouped = grouped;
+    Q_EMIT filterChanged();
+    Q_EMIT canReorderChanged();
+    rebuildRows();
+}
+
+void BacklogController::setDueOnly(bool dueOnly)
+{
+    if (dueOnly == m_filter.dueOnly)
+        return;
+    m_filter.dueOnly = dueOnly;
+    Q_EMIT filterChanged();
+    rebuildRows();
+}
+
+QVariantList BacklogController::projects() const
+{
+    QVariantList list;
+    for (const Project &project : m_projects)
+        list.append(QVariantMap { { u"id"_s, project.id }, { u"name"_s, project.name } });
+    return list;
+}
+
+bool BacklogController::loading() const
+{
+    return !m_backlog || (m_backlog->isLoading() && !m_backlog->value());
+}
+
+QString BacklogController::errorText() const
+{
+    return m_backlog && !m_backlog->value() ? m_backlog->error() : QString();
+}
+
+void BacklogController::rebuildProjects()
+{
+    m_projects = valueOr(m_projectsSource, QList<Project>());
+    m_projectNames.clear();
+    for (const Project &project : std::as_const(m_projects))
+        m_projectNames.insert(project.id, project.name);
+    Q_EMIT projectsChanged();
+    rebuildRows();
+}
+
+void BacklogController::updateSort()
+{
+    const auto setting = valueOr(m_settings, std::optional<Setting>());
+    const BacklogSort sort = setting ? setting->backlogSort : BacklogSort::Manual;
+    if (sort == m_sort)
+        return;
+    m_sort = sort;
+    Q_EMIT sortChanged();
+    Q_EMIT canReorderChanged();
+}
+
+QList<BacklogRow> BacklogController::rowsFor(const QList<Task> &shown) const
+{
+    QList<BacklogRow> rows;
+    rows.reserve(shown.size());
+    auto rowOf = [this](const Task &task, const QString &section) {
+        const QString project = task.projectId ? m_projectNames.value(*task.projectId) : QString();
+        return BacklogRow { .task = task, .projectName = project, .section = section };
+    };
+    if (!m_grouped) {
+        for (const Task &task : shown)
+            rows.append(rowOf(task, {}));
+        return rows;
+    }
+    const bool english = m_language == u"en"_s;
+    for (const QuadrantGroup &group : groupedByQuadrant(shown)) {
+        const QString heading = quadrantLabel(group.quadrant, english) + u"  ("_s
+            + QString::number(group.tasks.size()) + u')';
+        for (const Task &task : group.tasks)
+            rows.append(rowOf(task, heading));
+    }
+    return rows;
+}
+
+void BacklogController::rebuildRows()
+{
+    const QList<Task> backlog = valueOr(m_backlog, QList<Task>());
+    const QDateTime moment = now();
+    m_model.setRows(rowsFor(filteredBacklog(backlog, m_filter, moment)));
+    const int due = dueAttentionCount(backlog, moment);
+    if (due != m_dueCount) {
+        m_dueCount = due;
+        Q_EMIT dueCountChanged();
+    }
+    Q_EMIT loadStateChanged();
+}
+
+QCoro::Task<void> BacklogController::run(QCoro::Task<void> task)
+{
+    QPointer<BacklogController> self(this);
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &error) {
+        if (self)
+            Q_EMIT self->failed(QString::fromUtf8(error.what()));
+    }
+}
+
+void BacklogController::chooseSort(const QString &sort)
+{
+    const auto chosen = enumFromName<BacklogSort>(sort);
+    if (chosen && m_writers.setBacklogSort)
+        run(m_writers.setBacklogSort(*chosen));
+}
+
+void BacklogController::applyPriorityOrder()
+{
+    if (m_taskRepository)
+        run(m_taskRepository->applyPriorityOrderToBacklog());
+}
+
+void BacklogController::moveRow(int from, int to)
+{
+    const QList<BacklogRow> &rows = m_model.rows();
+    if (!canReorder() || !m_taskRepository || from == to || from < 0 || from >= rows.size() || to < 0
+        || to >= rows.size())
+        return;
+    QList<std::optional<double>> positions;
+    positions.reserve(rows.size());
+    for (const BacklogRow &row : rows)
+        positions.append(row.task.backlogPosition);
+    const Neighbours neighbours = neighboursAfterMove(positions, from, to);
+    run(m_taskRepository->reorderInBacklog(rows[from].task.id, neighbours.above, neighbours.below));
+}
+
+void BacklogController::complete(const QString &taskId)
+{
+    if (m_taskRepository)
+        run(m_taskRepository->setDone(taskId, true));
+}
+
+void BacklogController::pullToToday(const QString &taskId)
+{
+    const auto setting = valueOr(m_settings, std::optional<Setting>());
+    PlanningLimit limit { .dailyLimit = valueOr(m_dailyLimit, 5) };
+    if (setting) {
+        limit.mode = setting->planningMode;
+        limit.dailyBudgetMinutes = setting->dailyBudgetMinutes;
+    }
+    const PullConfirmation confirmation = pullConfirmation(
+        valueOr(m_today, QList<Task>()), valueOr(m_backlog, QList<Task>()), taskId, limit);
+    if (confirmation == PullConfirmation::NotNeeded) {
+        confirmPullToToday(taskId);
+        return;
+    }
+    Q_EMIT pullConfirmationNeeded(taskId, pullConfirmationQuestion(confirmation, m_language == u"en"_s));
+}
+
+void BacklogController::confirmPullToToday(const QString &taskId)
+{
+    if (m_taskRepository)
+        run(m_taskRepository->moveToToday(taskId));
+}
+
+void BacklogController::createProject(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (!trimmed.isEmpty() && m_writers.createProject)
+        run(m_writers.createProject(trimmed));
+}
+
+void BacklogController::setImportant(const QString &taskId, bool important)
+{
+    if (m_taskRepository)
+        run(m_taskRepository->updateDetails(taskId, { .important = important }));
+}
+
+void BacklogController::setUrgent(const QString &taskId, bool urgent)
+{
+    if (m_taskRepository)
+        run(m_taskRepository->updateDetails(taskId, { .urgent = urgent }));
+}
+
+void BacklogController::setPriorityLevel(const QString &taskId, const QVariant &level)
+{
+    if (!m_taskRepository)
+        return;
+    const bool none = !level.isValid() || level.isNull();
+    run(m_taskRepository->setPriorityLevel(taskId, none ? std::nullopt : std::optional(level.toInt())));
+}
