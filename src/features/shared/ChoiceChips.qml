@@ -24,10 +24,11 @@ Flow {
         model: row.choices
 
         Chip {
+            id: choice
             required property var modelData
-            text: modelData.label
-            selected: row.same(modelData.value, row.current)
-            onClicked: row.chosen(modelData.value === undefined ? null : modelData.value)
+            text: choice.modelData.label
+            selected: row.same(choice.modelData.value, row.current)
+            onClicked: row.chosen(choice.modelData.value === undefined ? null : choice.modelData.value)
         }
     }
 }

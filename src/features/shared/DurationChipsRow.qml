@@ -25,14 +25,15 @@ Flickable {
             model: TaskFormat.durationPresets
 
             Chip {
+                id: preset
                 required property int modelData
-                text: TaskFormat.duration(modelData)
-                selected: row.minutes === modelData
-                onClicked: row.minutesChosen(ControlRules.toggled(row.minutes, modelData))
+                text: TaskFormat.duration(preset.modelData)
+                selected: row.minutes === preset.modelData
+                onClicked: row.minutesChosen(ControlRules.toggled(row.minutes, preset.modelData))
                 // Keep a chip reached by Tab in view.
                 onActiveFocusChanged: {
                     if (activeFocus)
-                        row.contentX = Math.max(0, Math.min(x, row.contentWidth - row.width))
+                        row.contentX = Math.max(0, Math.min(preset.x, row.contentWidth - row.width))
                 }
             }
         }

@@ -9,18 +9,19 @@ Column {
         model: TaskFormat.quadrants
 
         Row {
+            id: legendRow
             required property var modelData
             spacing: 12
 
             PriorityDot {
-                important: modelData.important
-                urgent: modelData.urgent
+                important: legendRow.modelData.important
+                urgent: legendRow.modelData.urgent
                 diameter: 14
                 anchors.verticalCenter: parent.verticalCenter
             }
 
             AppText {
-                text: modelData.label
+                text: legendRow.modelData.label
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

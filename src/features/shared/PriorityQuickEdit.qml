@@ -21,8 +21,10 @@ T.AbstractButton {
     signal urgentToggled(bool urgent)
     signal levelChosen(var level)
 
-    implicitWidth: content.implicitWidth + 16
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(32, dotSize + 16)
+    leftPadding: 8
+    rightPadding: 8
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: qsTr("Change priority")
@@ -31,27 +33,23 @@ T.AbstractButton {
     ToolTip.delay: 500
     onClicked: menu.popup(control, 0, control.height)
 
-    contentItem: Item {
-        Row {
-            id: content
-            anchors.centerIn: parent
-            spacing: 4
+    contentItem: Row {
+        spacing: 4
 
-            PriorityDot {
-                important: control.important
-                urgent: control.urgent
-                diameter: control.dotSize
-                anchors.verticalCenter: parent.verticalCenter
-            }
+        PriorityDot {
+            important: control.important
+            urgent: control.urgent
+            diameter: control.dotSize
+            anchors.verticalCenter: parent.verticalCenter
+        }
 
-            AppText {
-                visible: control.levelText !== ""
-                text: control.levelText
-                font.pixelSize: control.dotSize
-                font.weight: Theme.fontWeightBold
-                color: Theme.onSurfaceVariant
-                anchors.verticalCenter: parent.verticalCenter
-            }
+        AppText {
+            visible: control.levelText !== ""
+            text: control.levelText
+            font.pixelSize: control.dotSize
+            font.weight: Theme.fontWeightBold
+            color: Theme.onSurfaceVariant
+            anchors.verticalCenter: parent.verticalCenter
         }
     }
 
@@ -64,20 +62,22 @@ T.AbstractButton {
 
     // The marks follow the task again after a choice; a checkable item would otherwise keep its own.
     component FlagItem: MenuItem {
+        id: flagItem
         required property bool flag
         checkable: true
-        checked: flag
-        onTriggered: checked = Qt.binding(() => flag)
+        checked: flagItem.flag
+        onTriggered: flagItem.checked = Qt.binding(() => flagItem.flag)
     }
 
     component LevelItem: MenuItem {
+        id: levelItem
         required property int value
-        text: TaskFormat.levelLabel(value)
+        text: TaskFormat.levelLabel(levelItem.value)
         checkable: true
-        checked: control.level === value
+        checked: control.level === levelItem.value
         onTriggered: {
-            control.levelChosen(ControlRules.toggled(control.level, value))
-            checked = Qt.binding(() => control.level === value)
+            control.levelChosen(ControlRules.toggled(control.level, levelItem.value))
+            levelItem.checked = Qt.binding(() => control.level === levelItem.value)
         }
     }
 

@@ -35,10 +35,11 @@ ListView {
         delegate: MouseArea {
             id: dragArea
 
+            required property var modelData
+            required property int index
             property bool held: false
-            readonly property int sourceIndex: index
 
-            objectName: "subtask-" + modelData.id
+            objectName: "subtask-" + dragArea.modelData.id
             width: list.width
             height: content.implicitHeight
             drag.target: held ? content : undefined
@@ -49,20 +50,20 @@ ListView {
                 if (!held)
                     return
                 held = false
-                list.requestMove(sourceIndex, DelegateModel.itemsIndex)
+                list.requestMove(dragArea.index, dragArea.DelegateModel.itemsIndex)
             }
             onDoubleClicked: content.startEditing()
             Keys.onPressed: event => {
                 if (event.modifiers & Qt.ControlModifier && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
-                    const to = sourceIndex + (event.key === Qt.Key_Up ? -1 : 1)
+                    const to = dragArea.index + (event.key === Qt.Key_Up ? -1 : 1)
                     if (to >= 0 && to < list.steps.length)
-                        list.requestMove(sourceIndex, to)
+                        list.requestMove(dragArea.index, to)
                     event.accepted = true
                 } else if (event.key === Qt.Key_F2) {
                     content.startEditing()
                     event.accepted = true
                 } else if (event.key === Qt.Key_Delete) {
-                    list.deleteRequested(modelData.id)
+                    list.deleteRequested(dragArea.modelData.id)
                     event.accepted = true
                 }
             }
@@ -70,16 +71,16 @@ ListView {
             SubtaskRow {
                 id: content
                 width: dragArea.width
-                step: modelData
+                step: dragArea.modelData
                 border.width: dragArea.activeFocus ? 2 : 0
                 border.color: Theme.primary
                 Drag.active: dragArea.held
                 Drag.source: dragArea
                 Drag.hotSpot.x: width / 2
                 Drag.hotSpot.y: height / 2
-                onToggled: done => list.toggleRequested(modelData.id, done)
-                onRenamed: title => list.renameRequested(modelData.id, title)
-                onDeleted: list.deleteRequested(modelData.id)
+                onToggled: done => list.toggleRequested(dragArea.modelData.id, done)
+                onRenamed: title => list.renameRequested(dragArea.modelData.id, title)
+                onDeleted: list.deleteRequested(dragArea.modelData.id)
 
                 states: State {
                     when: dragArea.held
