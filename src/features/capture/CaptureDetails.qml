@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrel.Theme
+import Tavrel.Controls
+
+// The collapsible details of a new task: flags, duration, note, project and due date.
+Column {
+    id: details
+
+    required property var controller
+
+    spacing: 12
+
+    Row {
+        spacing: 8
+
+        Chip {
+            objectName: "importantChip"
+            text: qsTr("Important")
+            selected: details.controller.important
+            onClicked: details.controller.important = !details.controller.important
+        }
+
+        Chip {
+            objectName: "urgentChip"
+            text: qsTr("Urgent")
+            selected: details.controller.urgent
+            onClicked: details.controller.urgent = !details.controller.urgent
+        }
+    }
+
+    // The duration estimate button of the AI stands at this row's end once it exists.
+    DurationChipsRow {
+        objectName: "captureDuration"
+        width: parent.width
+        minutes: details.controller.estimatedMinutes
+        onMinutesChosen: value => details.controller.estimatedMinutes = value
+    }
+
+    CaptureNoteField {
+        objectName: "captureNote"
+        width: parent.width
+        label: qsTr("Note")
+        text: details.controller.note
+        onEdited: value => details.controller.note = value
+    }
+
+    RowLayout {
+        width: parent.width
+        spacing: 8
+
+        ComboBox {
+            id: projectBox
+            objectName: "projectBox"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 120
+            model: details.controller.projects
+            textRole: "name"
+            valueRole: "projectId"
+            currentIndex: details.controller.projects.rowOf(details.controller.projectId)
+            Accessible.name: qsTr("Project")
+            onActivated: index => details.controller.projectId = valueAt(index)
+        }
+
+        M3Button {
+            objectName: "dueButton"
+            variant: "outlined"
+            iconCode: "\ue935" // calendar_today
+            text: details.controller.dueDateText !== "" ? details.controller.dueDateText : qsTr("Due date")
+            onClicked: datePicker.openAt(details.controller.dueDate)
+        }
+
+        IconButton {
+            objectName: "clearDue"
+            visible: details.controller.dueDate !== null
+            iconCode: "\ue14c" // clear
+            name: qsTr("Due date")
+            showToolTip: true
+            onClicked: details.controller.dueDate = null
+        }
+    }
+
+    DueDatePickerDialog {
+        id: datePicker
+        minimumDate: details.controller.minimumDate
+        maximumDate: details.controller.maximumDate
+        onPicked: date => details.controller.dueDate = date
+    }
+}

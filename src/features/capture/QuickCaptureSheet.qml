@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrel.Theme
+import Tavrel.Data
+import Tavrel.Controls
+import Tavrel.Capture
+
+// Writing down new tasks, several in a row: Enter saves and the sheet stays open with an empty title.
+// Every task lands in the backlog.
+BottomSheet {
+    id: sheet
+
+    readonly property alias controller: capture
+
+    function show() {
+        open()
+    }
+
+    objectName: "quickCaptureSheet"
+    onAboutToShow: capture.reset()
+    onOpened: titleField.forceActiveFocus()
+
+    QuickCaptureController {
+        id: capture
+        objectName: "quickCaptureController"
+        providers: Providers
+        language: TaskFormat.language
+        onFailed: message => snackBar.showFailure(message)
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        enabled: sheet.opened
+        onActivated: sheet.save()
+    }
+
+    function save() {
+        capture.save()
+        titleField.forceActiveFocus()
+    }
+
+    RowLayout {
+        width: parent.width
+        spacing: 12
+
+        CaptureTextField {
+            id: titleField
+            objectName: "captureTitle"
+            Layout.fillWidth: true
+            placeholderText: qsTr("What needs doing?")
+            text: capture.title
+            inputMethodHints: Qt.ImhNoPredictiveText
+            EnterKey.type: Qt.EnterKeyDone
+            onTextEdited: capture.title = text
+            onAccepted: sheet.save()
+        }
+
+        Button {
+            id: saveButton
+            objectName: "captureSave"
+            Layout.preferredWidth: 56
+            Layout.preferredHeight: 56
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: qsTr("Save")
+            onClicked: sheet.save()
+
+            contentItem: MaterialIcon {
+                icon: "\ue5d8" // arrow_upward
+                color: Theme.onPrimary
+            }
+            background: Rectangle {
+                radius: 14
+                color: Theme.primary
+                border.width: saveButton.visualFocus ? 2 : 0
+                border.color: Theme.onSurface
+            }
+        }
+    }
+
+    Row {
+        spacing: 0
+
+        M3Button {
+            objectName: "detailsToggle"
+            variant: "text"
+            text: qsTr("Details")
+            iconCode: capture.detailsExpanded ? "\ue5ce" : "\ue5cf" // expand_less / expand_more
+            onClicked: capture.toggleDetails()
+        }
+
+        Rectangle {
+            objectName: "detailsDot"
+            visible: capture.detailsDot
+            width: 8
+            height: 8
+            radius: 4
+            color: Theme.primary
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    CaptureDetails {
+        objectName: "captureDetails"
+        width: parent.width
+        visible: capture.detailsExpanded
+        controller: capture
+    }
+
+    SnackBarHost {
+        id: snackBar
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Layouts
+import Tavrel.Theme
+import Tavrel.Controls
+
+// The first item of today's list: at most one hint card, or nothing.
+Item {
+    id: header
+
+    required property var controller
+    readonly property bool shown: controller.hintKind !== ""
+    readonly property var icons: ({
+        loadTooMuch: "\ue8e3", // trending_down
+        loadSpareTime: "\ueb4c", // spa
+        dominant: "\ue918", // donut_small
+        goal: "\ue153", // flag
+        project: "\ue8b5" // schedule
+    })
+
+    signal showBacklog()
+
+    implicitHeight: shown ? card.implicitHeight + 12 : 0
+    visible: shown
+
+    Rectangle {
+        id: card
+        objectName: "hintCard"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.topMargin: 4
+        implicitHeight: column.implicitHeight + 24
+        radius: 14
+        color: Theme.surfaceContainerLow
+        border.width: 1
+        border.color: Theme.outlineVariant
+
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 4
+
+            RowLayout {
+                spacing: 10
+                Layout.fillWidth: true
+
+                MaterialIcon {
+                    Layout.alignment: Qt.AlignTop
+                    icon: header.icons[header.controller.hintKind] || ""
+                    size: 18
+                    color: Theme.onSurfaceVariant
+                }
+
+                AppText {
+                    objectName: "hintText"
+                    Layout.fillWidth: true
+                    text: header.controller.hintText
+                    wrapMode: Text.Wrap
+                    lineHeight: 1.3
+                }
+            }
+
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+
+                M3Button {
+                    objectName: "hintDismiss"
+                    variant: "text"
+                    text: qsTr("It's fine")
+                    onClicked: header.controller.dismissHint()
+                }
+
+                M3Button {
+                    objectName: "hintApply"
+                    visible: header.controller.hintKind === "loadTooMuch"
+                    variant: "tonal"
+                    implicitHeight: 40
+                    text: qsTr("Apply")
+                    onClicked: header.controller.applyHint()
+                }
+
+                M3Button {
+                    objectName: "hintShow"
+                    visible: header.controller.hintKind === "goal" || header.controller.hintKind === "project"
+                    variant: "tonal"
+                    implicitHeight: 40
+                    text: qsTr("Show")
+                    onClicked: header.showBacklog()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrel.Theme
+
+// Today's rows under the hint header. Keyboard: arrows move the selection, Space ticks, Enter opens,
+// Alt+Up/Down moves the task, Delete sends it back to the backlog.
+ListView {
+    id: list
+
+    required property var controller
+
+    signal openTask(string taskId)
+    signal showBacklog()
+
+    // The row index a lifted row would land on, from its centre in the list's content.
+    function dropIndex(centreY) {
+        const index = indexAt(width / 2, centreY)
+        if (index >= 0)
+            return index
+        return centreY < (headerItem ? headerItem.height : 0) ? 0 : count - 1
+    }
+
+    function moveCurrent(delta) {
+        const to = currentIndex + delta
+        if (currentIndex < 0 || to < 0 || to >= count)
+            return
+        controller.moveTask(currentIndex, to)
+        currentIndex = to
+    }
+
+    model: controller.tasks
+    clip: true
+    focus: true
+    keyNavigationEnabled: true
+    activeFocusOnTab: true
+    currentIndex: -1
+    spacing: 2
+    leftMargin: 8
+    rightMargin: 8
+    bottomMargin: Theme.fabSize + 32
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+    onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+
+    header: TodayHintHeader {
+        width: list.width - list.leftMargin - list.rightMargin
+        controller: list.controller
+        onShowBacklog: list.showBacklog()
+    }
+
+    delegate: TodayTaskRow {
+        id: row
+        width: list.width - list.leftMargin - list.rightMargin
+        current: ListView.isCurrentItem
+        onHeldChanged: list.interactive = !held
+        onDoneToggled: value => list.controller.setDone(taskId, value)
+        onOpened: list.openTask(taskId)
+        onSwipedAway: list.controller.moveToBacklog(taskId)
+        onDropped: centreY => {
+            const to = list.dropIndex(row.mapToItem(list.contentItem, 0, centreY).y)
+            if (to !== index)
+                list.controller.moveTask(index, to)
+        }
+        onImportantToggled: value => list.controller.setImportant(taskId, value)
+        onUrgentToggled: value => list.controller.setUrgent(taskId, value)
+        onLevelChosen: value => list.controller.setPriorityLevel(taskId, value)
+    }
+
+    Keys.onPressed: event => {
+        const item = currentItem
+        if (!item)
+            return
+        if (event.modifiers & Qt.AltModifier && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            moveCurrent(event.key === Qt.Key_Up ? -1 : 1)
+        } else if (event.key === Qt.Key_Space) {
+            controller.setDone(item.taskId, !item.done)
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            openTask(item.taskId)
+        } else if (event.key === Qt.Key_Delete) {
+            controller.moveToBacklog(item.taskId)
+        } else {
+            return
+        }
+        event.accepted = true
+    }
+
+    moveDisplaced: Transition {
+        NumberAnimation { properties: "y"; duration: 150 }
+    }
+    displaced: Transition {
+        NumberAnimation { properties: "y"; duration: 150 }
+    }
+}

@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Layouts
+import Tavrel.Theme
+import Tavrel.Controls
+
+// Date, status line and capacity line on the left; streak, duel, focus, done, sync and settings
+// on the right.
+Rectangle {
+    id: bar
+
+    required property var controller
+
+    signal capacityClicked()
+    // A screen that is not built yet; `title` names it.
+    signal placeholderRequested(string title)
+
+    implicitHeight: Math.max(Theme.topBarHeight, titles.implicitHeight + 16)
+    color: Theme.surface
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 4
+        spacing: 0
+
+        ColumnLayout {
+            id: titles
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 1
+
+            AppText {
+                objectName: "todayDate"
+                Layout.fillWidth: true
+                text: bar.controller.dateText
+                elide: Text.ElideRight
+                font.pixelSize: 18
+                font.weight: Theme.topBarTitleWeight
+                font.letterSpacing: Theme.topBarTitleLetterSpacing
+            }
+
+            AppText {
+                objectName: "todayStatus"
+                Layout.fillWidth: true
+                visible: bar.controller.loaded
+                text: bar.controller.statusText
+                elide: Text.ElideRight
+                font.pixelSize: Theme.bodySmallSize
+                color: Theme.onSurfaceVariant
+            }
+
+            AppText {
+                objectName: "todayCapacity"
+                Layout.fillWidth: true
+                visible: bar.controller.loaded && bar.controller.capacityVisible
+                text: bar.controller.capacityText
+                elide: Text.ElideRight
+                font.pixelSize: Theme.bodySmallSize
+                font.underline: capacityMouse.containsMouse
+                color: bar.controller.capacityOver ? Theme.error : Theme.onSurfaceVariant
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+
+                MouseArea {
+                    id: capacityMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: bar.capacityClicked()
+                }
+            }
+        }
+
+        StreakChip {
+            gamificationEnabled: bar.controller.gamificationEnabled
+            streak: bar.controller.streak
+            totalPoints: bar.controller.totalPoints
+            holiday: bar.controller.holiday
+            onClicked: bar.placeholderRequested(qsTr("Your progress"))
+        }
+
+        IconButton {
+            objectName: "duelButton"
+            visible: bar.controller.duelVisible
+            iconCode: "\ue915" // compare_arrows
+            name: qsTr("Where to start?")
+            showToolTip: true
+            onClicked: bar.placeholderRequested(name)
+        }
+
+        IconButton {
+            objectName: "focusButton"
+            iconCode: "\ue037" // play_arrow
+            name: qsTr("Focus")
+            showToolTip: true
+            onClicked: bar.placeholderRequested(name)
+        }
+
+        IconButton {
+            objectName: "doneButton"
+            iconCode: "\ue6b1" // checklist
+            name: qsTr("Done")
+            showToolTip: true
+            onClicked: bar.placeholderRequested(name)
+        }
+
+        IconButton {
+            objectName: "syncButton"
+            visible: bar.controller.syncVisible
+            iconCode: "\ue627" // sync
+            name: qsTr("Sync now")
+            showToolTip: true
+            onClicked: bar.controller.syncNow()
+        }
+
+        IconButton {
+            objectName: "settingsButton"
+            iconCode: "\ue8b8" // settings
+            name: qsTr("Settings")
+            showToolTip: true
+            onClicked: bar.placeholderRequested(name)
+        }
+    }
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "data/local/live_query.h"
+#include "data/providers.h"
+#include "domain/capacity.h"
+#include "domain/enums.h"
+#include "domain/records.h"
+#include "today_hint.h"
+#include "today_task_model.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class Clock;
+
+class TaskRepository;
+
+// The today screen's state and decisions: the list, the title lines, which top-bar actions show, the
+// hint card and its dismissals, and every action of the screen. The inputs come from the provider
+// graph (or, in tests, through the seams below); actions write through the repositories and report a
+// failure through `failed`. The screen never reorders locally: the list follows the store.
+class TodayController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
+    // "de" or "en": the language of the date line.
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(TodayTaskModel *tasks READ tasks CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadStateChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadStateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY loadStateChanged)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY textsChanged)
+    // Empty until the list has loaded.
+    Q_PROPERTY(QString statusText READ statusText NOTIFY textsChanged)
+    Q_PROPERTY(bool capacityVisible READ capacityVisible NOTIFY textsChanged)
+    Q_PROPERTY(QString capacityText READ capacityText NOTIFY textsChanged)
+    Q_PROPERTY(bool capacityOver READ capacityOver NOTIFY textsChanged)
+    Q_PROPERTY(bool duelVisible READ duelVisible NOTIFY textsChanged)
+    Q_PROPERTY(bool syncVisible READ syncVisible NOTIFY syncVisibleChanged)
+    // "", "loadTooMuch", "loadSpareTime", "dominant", "goal" or "project".
+    Q_PROPERTY(QString hintKind READ hintKind NOTIFY hintChanged)
+    Q_PROPERTY(QString hintText READ hintText NOTIFY hintChanged)
+    Q_PROPERTY(bool gamificationEnabled READ gamificationEnabled NOTIFY progressChanged)
+    Q_PROPERTY(int streak READ streak NOTIFY progressChanged)
+    Q_PROPERTY(int totalPoints READ totalPoints NOTIFY progressChanged)
+    Q_PROPERTY(bool holiday READ holiday NOTIFY progressChanged)
+
+public:
+    struct Planning
+    {
+        PlanningMode mode = PlanningMode::Count;
+        int dailyBudgetMinutes = 120;
+        std::optional<int> dailyLimit; // 5 while it is not known
+    };
+
+    struct Progress
+    {
+        bool gamificationEnabled = true;
+        int streak = 0;
+        int totalPoints = 0;
+        bool holiday = false;
+    };
+
+    // Writes and runs that go beyond the task repository.
+    struct Actions
+    {
+        std::function<QCoro::Task<void>(int)> setDailyLimit;
+        std::function<QCoro::Task<void>()> syncNow; // empty while sync is not active
+    };
+
+    explicit TodayController(QObject *parent = nullptr);
+    ~TodayController() override;
+
+    Providers *providers() const { return m_providers; }
+    void setProviders(Providers *providers);
+
+    // The seams the provider graph fills; tests set them directly.
+    void setTodaySource(LiveQuery<QList<Task>> *source);
+    void setPlanning(const Planning &planning);
+    void setCapacity(const DayCapacity &capacity);
+    void setHintMaterial(const TodayHintMaterial &material);
+    void setProgress(const Progress &progress);
+    void setTaskRepository(TaskRepository *repository) { m_taskRepository = repository; }
+    void setActions(Actions actions);
+    void setClock(const Clock *clock);
+
+    QString language() const { return m_language; }
+    void setLanguage(const QString &language);
+
+    TodayTaskModel *tasks() { return &m_model; }
+    bool loading() const;
+    bool loaded() const;
+    QString errorText() const;
+    QString dateText() const;
+    QString statusText() const;
+    bool capacityVisible() const { return m_capacity.availableMinutes.has_value(); }
+    QString capacityText() const;
+    bool capacityOver() const { return m_capacity.isOver(); }
+    bool duelVisible() const { return m_model.openCount() > 1; }
+    bool syncVisible() const { return bool(m_actions.syncNow); }
+    QString hintKind() const;
+    QString hintText() const;
+    const TodayHint &hint() const { return m_hint; }
+    bool gamificationEnabled() const { return m_progress.gamificationEnabled; }
+    int streak() const { return m_progress.streak; }
+    int totalPoints() const { return m_progress.totalPoints; }
+    bool holiday() const { return m_progress.holiday; }
+
+    Q_INVOKABLE void setDone(const QString &taskId, bool done);
+    Q_INVOKABLE void moveToBacklog(const QString &taskId);
+    // The row at `from` was dropped so that it now stands at `to`.
+    Q_INVOKABLE void moveTask(int from, int to);
+    Q_INVOKABLE void setImportant(const QString &taskId, bool important);
+    Q_INVOKABLE void setUrgent(const QString &taskId, bool urgent);
+    Q_INVOKABLE void setPriorityLevel(const QString &taskId, const QVariant &level);
+    // "It's fine": the card goes away for as long as the screen lives.
+    Q_INVOKABLE void dismissHint();
+    // "Apply" on the load card: saves the suggested limit and dismisses the card.
+    Q_INVOKABLE void applyHint();
+    Q_INVOKABLE void syncNow();
+
+Q_SIGNALS:
+    void providersChanged();
+    void languageChanged();
+    void loadStateChanged();
+    void textsChanged();
+    void syncVisibleChanged();
+    void hintChanged();
+    void progressChanged();
+    void failed(const QString &message);
+    void syncFailed(const QString &message);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QDateTime now() const;
+    void followProviders();
+    void readProviders();
+    void readToday();
+    void updateHint();
+    QCoro::Task<void> run(QCoro::Task<void> task);
+    QCoro::Task<void> runSync(QCoro::Task<void> task);
+
+    QPointer<Providers> m_providers;
+    QList<QMetaObject::Connection> m_providerConnections;
+    QList<QMetaObject::Connection> m_queryConnections;
+    QPointer<LiveQuery<QList<Task>>> m_today;
+    QMetaObject::Connection m_todayConnection;
+    TaskRepository *m_taskRepository = nullptr;
+    Actions m_actions;
+    const Clock *m_clock = nullptr;
+
+    QString m_language = QStringLiteral("de");
+    TodayTaskModel m_model;
+    Planning m_planning;
+    DayCapacity m_capacity;
+    TodayHintMaterial m_hintMaterial;
+    QSet<QString> m_dismissed;
+    TodayHint m_hint;
+    Progress m_progress;
+};
