@@ -1,6 +1,7 @@
 # tavrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
 # Builds one Qt Test executable and registers it with CTest, headless and with a pinned time zone
-# and locale so results do not depend on the machine.
+# and locale so results do not depend on the machine. The update check points at a closed
+# loopback port, so no test reaches the network.
 function(tavrel_add_test)
     cmake_parse_arguments(T "" "NAME;TZ" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TZ)
@@ -12,5 +13,5 @@ function(tavrel_add_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
         LABELS "${T_LABELS}"
-        ENVIRONMENT "TZ=${T_TZ};LC_ALL=C.UTF-8;LANGUAGE=;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_SCALE_FACTOR=1")
+        ENVIRONMENT "TZ=${T_TZ};LC_ALL=C.UTF-8;LANGUAGE=;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_SCALE_FACTOR=1;TAVREL_UPDATE_URL=http://127.0.0.1:9/desktop_version.json")
 endfunction()

@@ -2,6 +2,11 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
+# Compile results are shared between checkouts in different folders (ccache keys on paths
+# relative to the checkout), so a fresh clone on a machine that built before is fast.
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=true
+
 # Packages the app needs to build and run.
 APP_PACKAGES=(
     g++ cmake ninja-build ccache pkg-config

@@ -3,13 +3,22 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrel.Theme
 import Tavrel.App
+import Tavrel.Update
 import Tavrel.Today
 import Tavrel.Capture
+import Tavrel.Backlog
+import Tavrel.TaskDetail
 
 // The planner's frame: the Today and Backlog pages (both kept alive), the add button and the
 // bottom navigation bar.
 Item {
     id: shell
+
+    // Shows the task's page over the shell; the page closes itself.
+    function openTask(taskId) {
+        taskPages.push(taskDetailPage, { taskId: taskId })
+        taskPages.forceActiveFocus()
+    }
 
     HomeShellController {
         id: controller
@@ -33,11 +42,16 @@ Item {
             TodayScreen {
                 objectName: "todayPage"
                 onSwitchToBacklog: controller.currentTab = 1
+                onOpenTaskRequested: taskId => shell.openTask(taskId)
             }
-            PlaceholderPage {
+            BacklogScreen {
                 objectName: "backlogPage"
-                title: qsTr("Backlog")
+                onOpenTaskRequested: taskId => shell.openTask(taskId)
             }
+        }
+
+        UpdateBanner {
+            Layout.fillWidth: true
         }
 
         NavigationBar {
@@ -57,5 +71,19 @@ Item {
 
     QuickCaptureSheet {
         id: capture
+    }
+
+    StackView {
+        id: taskPages
+        objectName: "taskPages"
+        anchors.fill: parent
+        visible: depth > 0
+    }
+
+    Component {
+        id: taskDetailPage
+        TaskDetailPage {
+            onCloseRequested: taskPages.pop()
+        }
     }
 }

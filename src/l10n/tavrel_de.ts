@@ -616,4 +616,19 @@
         <translation>Kein Projekt</translation>
     </message>
 </context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <source>Version %1 is available</source>
+        <translation>Neue Fassung %1 verfügbar</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+</context>
 </TS>

@@ -85,4 +85,19 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <source>Version %1 is available</source>
+        <translation>Version %1 is available</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+</context>
 </TS>
