@@ -46,6 +46,15 @@ LanguageSwitcher::~LanguageSwitcher()
     removeInstalled();
 }
 
+void LanguageSwitcher::setEngine(QQmlEngine *engine)
+{
+    m_engine = engine;
+    if (m_engine && !m_current.isEmpty()) {
+        m_engine->setUiLanguage(m_current);
+        m_engine->retranslate();
+    }
+}
+
 void LanguageSwitcher::removeInstalled()
 {
     for (const auto &translator : m_installed)
@@ -72,6 +81,9 @@ void LanguageSwitcher::apply(const QString &language)
         m_installed.push_back(std::move(qt));
     }
     m_current = language;
-    if (m_engine)
+    if (m_engine) {
+        // QML reads the language as Qt.uiLanguage (the shared controls' texts follow it).
+        m_engine->setUiLanguage(language);
         m_engine->retranslate();
+    }
 }

@@ -34,8 +34,8 @@ public:
     LanguageSwitcher(const LanguageSwitcher &) = delete;
     LanguageSwitcher &operator=(const LanguageSwitcher &) = delete;
 
-    // The engine whose bindings re-read their texts after a switch.
-    void setEngine(QQmlEngine *engine) { m_engine = engine; }
+    // The engine whose bindings re-read their texts after a switch; it takes the current language.
+    void setEngine(QQmlEngine *engine);
 
     // Throws std::invalid_argument for anything but "de" and "en": only those two exist.
     void apply(const QString &language);

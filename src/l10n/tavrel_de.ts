@@ -631,4 +631,148 @@
         <translation>Herunterladen</translation>
     </message>
 </context>
+<context>
+    <name>DueChip</name>
+    <message>
+        <source>Due yesterday</source>
+        <translation>Frist gestern</translation>
+    </message>
+    <message>
+        <source>Due %1 days ago</source>
+        <translation>Frist vor %1 Tagen</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Heute fällig</translation>
+    </message>
+    <message>
+        <source>Due tomorrow</source>
+        <translation>Morgen fällig</translation>
+    </message>
+    <message>
+        <source>Due in %1 days</source>
+        <translation>Frist in %1 Tagen</translation>
+    </message>
+</context>
+<context>
+    <name>DurationPicker</name>
+    <message>
+        <source>Duration (estimate)</source>
+        <translation>Dauer (Schätzung)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+</context>
+<context>
+    <name>IntervalStepper</name>
+    <message>
+        <source>Fewer days</source>
+        <translation>Einen Tag weniger</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Jeden Tag</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>Alle %1 Tage</translation>
+    </message>
+    <message>
+        <source>More days</source>
+        <translation>Einen Tag mehr</translation>
+    </message>
+</context>
+<context>
+    <name>MinutesStepper</name>
+    <message>
+        <source>Less</source>
+        <translation>Weniger</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+</context>
+<context>
+    <name>PriorityLegendDialog</name>
+    <message>
+        <source>Priority colors</source>
+        <translation>Prioritätsfarben</translation>
+    </message>
+</context>
+<context>
+    <name>PriorityLevelPicker</name>
+    <message>
+        <source>Priority (A/B/C/D)</source>
+        <translation>Priorität (A/B/C/D)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+</context>
+<context>
+    <name>PriorityQuickEdit</name>
+    <message>
+        <source>Change priority</source>
+        <translation>Priorität ändern</translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation>Wichtig</translation>
+    </message>
+    <message>
+        <source>Urgent</source>
+        <translation>Dringend</translation>
+    </message>
+</context>
+<context>
+    <name>RecurrenceField</name>
+    <message>
+        <source>Repeats</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>Ticking it off starts the next round as a new task. This one stays, with its history and its measured time.</source>
+        <translation>Beim Abhaken entsteht die nächste Runde als neue Aufgabe. Diese hier bleibt mit ihrem Verlauf und ihrer gemessenen Zeit stehen.</translation>
+    </message>
+</context>
+<context>
+    <name>SnackBarHost</name>
+    <message>
+        <source>That did not work: </source>
+        <translation>Hat nicht geklappt: </translation>
+    </message>
+</context>
+<context>
+    <name>StreakChip</name>
+    <message>
+        <source>Your progress</source>
+        <translation>Dein Fortschritt</translation>
+    </message>
+</context>
+<context>
+    <name>SubtaskRow</name>
+    <message>
+        <source>Delete step</source>
+        <translation>Schritt löschen</translation>
+    </message>
+</context>
+<context>
+    <name>SubtaskSection</name>
+    <message>
+        <source>Steps</source>
+        <translation>Schritte</translation>
+    </message>
+    <message>
+        <source>Add a step</source>
+        <translation>Schritt hinzufügen</translation>
+    </message>
+</context>
 </TS>

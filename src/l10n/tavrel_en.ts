@@ -100,4 +100,148 @@
         <translation>Download</translation>
     </message>
 </context>
+<context>
+    <name>DueChip</name>
+    <message>
+        <source>Due yesterday</source>
+        <translation>Due yesterday</translation>
+    </message>
+    <message>
+        <source>Due %1 days ago</source>
+        <translation>Due %1 days ago</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Due today</translation>
+    </message>
+    <message>
+        <source>Due tomorrow</source>
+        <translation>Due tomorrow</translation>
+    </message>
+    <message>
+        <source>Due in %1 days</source>
+        <translation>Due in %1 days</translation>
+    </message>
+</context>
+<context>
+    <name>DurationPicker</name>
+    <message>
+        <source>Duration (estimate)</source>
+        <translation>Duration (estimate)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
+    <name>IntervalStepper</name>
+    <message>
+        <source>Fewer days</source>
+        <translation>Fewer days</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Every day</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>Every %1 days</translation>
+    </message>
+    <message>
+        <source>More days</source>
+        <translation>More days</translation>
+    </message>
+</context>
+<context>
+    <name>MinutesStepper</name>
+    <message>
+        <source>Less</source>
+        <translation>Less</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+</context>
+<context>
+    <name>PriorityLegendDialog</name>
+    <message>
+        <source>Priority colors</source>
+        <translation>Priority colors</translation>
+    </message>
+</context>
+<context>
+    <name>PriorityLevelPicker</name>
+    <message>
+        <source>Priority (A/B/C/D)</source>
+        <translation>Priority (A/B/C/D)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
+    <name>PriorityQuickEdit</name>
+    <message>
+        <source>Change priority</source>
+        <translation>Change priority</translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation>Important</translation>
+    </message>
+    <message>
+        <source>Urgent</source>
+        <translation>Urgent</translation>
+    </message>
+</context>
+<context>
+    <name>RecurrenceField</name>
+    <message>
+        <source>Repeats</source>
+        <translation>Repeats</translation>
+    </message>
+    <message>
+        <source>Ticking it off starts the next round as a new task. This one stays, with its history and its measured time.</source>
+        <translation>Ticking it off starts the next round as a new task. This one stays, with its history and its measured time.</translation>
+    </message>
+</context>
+<context>
+    <name>SnackBarHost</name>
+    <message>
+        <source>That did not work: </source>
+        <translation>That did not work: </translation>
+    </message>
+</context>
+<context>
+    <name>StreakChip</name>
+    <message>
+        <source>Your progress</source>
+        <translation>Your progress</translation>
+    </message>
+</context>
+<context>
+    <name>SubtaskRow</name>
+    <message>
+        <source>Delete step</source>
+        <translation>Delete step</translation>
+    </message>
+</context>
+<context>
+    <name>SubtaskSection</name>
+    <message>
+        <source>Steps</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>Add a step</source>
+        <translation>Add a step</translation>
+    </message>
+</context>
 </TS>
