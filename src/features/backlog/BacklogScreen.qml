@@ -12,6 +12,7 @@ Page {
     id: screen
 
     readonly property alias controller: controller
+    readonly property alias newProjectDialog: projectDialog
 
     signal openTaskRequested(string taskId)
     signal triageRequested()

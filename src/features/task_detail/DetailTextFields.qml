@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrel.Theme
+import Tavrel.Controls
+
+// The title and the note. Every edit is reported as it happens; `editingEnded` comes when a field
+// loses focus or the title is confirmed with Enter. A stored change replaces a field's text only
+// through replaceTitle/replaceNote.
+ColumnLayout {
+    id: fields
+
+    signal titleEdited(string text)
+    signal noteEdited(string text)
+    signal editingEnded()
+
+    function replaceTitle(text) {
+        titleField.text = text
+        titleField.cursorPosition = text.length
+    }
+
+    function replaceNote(text) {
+        noteField.text = text
+        noteField.cursorPosition = text.length
+    }
+
+    function focusTitle() {
+        titleField.forceActiveFocus()
+    }
+
+    spacing: 12
+
+    FieldLabel { text: qsTr("Task") }
+
+    TextField {
+        id: titleField
+        objectName: "titleField"
+        Layout.fillWidth: true
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodyLargeSize
+        Accessible.name: qsTr("Task")
+        onTextEdited: fields.titleEdited(text)
+        onAccepted: fields.editingEnded()
+        onActiveFocusChanged: {
+            if (!activeFocus)
+                fields.editingEnded()
+        }
+    }
+
+    FieldLabel { text: qsTr("Note") }
+
+    ScrollView {
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(Math.max(noteField.implicitHeight, 2 * noteField.lineHeight + 24),
+                                         5 * noteField.lineHeight + 24)
+
+        TextArea {
+            id: noteField
+            objectName: "noteField"
+
+            readonly property real lineHeight: font.pixelSize * 1.4
+
+            wrapMode: TextEdit.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.bodyLargeSize
+            Accessible.name: qsTr("Note")
+            // Tab leaves the note rather than typing a tab character.
+            Keys.onTabPressed: event => {
+                nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason)
+                event.accepted = true
+            }
+            onTextChanged: {
+                if (activeFocus)
+                    fields.noteEdited(text)
+            }
+            onActiveFocusChanged: {
+                if (!activeFocus)
+                    fields.editingEnded()
+            }
+        }
+    }
+}

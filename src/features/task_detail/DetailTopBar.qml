@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrel.Theme
+import Tavrel.Controls
+
+// The task page's bar: back, the title "Task" and, while the task exists, the delete action.
+ToolBar {
+    id: bar
+
+    property bool showActions: false
+
+    signal backRequested()
+    signal deleteRequested()
+
+    implicitHeight: Theme.topBarHeight
+    background: Rectangle { color: Theme.surface }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        spacing: 4
+
+        IconButton {
+            objectName: "backButton"
+            iconCode: "\ue5c4" // arrow_back
+            iconColor: Theme.onSurface
+            name: qsTr("Back")
+            onClicked: bar.backRequested()
+        }
+        AppText {
+            text: qsTr("Task")
+            font.pixelSize: Theme.topBarTitleSize
+            font.weight: Theme.topBarTitleWeight
+            Layout.fillWidth: true
+        }
+        IconButton {
+            objectName: "deleteButton"
+            visible: bar.showActions
+            iconCode: "\ue872" // delete
+            name: qsTr("Delete")
+            showToolTip: true
+            onClicked: bar.deleteRequested()
+        }
+    }
+}

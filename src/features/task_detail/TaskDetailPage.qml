@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrel.Theme
+import Tavrel.Controls
+import Tavrel.Data
+import Tavrel.TaskDetail
+
+// One task with every property the user can change; each control writes at once, title and note
+// when editing ends, on a press outside them and when the page is left (Back, Escape, or closing).
+Page {
+    id: page
+
+    property string taskId
+    readonly property alias controller: controller
+
+    // Asks whoever shows the page to close it.
+    signal closeRequested()
+
+    function leave() {
+        controller.saveText()
+        closeRequested()
+    }
+
+    objectName: "taskDetailPage"
+    focus: true
+    background: Rectangle { color: Theme.surface }
+    Keys.onEscapePressed: leave()
+
+    TaskDetailController {
+        id: controller
+        providers: Providers
+        taskId: page.taskId
+        language: TaskFormat.language
+        onTitleReplaced: text => body.textFields.replaceTitle(text)
+        onNoteReplaced: text => body.textFields.replaceNote(text)
+        onFailed: message => snackBar.showFailure(message)
+    }
+
+    header: DetailTopBar {
+        showActions: controller.state === "ready"
+        onBackRequested: page.leave()
+        onDeleteRequested: deleteDialog.open()
+    }
+
+    BusyIndicator {
+        visible: controller.state === "loading"
+        running: visible
+        anchors.centerIn: parent
+    }
+
+    AppText {
+        objectName: "loadError"
+        visible: controller.state === "error"
+        text: controller.errorText
+        anchors.centerIn: parent
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "detailScroller"
+        visible: controller.state === "ready"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: body.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        // A press outside the fields ends the edit (focus leaves them), which saves title and note.
+        TapHandler {
+            onTapped: page.forceActiveFocus()
+        }
+
+        TaskDetailBody {
+            id: body
+            controller: controller
+            x: 16
+            y: 16
+            width: Math.min(scroller.width - 32, 720)
+        }
+    }
+
+    DeleteTaskDialog {
+        id: deleteDialog
+        onAccepted: {
+            controller.deleteTask()
+            page.closeRequested()
+        }
+    }
+
+    SnackBarHost {
+        id: snackBar
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Layouts
+import Tavrel.Theme
+import Tavrel.Controls
+import Tavrel.Data
+import Tavrel.TaskDetail
+
+// What happened to a task, oldest first; nothing at all (no heading) while there is no event.
+ColumnLayout {
+    id: history
+
+    property string taskId
+    readonly property alias count: events.count
+
+    objectName: "taskHistory"
+    visible: events.count > 0
+    spacing: 8
+
+    TaskHistoryModel {
+        id: events
+        providers: Providers
+        taskId: history.taskId
+        language: TaskFormat.language
+    }
+
+    AppText {
+        text: qsTr("History")
+        font.pixelSize: Theme.titleSmallSize
+        font.weight: Theme.fontWeightBold
+    }
+
+    Repeater {
+        model: events
+
+        RowLayout {
+            required property string icon
+            required property string caption
+            required property string body
+
+            objectName: "historyEntry"
+            spacing: 12
+            Layout.fillWidth: true
+
+            MaterialIcon {
+                icon: parent.icon
+                size: 18
+                color: Theme.onSurfaceVariant
+                Layout.alignment: Qt.AlignTop
+            }
+
+            ColumnLayout {
+                spacing: 2
+                Layout.fillWidth: true
+
+                AppText {
+                    text: caption
+                    font.pixelSize: Theme.bodySmallSize
+                    color: Theme.onSurfaceVariant
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                }
+                AppText {
+                    visible: body !== ""
+                    text: body
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
+    }
+}

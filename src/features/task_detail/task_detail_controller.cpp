@@ -1,0 +1,482 @@
+#include "task_detail_controller.h"
+
+#include "data/clock.h"
+#include "data/subtask_repository.h"
+#include "data/task_repository.h"
+#include "goal_field.h"
+#include "history_entry.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename T>
+QVariant nullable(const std::optional<T> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant::fromValue(nullptr);
+}
+
+bool absent(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+std::optional<int> optionalInt(const QVariant &value)
+{
+    return absent(value) ? std::nullopt : std::optional(value.toInt());
+}
+
+std::optional<double> optionalReal(const QVariant &value)
+{
+    return absent(value) ? std::nullopt : std::optional(value.toDouble());
+}
+
+std::optional<QString> optionalText(const QString &text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
+
+template<typename T>
+QMetaObject::Connection follow(LiveQuery<T> *source, QObject *receiver, std::function<void()> slot)
+{
+    return source ? QObject::connect(source, &LiveQueryBase::updated, receiver, std::move(slot))
+                  : QMetaObject::Connection();
+}
+
+template<typename T>
+T valueOr(const QPointer<LiveQuery<T>> &source, T fallback)
+{
+    return source && source->value() ? *source->value() : fallback;
+}
+
+} // namespace
+
+TaskDetailController::TaskDetailController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TaskDetailController::~TaskDetailController()
+{
+    // The write goes on after the page is gone; a failure then has nobody left to tell.
+    if (auto details = textToSave())
+        m_tasks->updateDetails(m_taskId, std::move(*details));
+}
+
+void TaskDetailController::setProviders(Providers *providers)
+{
+    if (providers == m_providers)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_providerConnections))
+        disconnect(connection);
+    m_providerConnections.clear();
+    m_providers = providers;
+    if (providers) {
+        m_clock = &providers->clock();
+        m_providerConnections.append(
+            connect(providers, &Providers::repositoriesChanged, this, &TaskDetailController::watchTask));
+        for (auto signal : { &Providers::projectsProviderChanged, &Providers::goalsProviderChanged,
+                             &Providers::activeGoalsProviderChanged })
+            m_providerConnections.append(connect(providers, signal, this, &TaskDetailController::followProviders));
+    }
+    followProviders();
+    watchTask();
+    Q_EMIT providersChanged();
+}
+
+void TaskDetailController::followProviders()
+{
+    setProjectsSource(m_providers ? m_providers->projectsProvider() : nullptr);
+    setActiveGoalsSource(m_providers ? m_providers->activeGoalsProvider() : nullptr);
+    setAllGoalsSource(m_providers ? m_providers->goalsProvider() : nullptr);
+}
+
+// The page's own queries for its task and the task's steps, made anew for another task or user.
+void TaskDetailController::watchTask()
+{
+    TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
+    SubtaskRepository *subtasks = m_providers ? m_providers->subtaskRepository() : nullptr;
+    setRepositories(tasks, subtasks);
+    const bool watching = tasks && subtasks && !m_taskId.isEmpty();
+    m_ownTask = watching ? tasks->watchTask(m_taskId) : nullptr;
+    m_ownSteps = watching ? subtasks->watchForTask(m_taskId) : nullptr;
+    setTaskSource(m_ownTask.get());
+    setStepsSource(m_ownSteps.get());
+}
+
+void TaskDetailController::setTaskId(const QString &taskId)
+{
+    if (taskId == m_taskId)
+        return;
+    m_taskId = taskId;
+    Q_EMIT taskIdChanged();
+    watchTask();
+}
+
+void TaskDetailController::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    Q_EMIT languageChanged();
+    Q_EMIT taskChanged();
+    Q_EMIT choicesChanged();
+}
+
+void TaskDetailController::setTaskSource(LiveQuery<std::optional<Task>> *source)
+{
+    disconnect(m_taskConnection);
+    m_taskSource = source;
+    m_taskConnection = follow(source, this, [this] { showTask(); });
+    showTask();
+}
+
+void TaskDetailController::setProjectsSource(LiveQuery<QList<Project>> *source)
+{
+    disconnect(m_projectsConnection);
+    m_projects = source;
+    m_projectsConnection = follow(source, this, [this] { Q_EMIT choicesChanged(); });
+    Q_EMIT choicesChanged();
+}
+
+void TaskDetailController::setActiveGoalsSource(LiveQuery<QList<Goal>> *source)
+{
+    disconnect(m_activeGoalsConnection);
+    m_activeGoals = source;
+    m_activeGoalsConnection = follow(source, this, [this] { Q_EMIT choicesChanged(); });
+    Q_EMIT choicesChanged();
+}
+
+void TaskDetailController::setAllGoalsSource(LiveQuery<QList<Goal>> *source)
+{
+    disconnect(m_allGoalsConnection);
+    m_allGoals = source;
+    m_allGoalsConnection = follow(source, this, [this] { Q_EMIT choicesChanged(); });
+    Q_EMIT choicesChanged();
+}
+
+void TaskDetailController::setStepsSource(LiveQuery<QList<Subtask>> *source)
+{
+    disconnect(m_stepsConnection);
+    m_steps = source;
+    m_stepsConnection = follow(source, this, [this] { Q_EMIT stepsChanged(); });
+    Q_EMIT stepsChanged();
+}
+
+void TaskDetailController::setRepositories(TaskRepository *tasks, SubtaskRepository *subtasks)
+{
+    m_tasks = tasks;
+    m_subtasks = subtasks;
+}
+
+QDateTime TaskDetailController::now() const
+{
+    return (m_clock ? *m_clock : Clock::system()).now();
+}
+
+void TaskDetailController::showTask()
+{
+    m_task = valueOr(m_taskSource, std::optional<Task>());
+    if (m_task && !m_task->deletedAt) {
+        const DetailTextSync::Replacement replacement = m_textSync.showStored(m_task->title, m_task->note);
+        if (replacement.title) {
+            m_titleField = *replacement.title;
+            Q_EMIT titleReplaced(m_titleField);
+        }
+        if (replacement.note) {
+            m_noteField = *replacement.note;
+            Q_EMIT noteReplaced(m_noteField);
+        }
+    }
+    Q_EMIT taskChanged();
+    Q_EMIT choicesChanged();
+}
+
+QString TaskDetailController::state() const
+{
+    if (!m_taskSource || (m_taskSource->isLoading() && !m_taskSource->value()))
+        return u"loading"_s;
+    if (m_taskSource->hasError() && !m_taskSource->value())
+        return u"error"_s;
+    if (m_deleted || !m_task || m_task->deletedAt)
+        return u"missing"_s;
+    return u"ready"_s;
+}
+
+QString TaskDetailController::errorText() const
+{
+    return m_taskSource ? m_taskSource->error() : QString();
+}
+
+QString TaskDetailController::draft() const
+{
+    return m_task ? m_task->draft.value_or(QString()) : QString();
+}
+
+QVariant TaskDetailController::priorityLevel() const
+{
+    return m_task ? nullable(m_task->priorityLevel) : QVariant::fromValue(nullptr);
+}
+
+QVariant TaskDetailController::estimatedMinutes() const
+{
+    return m_task ? nullable(m_task->estimatedMinutes) : QVariant::fromValue(nullptr);
+}
+
+QString TaskDetailController::projectId() const
+{
+    return m_task ? m_task->projectId.value_or(QString()) : QString();
+}
+
+QString TaskDetailController::goalId() const
+{
+    return m_task ? m_task->goalId.value_or(QString()) : QString();
+}
+
+QString TaskDetailController::dueDateText() const
+{
+    if (!hasDueDate())
+        return {};
+    const QLocale locale = m_language == u"en"_s ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                 : QLocale(QLocale::German, QLocale::Germany);
+    return mediumDate(m_task->dueDate->date(), locale);
+}
+
+QDateTime TaskDetailController::pickerDate() const
+{
+    return (hasDueDate() ? m_task->dueDate->date() : now().date()).startOfDay();
+}
+
+QDateTime TaskDetailController::firstPickableDate() const
+{
+    return QDate(now().date().year() - 1, 1, 1).startOfDay();
+}
+
+QDateTime TaskDetailController::lastPickableDate() const
+{
+    return QDate(now().date().year() + 5, 1, 1).startOfDay();
+}
+
+QVariant TaskDetailController::recurrence() const
+{
+    return m_task && m_task->recurrence ? QVariant(enumName(*m_task->recurrence)) : QVariant::fromValue(nullptr);
+}
+
+QVariant TaskDetailController::recurrenceInterval() const
+{
+    return m_task ? nullable(m_task->recurrenceInterval) : QVariant::fromValue(nullptr);
+}
+
+QHash<QString, Project> TaskDetailController::activeProjects() const
+{
+    QHash<QString, Project> byId;
+    for (const Project &project : valueOr(m_projects, QList<Project>()))
+        byId.insert(project.id, project);
+    return byId;
+}
+
+QVariantList TaskDetailController::projectChoices() const
+{
+    QVariantList choices { QVariantMap { { u"id"_s, QString() },
+                                         { u"name"_s, QCoreApplication::translate("TaskDetailController", "No project") } } };
+    for (const Project &project : valueOr(m_projects, QList<Project>()))
+        choices.append(QVariantMap { { u"id"_s, project.id }, { u"name"_s, project.name } });
+    return choices;
+}
+
+bool TaskDetailController::goalFieldVisible() const
+{
+    if (!m_task)
+        return false;
+    return goalFieldOf(*m_task, activeProjects(), valueOr(m_activeGoals, QList<Goal>()), {}).visible;
+}
+
+QVariantList TaskDetailController::goalChoices() const
+{
+    if (!m_task)
+        return {};
+    QHash<QString, Goal> goalsById;
+    for (const Goal &goal : valueOr(m_allGoals, QList<Goal>()))
+        goalsById.insert(goal.id, goal);
+    const GoalField field = goalFieldOf(*m_task, activeProjects(), valueOr(m_activeGoals, QList<Goal>()), goalsById);
+    const QString first = field.viaGoalName
+        ? QCoreApplication::translate("TaskDetailController", "%1 — via project %2")
+              .arg(*field.viaGoalName, field.viaProjectName)
+        : QCoreApplication::translate("TaskDetailController", "No goal");
+    QVariantList choices { QVariantMap { { u"id"_s, QString() }, { u"name"_s, first } } };
+    for (const GoalChoice &choice : field.choices)
+        choices.append(QVariantMap { { u"id"_s, choice.goalId }, { u"name"_s, choice.name } });
+    return choices;
+}
+
+QVariantList TaskDetailController::steps() const
+{
+    QVariantList list;
+    for (const Subtask &step : valueOr(m_steps, QList<Subtask>())) {
+        list.append(QVariantMap { { u"id"_s, step.id },
+                                  { u"title"_s, step.title },
+                                  { u"done"_s, step.done },
+                                  { u"position"_s, nullable(step.position) } });
+    }
+    return list;
+}
+
+QCoro::Task<void> TaskDetailController::run(QCoro::Task<void> task)
+{
+    QPointer<TaskDetailController> self(this);
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &error) {
+        if (self)
+            Q_EMIT self->failed(QString::fromUtf8(error.what()));
+    }
+}
+
+void TaskDetailController::update(TaskDetails details)
+{
+    if (m_tasks && state() == u"ready"_s)
+        run(m_tasks->updateDetails(m_taskId, std::move(details)));
+}
+
+std::optional<TaskDetails> TaskDetailController::textToSave()
+{
+    if (!m_tasks || state() != u"ready"_s)
+        return std::nullopt;
+    const DetailTextSync::Saved saved = m_textSync.save(m_titleField, m_noteField);
+    // An unchanged save would only move updatedAt, which can let this stale copy win a sync.
+    if (saved.title == m_task->title && saved.note == m_task->note)
+        return std::nullopt;
+    TaskDetails details { .title = saved.title };
+    details.note = saved.note;
+    return details;
+}
+
+void TaskDetailController::saveText()
+{
+    if (auto details = textToSave())
+        run(m_tasks->updateDetails(m_taskId, std::move(*details)));
+}
+
+void TaskDetailController::setImportant(bool important)
+{
+    update({ .important = important });
+}
+
+void TaskDetailController::setUrgent(bool urgent)
+{
+    update({ .urgent = urgent });
+}
+
+void TaskDetailController::setPriorityLevel(const QVariant &level)
+{
+    TaskDetails details;
+    details.priorityLevel = optionalInt(level);
+    update(std::move(details));
+}
+
+void TaskDetailController::setEstimatedMinutes(const QVariant &minutes)
+{
+    TaskDetails details;
+    details.estimatedMinutes = optionalInt(minutes);
+    update(std::move(details));
+}
+
+void TaskDetailController::setProjectId(const QString &projectId)
+{
+    TaskDetails details;
+    details.projectId = optionalText(projectId);
+    update(std::move(details));
+}
+
+void TaskDetailController::setGoalId(const QString &goalId)
+{
+    TaskDetails details;
+    details.goalId = optionalText(goalId);
+    update(std::move(details));
+}
+
+void TaskDetailController::setDueDate(const QDateTime &day)
+{
+    if (!day.isValid())
+        return;
+    TaskDetails details;
+    details.dueDate = std::optional(day.toLocalTime().date().startOfDay());
+    update(std::move(details));
+}
+
+void TaskDetailController::clearDueDate()
+{
+    TaskDetails details;
+    details.dueDate = std::optional<QDateTime>();
+    update(std::move(details));
+}
+
+void TaskDetailController::setRecurrence(const QVariant &rule, const QVariant &interval)
+{
+    TaskDetails details;
+    const auto recurrence = absent(rule) ? std::nullopt : enumFromName<Recurrence>(rule.toString());
+    details.recurrence = recurrence;
+    details.recurrenceInterval = recurrence == Recurrence::Custom ? optionalInt(interval) : std::nullopt;
+    update(std::move(details));
+}
+
+void TaskDetailController::discardDraft()
+{
+    TaskDetails details;
+    details.draft = std::optional<QString>();
+    update(std::move(details));
+}
+
+void TaskDetailController::moveDraftIntoNote()
+{
+    if (draft().trimmed().isEmpty())
+        return;
+    // The note as it stands in the field, so text typed but not yet saved is kept.
+    TaskDetails details;
+    details.note = std::optional(noteWithDraft(m_noteField, draft()));
+    details.draft = std::optional<QString>();
+    update(std::move(details));
+}
+
+void TaskDetailController::deleteTask()
+{
+    if (!m_tasks || state() != u"ready"_s)
+        return;
+    m_deleted = true;
+    run(m_tasks->softDelete(m_taskId));
+    Q_EMIT taskChanged();
+}
+
+void TaskDetailController::addStep(const QString &title)
+{
+    const QString trimmed = title.trimmed();
+    if (m_subtasks && !trimmed.isEmpty())
+        run(m_subtasks->add(m_taskId, trimmed));
+}
+
+void TaskDetailController::setStepDone(const QString &stepId, bool done)
+{
+    if (m_subtasks)
+        run(m_subtasks->setDone(stepId, done));
+}
+
+void TaskDetailController::renameStep(const QString &stepId, const QString &title)
+{
+    const QString trimmed = title.trimmed();
+    if (m_subtasks && !trimmed.isEmpty())
+        run(m_subtasks->rename(stepId, trimmed));
+}
+
+void TaskDetailController::deleteStep(const QString &stepId)
+{
+    if (m_subtasks)
+        run(m_subtasks->softDelete(stepId));
+}
+
+void TaskDetailController::moveStep(const QString &stepId, const QVariant &above, const QVariant &below)
+{
+    if (m_subtasks)
+        run(m_subtasks->reorder(stepId, optionalReal(above), optionalReal(below)));
+}

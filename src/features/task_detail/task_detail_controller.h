@@ -1,0 +1,176 @@
+#pragma once
+
+#include "data/local/live_query.h"
+#include "data/providers.h"
+#include "data/task_fields.h"
+#include "detail_text_sync.h"
+#include "domain/records.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+// The task page's state and decisions for one task: the stored fields, the title and note being
+// edited (saved when editing ends and when the page goes away), the project and goal choices, the
+// steps, and every write of the page.
+class TaskDetailController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
+    Q_PROPERTY(QString taskId READ taskId WRITE setTaskId NOTIFY taskIdChanged)
+    // "de" or "en": the date form of the due-date button.
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    // "loading", "error", "missing" (no such task, or deleted) or "ready".
+    Q_PROPERTY(QString state READ state NOTIFY taskChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY taskChanged)
+    Q_PROPERTY(QString draft READ draft NOTIFY taskChanged)
+    Q_PROPERTY(bool important READ important NOTIFY taskChanged)
+    Q_PROPERTY(bool urgent READ urgent NOTIFY taskChanged)
+    Q_PROPERTY(QVariant priorityLevel READ priorityLevel NOTIFY taskChanged)
+    Q_PROPERTY(QVariant estimatedMinutes READ estimatedMinutes NOTIFY taskChanged)
+    // Empty for none.
+    Q_PROPERTY(QString projectId READ projectId NOTIFY taskChanged)
+    Q_PROPERTY(QString goalId READ goalId NOTIFY taskChanged)
+    Q_PROPERTY(bool hasDueDate READ hasDueDate NOTIFY taskChanged)
+    Q_PROPERTY(QString dueDateText READ dueDateText NOTIFY taskChanged)
+    // The date the picker opens on: the due date, else today.
+    Q_PROPERTY(QDateTime pickerDate READ pickerDate NOTIFY taskChanged)
+    Q_PROPERTY(QDateTime firstPickableDate READ firstPickableDate CONSTANT)
+    Q_PROPERTY(QDateTime lastPickableDate READ lastPickableDate CONSTANT)
+    Q_PROPERTY(QVariant recurrence READ recurrence NOTIFY taskChanged)
+    Q_PROPERTY(QVariant recurrenceInterval READ recurrenceInterval NOTIFY taskChanged)
+    // "No project" first, then the active projects: each {id, name}, id empty for none.
+    Q_PROPERTY(QVariantList projectChoices READ projectChoices NOTIFY choicesChanged)
+    Q_PROPERTY(bool goalFieldVisible READ goalFieldVisible NOTIFY choicesChanged)
+    // The "no goal of its own" entry first, then the goals: each {id, name}, id empty for the first.
+    Q_PROPERTY(QVariantList goalChoices READ goalChoices NOTIFY choicesChanged)
+    // Each {id, title, done, position}, in the stored order.
+    Q_PROPERTY(QVariantList steps READ steps NOTIFY stepsChanged)
+
+public:
+    explicit TaskDetailController(QObject *parent = nullptr);
+    // Saves the edited title and note: leaving the page destroys it.
+    ~TaskDetailController() override;
+
+    Providers *providers() const { return m_providers; }
+    void setProviders(Providers *providers);
+    QString taskId() const { return m_taskId; }
+    void setTaskId(const QString &taskId);
+    QString language() const { return m_language; }
+    void setLanguage(const QString &language);
+
+    // The seams the provider graph fills; tests set them directly.
+    void setTaskSource(LiveQuery<std::optional<Task>> *source);
+    void setProjectsSource(LiveQuery<QList<Project>> *source);
+    void setActiveGoalsSource(LiveQuery<QList<Goal>> *source);
+    void setAllGoalsSource(LiveQuery<QList<Goal>> *source);
+    void setStepsSource(LiveQuery<QList<Subtask>> *source);
+    void setRepositories(TaskRepository *tasks, SubtaskRepository *subtasks);
+    void setClock(const Clock *clock) { m_clock = clock; }
+
+    QString state() const;
+    QString errorText() const;
+    QString draft() const;
+    bool important() const { return m_task && m_task->important; }
+    bool urgent() const { return m_task && m_task->urgent; }
+    QVariant priorityLevel() const;
+    QVariant estimatedMinutes() const;
+    QString projectId() const;
+    QString goalId() const;
+    bool hasDueDate() const { return m_task && m_task->dueDate; }
+    QString dueDateText() const;
+    // Local midnights: a QDate would reach QML as UTC midnight, a day early west of Greenwich.
+    QDateTime pickerDate() const;
+    QDateTime firstPickableDate() const;
+    QDateTime lastPickableDate() const;
+    QVariant recurrence() const;
+    QVariant recurrenceInterval() const;
+    QVariantList projectChoices() const;
+    bool goalFieldVisible() const;
+    QVariantList goalChoices() const;
+    QVariantList steps() const;
+
+    // What the fields hold now; the page reports every edit.
+    Q_INVOKABLE void editTitle(const QString &text) { m_titleField = text; }
+    Q_INVOKABLE void editNote(const QString &text) { m_noteField = text; }
+    // Writes the edited title and note, when they differ from the stored ones.
+    Q_INVOKABLE void saveText();
+
+    Q_INVOKABLE void setImportant(bool important);
+    Q_INVOKABLE void setUrgent(bool urgent);
+    Q_INVOKABLE void setPriorityLevel(const QVariant &level);
+    Q_INVOKABLE void setEstimatedMinutes(const QVariant &minutes);
+    Q_INVOKABLE void setProjectId(const QString &projectId);
+    Q_INVOKABLE void setGoalId(const QString &goalId);
+    // The local date of `day` becomes the due date.
+    Q_INVOKABLE void setDueDate(const QDateTime &day);
+    Q_INVOKABLE void clearDueDate();
+    // `rule` is the stored name or null; `interval` counts only for "custom".
+    Q_INVOKABLE void setRecurrence(const QVariant &rule, const QVariant &interval);
+    Q_INVOKABLE void discardDraft();
+    Q_INVOKABLE void moveDraftIntoNote();
+    Q_INVOKABLE void deleteTask();
+
+    Q_INVOKABLE void addStep(const QString &title);
+    Q_INVOKABLE void setStepDone(const QString &stepId, bool done);
+    Q_INVOKABLE void renameStep(const QString &stepId, const QString &title);
+    Q_INVOKABLE void deleteStep(const QString &stepId);
+    Q_INVOKABLE void moveStep(const QString &stepId, const QVariant &above, const QVariant &below);
+
+Q_SIGNALS:
+    void providersChanged();
+    void taskIdChanged();
+    void languageChanged();
+    void taskChanged();
+    void choicesChanged();
+    void stepsChanged();
+    // The stored title or note changed: the field shows this text now, with the cursor at its end.
+    void titleReplaced(const QString &text);
+    void noteReplaced(const QString &text);
+    void failed(const QString &message);
+
+private:
+    QDateTime now() const;
+    void followProviders();
+    void watchTask();
+    void showTask();
+    void update(TaskDetails details);
+    std::optional<TaskDetails> textToSave();
+    QCoro::Task<void> run(QCoro::Task<void> task);
+    QHash<QString, Project> activeProjects() const;
+
+    QPointer<Providers> m_providers;
+    QString m_taskId;
+    QString m_language = QStringLiteral("de");
+    const Clock *m_clock = nullptr;
+    TaskRepository *m_tasks = nullptr;
+    SubtaskRepository *m_subtasks = nullptr;
+
+    // Queries this page made for its task; the shared lists belong to the provider graph.
+    std::unique_ptr<LiveQuery<std::optional<Task>>> m_ownTask;
+    std::unique_ptr<LiveQuery<QList<Subtask>>> m_ownSteps;
+    QList<QMetaObject::Connection> m_providerConnections;
+    QPointer<LiveQuery<std::optional<Task>>> m_taskSource;
+    QPointer<LiveQuery<QList<Project>>> m_projects;
+    QPointer<LiveQuery<QList<Goal>>> m_activeGoals;
+    QPointer<LiveQuery<QList<Goal>>> m_allGoals;
+    QPointer<LiveQuery<QList<Subtask>>> m_steps;
+    QMetaObject::Connection m_taskConnection;
+    QMetaObject::Connection m_projectsConnection;
+    QMetaObject::Connection m_activeGoalsConnection;
+    QMetaObject::Connection m_allGoalsConnection;
+    QMetaObject::Connection m_stepsConnection;
+
+    std::optional<Task> m_task;
+    DetailTextSync m_textSync;
+    QString m_titleField;
+    QString m_noteField;
+    bool m_deleted = false;
+};

@@ -1,0 +1,38 @@
+#include "backlog_quick_setup.h"
+
+#include "core/theme/theme_fonts.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+using namespace Qt::StringLiterals;
+
+void BacklogQuickSetup::applicationAvailable()
+{
+    QQuickStyle::setStyle(u"Material"_s);
+    for (const QString &problem : loadFonts(appFontFiles()))
+        qWarning().noquote() << problem;
+    m_theme = std::make_unique<QmlTheme>(Appearance::Frisch);
+    m_theme->setAnimationDuration(0);
+    QmlTheme::inject(m_theme.get());
+    m_english = std::make_unique<QTranslator>();
+    if (m_english->load(u":/i18n/tavrel_en.qm"_s))
+        QCoreApplication::installTranslator(m_english.get());
+    else
+        qWarning("The English translation did not load: plural texts will read wrong.");
+    m_store = std::make_unique<ScreenTestStore>();
+    Providers::inject(m_store->providers());
+    qmlRegisterSingletonInstance("Tavrel.TestSupport", 1, 0, "TestStore", m_store.get());
+}
+
+void BacklogQuickSetup::qmlEngineAvailable(QQmlEngine *engine)
+{
+    engine->addImportPath(u"qrc:/qt/qml"_s);
+}
+
+void BacklogQuickSetup::cleanupTestCase()
+{
+    Providers::inject(nullptr);
+}

@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Tavrel.Controls
+import Tavrel.Backlog
+import Tavrel.TestSupport
+
+// The backlog screen on a real store: the due bar, search and empty states, the keyboard, the
+// limit question before pulling into today, and the new-project dialog.
+Item {
+    id: root
+    width: 480
+    height: 800
+
+    Component {
+        id: screenComponent
+        BacklogScreen {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        id: test
+        name: "BacklogScreen"
+        when: windowShown
+
+        function init() {
+            TaskFormat.language = "en"
+            TestStore.clear()
+        }
+
+        function openScreen() {
+            const screen = createTemporaryObject(screenComponent, root)
+            verify(screen)
+            tryVerify(() => !screen.controller.loading)
+            return screen
+        }
+
+        function find(screen, name) {
+            const item = findChild(screen, name)
+            verify(item, name)
+            return item
+        }
+
+        function test_dueBarCountsWithPluralForms() {
+            TestStore.createTask({ title: "yesterday", dueInDays: -1 })
+            const screen = openScreen()
+            const bar = find(screen, "dueBar")
+            tryCompare(bar, "visible", true)
+            compare(find(screen, "dueBarText").text, "1 task is due today or overdue")
+
+            TestStore.createTask({ title: "today", dueInDays: 0 })
+            TestStore.createTask({ title: "long ago", dueInDays: -20 })
+            TestStore.createTask({ title: "tomorrow", dueInDays: 1 })
+            tryCompare(find(screen, "dueBarText"), "text", "3 tasks are due today or overdue")
+            compare(find(screen, "dueBarAction").text, "Show")
+
+            mouseClick(bar)
+            tryCompare(screen.controller.tasks, "count", 3)
+            compare(find(screen, "dueBarAction").text, "Show all")
+        }
+
+        function test_searchAndEmptyStates() {
+            const screen = openScreen()
+            const empty = find(screen, "emptyState")
+            tryCompare(empty, "visible", true)
+            compare(empty.title, "A clear head")
+
+            TestStore.createTask({ title: "Milk", note: "from the farm" })
+            TestStore.createTask({ title: "Taxes" })
+            tryCompare(screen.controller.tasks, "count", 2)
+            compare(empty.visible, false)
+
+            const search = find(screen, "searchInput")
+            search.forceActiveFocus()
+            keySequence("farm")
+            tryCompare(screen.controller.tasks, "count", 1)
+            keySequence("xyz")
+            tryCompare(empty, "visible", true)
+            compare(empty.title, "Nothing found")
+
+            keyClick(Qt.Key_Escape) // empties the field
+            compare(search.text, "")
+            tryCompare(screen.controller.tasks, "count", 2)
+        }
+
+        function test_keyboardReorderOnlyInManualSort() {
+            TestStore.createTask({ title: "a" })
+            TestStore.createTask({ title: "b" })
+            const screen = openScreen()
+            const list = find(screen, "backlogList")
+            tryCompare(list, "count", 2)
+            verify(list.itemAtIndex(0).objectName.startsWith("reorder-"))
+            list.forceActiveFocus()
+            list.currentIndex = 0
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            tryCompare(list.itemAtIndex(0), "title", "a")
+
+            screen.controller.chooseSort("newest")
+            tryCompare(screen.controller, "canReorder", false)
+            tryCompare(list.itemAtIndex(0), "title", "b")
+            list.currentIndex = 0
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            wait(50)
+            compare(list.itemAtIndex(0).title, "b")
+        }
+
+        function test_limitQuestionBeforePulling() {
+            for (let i = 0; i < 5; ++i)
+                TestStore.moveToToday(TestStore.createTask({ title: "planned " + i }))
+            const pulled = TestStore.createTask({ title: "one more" })
+            const screen = openScreen()
+            const list = find(screen, "backlogList")
+            tryCompare(list, "count", 1)
+            const dialog = find(screen, "pullConfirmationDialog")
+
+            mouseClick(findChild(list.itemAtIndex(0), "todayButton"))
+            tryCompare(dialog, "opened", true)
+            compare(find(screen, "pullQuestion").text, "Your limit is reached — add it anyway?")
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            wait(50)
+            compare(TestStore.task(pulled).status, "backlog")
+
+            list.forceActiveFocus()
+            list.currentIndex = 0
+            keyClick(Qt.Key_T, Qt.ControlModifier)
+            tryCompare(dialog, "opened", true)
+            keyClick(Qt.Key_Return)
+            tryCompare(dialog, "visible", false)
+            tryCompare(list, "count", 0)
+            compare(TestStore.task(pulled).status, "today")
+        }
+
+        function test_newProjectDialog() {
+            const screen = openScreen()
+            const dialog = find(screen, "newProjectDialog")
+            mouseClick(find(screen, "newProjectButton"))
+            tryCompare(dialog, "opened", true)
+            keySequence("Garden")
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            wait(50)
+            compare(screen.controller.projects.length, 0)
+
+            mouseClick(find(screen, "newProjectButton"))
+            tryCompare(dialog, "opened", true)
+            compare(find(screen, "projectNameField").text, "")
+            keySequence("  Garden ")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => screen.controller.projects.length === 1)
+            compare(screen.controller.projects[0].name, "Garden")
+        }
+    }
+}
