@@ -12,13 +12,13 @@ Page {
     id: page
 
     property string taskId
-    readonly property alias controller: controller
+    readonly property alias controller: detail
 
     // Asks whoever shows the page to close it.
     signal closeRequested()
 
     function leave() {
-        controller.saveText()
+        detail.saveText()
         closeRequested()
     }
 
@@ -28,7 +28,7 @@ Page {
     Keys.onEscapePressed: leave()
 
     TaskDetailController {
-        id: controller
+        id: detail
         providers: Providers
         taskId: page.taskId
         language: TaskFormat.language
@@ -38,28 +38,28 @@ Page {
     }
 
     header: DetailTopBar {
-        showActions: controller.state === "ready"
+        showActions: detail.state === "ready"
         onBackRequested: page.leave()
         onDeleteRequested: deleteDialog.open()
     }
 
     BusyIndicator {
-        visible: controller.state === "loading"
+        visible: detail.state === "loading"
         running: visible
         anchors.centerIn: parent
     }
 
     AppText {
         objectName: "loadError"
-        visible: controller.state === "error"
-        text: controller.errorText
+        visible: detail.state === "error"
+        text: detail.errorText
         anchors.centerIn: parent
     }
 
     Flickable {
         id: scroller
         objectName: "detailScroller"
-        visible: controller.state === "ready"
+        visible: detail.state === "ready"
         anchors.fill: parent
         contentWidth: width
         contentHeight: body.implicitHeight + 48
@@ -74,7 +74,7 @@ Page {
 
         TaskDetailBody {
             id: body
-            controller: controller
+            controller: detail
             x: 16
             y: 16
             width: Math.min(scroller.width - 32, 720)
@@ -84,7 +84,7 @@ Page {
     DeleteTaskDialog {
         id: deleteDialog
         onAccepted: {
-            controller.deleteTask()
+            detail.deleteTask()
             page.closeRequested()
         }
     }
