@@ -10,9 +10,8 @@ namespace {
 
 QCoro::Task<void> updateRow(AppDatabase *database, const TableSpec &table, QString id, RowValues values)
 {
-    auto work = [&table, id = std::move(id), values = std::move(values)](SqlConnection &c) {
-        TableWriter::update(c, table, values, u"id = ?"_s, { id });
-    };
+    auto work = [&table, id = std::move(id), values = std::move(values)](
+                    SqlConnection &c) { TableWriter::update(c, table, values, u"id = ?"_s, { id }); };
     return database->write(std::move(work));
 }
 
@@ -28,16 +27,14 @@ GoalRepository::GoalRepository(AppDatabase *database, QString userId, const Cloc
     : m_database(database)
     , m_userId(std::move(userId))
     , m_clock(clock)
-{
-}
+{ }
 
 QCoro::Task<QString> GoalRepository::create(QString name, std::optional<QString> compassElementId)
 {
     RowValues values;
     values.set(u"user_id"_s, m_userId).set(u"name"_s, name).set(u"compass_element_id"_s, compassElementId);
-    auto work = [values = std::move(values)](SqlConnection &c) {
-        return TableWriter::insert(c, Tables::goals(), values);
-    };
+    auto work = [values = std::move(values)](
+                    SqlConnection &c) { return TableWriter::insert(c, Tables::goals(), values); };
     return m_database->write(std::move(work));
 }
 
@@ -68,16 +65,17 @@ QCoro::Task<void> GoalRepository::softDelete(QString goalId)
 {
     const QDateTime now = m_clock.now();
     return updateRow(m_database, Tables::goals(), std::move(goalId),
-                     RowValues().set(u"deleted_at"_s, now).set(u"updated_at"_s, now));
+        RowValues().set(u"deleted_at"_s, now).set(u"updated_at"_s, now));
 }
 
 std::unique_ptr<LiveQuery<QList<Goal>>> GoalRepository::watchActive() const
 {
     return watchGoals(m_database,
-                      u"SELECT * FROM goals WHERE deleted_at IS NULL AND status = 'active' ORDER BY name, rowid"_s);
+        u"SELECT * FROM goals WHERE deleted_at IS NULL AND status = 'active' ORDER BY name, rowid"_s);
 }
 
 std::unique_ptr<LiveQuery<QList<Goal>>> GoalRepository::watchAll() const
 {
-    return watchGoals(m_database, u"SELECT * FROM goals WHERE deleted_at IS NULL ORDER BY status, name, rowid"_s);
+    return watchGoals(
+        m_database, u"SELECT * FROM goals WHERE deleted_at IS NULL ORDER BY status, name, rowid"_s);
 }

@@ -6,7 +6,6 @@
 #include "domain/records.h"
 
 #include <QCoroTask>
-
 #include <memory>
 #include <optional>
 

@@ -3,15 +3,13 @@
 #include "data/local/live_query.h"
 
 #include <QProperty>
-
 #include <memory>
 #include <optional>
 
 // A live provider: one watched query, replaced whenever an input of the provider changes, and its
 // latest data as a bindable value (none while loading or after a failed read), so value providers
 // bound to it recompute on every emission.
-template<typename T>
-class LiveProvider
+template <typename T> class LiveProvider
 {
 public:
     LiveProvider() = default;
@@ -23,16 +21,22 @@ public:
     void reset(std::unique_ptr<LiveQuery<T>> query)
     {
         m_query = std::move(query);
-        m_value.setValue(std::nullopt);
+        m_value.setValue(Snapshot {});
         LiveQuery<T> *watched = m_query.get();
         QObject::connect(watched, &LiveQueryBase::updated, watched,
-                         [this, watched] { m_value.setValue(watched->value()); });
+            [this, watched] { m_value.setValue(Snapshot { watched->value() }); });
     }
 
-    std::optional<T> value() const { return m_value.value(); }
-    QBindable<std::optional<T>> bindable() { return QBindable<std::optional<T>>(&m_value); }
+    std::optional<T> value() const { return m_value.value().data; }
 
 private:
+    // Without an equality operator, so every emission notifies at once: comparing thousands of
+    // rows field by field (local date-times above all) costs more than the recomputation it saves.
+    struct Snapshot
+    {
+        std::optional<T> data;
+    };
+
     std::unique_ptr<LiveQuery<T>> m_query;
-    QProperty<std::optional<T>> m_value;
+    QProperty<Snapshot> m_value;
 };

@@ -9,14 +9,12 @@ using namespace Qt::Literals::StringLiterals;
 ProjectRepository::ProjectRepository(AppDatabase *database, QString userId)
     : m_database(database)
     , m_userId(std::move(userId))
-{
-}
+{ }
 
 QCoro::Task<QString> ProjectRepository::create(QString name)
 {
-    auto work = [values = RowValues().set(u"user_id"_s, m_userId).set(u"name"_s, name)](SqlConnection &c) {
-        return TableWriter::insert(c, Tables::projects(), values);
-    };
+    auto work = [values = RowValues().set(u"user_id"_s, m_userId).set(u"name"_s, name)](
+                    SqlConnection &c) { return TableWriter::insert(c, Tables::projects(), values); };
     return m_database->write(std::move(work));
 }
 

@@ -5,7 +5,6 @@
 #include "domain/records.h"
 
 #include <QCoroTask>
-
 #include <memory>
 
 // Creates projects and lists the active ones. Archiving and deleting arrive only by sync.

@@ -65,8 +65,6 @@ void Providers::rebuild()
     m_doneTasks.reset(m_taskRepository->watchDone());
     m_plannedTasks.reset(m_taskRepository->watchPlannedTasks());
     m_durationSamples.reset(m_taskRepository->watchDurationSamples());
-    m_projectDays.reset(m_taskRepository->watchProjectDays());
-    m_dayTaskOutcomes.reset(m_taskRepository->watchDayTaskOutcomes());
     m_disruptedDays.reset(m_taskEventRepository->watchDisruptedDays());
     m_projects.reset(m_projectRepository->watchActive());
     m_goals.reset(m_goalRepository->watchAll());
@@ -80,8 +78,6 @@ void Providers::rebuild()
     Q_EMIT doneTasksProviderChanged();
     Q_EMIT plannedTasksProviderChanged();
     Q_EMIT durationSamplesProviderChanged();
-    Q_EMIT projectDaysProviderChanged();
-    Q_EMIT dayTaskOutcomesProviderChanged();
     Q_EMIT disruptedDaysProviderChanged();
     Q_EMIT projectsProviderChanged();
     Q_EMIT goalsProviderChanged();

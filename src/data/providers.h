@@ -38,22 +38,24 @@ class Providers : public QObject
     Q_PROPERTY(QString locale READ locale NOTIFY localeChanged BINDABLE bindableLocale)
     Q_PROPERTY(QString appearance READ appearance NOTIFY appearanceChanged BINDABLE bindableAppearance)
     Q_PROPERTY(QString backlogSort READ backlogSort NOTIFY backlogSortChanged BINDABLE bindableBacklogSort)
-    Q_PROPERTY(QString planningMode READ planningMode NOTIFY planningModeChanged BINDABLE bindablePlanningMode)
+    Q_PROPERTY(
+        QString planningMode READ planningMode NOTIFY planningModeChanged BINDABLE bindablePlanningMode)
     Q_PROPERTY(int dailyBudget READ dailyBudget NOTIFY dailyBudgetChanged BINDABLE bindableDailyBudget)
     Q_PROPERTY(int dailyLimit READ dailyLimit NOTIFY dailyLimitChanged BINDABLE bindableDailyLimit)
     Q_PROPERTY(bool gamificationEnabled READ gamificationEnabled NOTIFY gamificationEnabledChanged BINDABLE
-                   bindableGamificationEnabled)
+            bindableGamificationEnabled)
     Q_PROPERTY(QDateTime pausedUntil READ pausedUntil NOTIFY pausedUntilChanged BINDABLE bindablePausedUntil)
     Q_PROPERTY(QList<int> availableWeekly READ availableWeekly NOTIFY availableWeeklyChanged BINDABLE
-                   bindableAvailableWeekly)
+            bindableAvailableWeekly)
     Q_PROPERTY(int todayPlannedMinutes READ todayPlannedMinutes NOTIFY todayPlannedMinutesChanged BINDABLE
-                   bindableTodayPlannedMinutes)
+            bindableTodayPlannedMinutes)
     Q_PROPERTY(int streak READ streak NOTIFY streakChanged BINDABLE bindableStreak)
     Q_PROPERTY(int totalPoints READ totalPoints NOTIFY totalPointsChanged BINDABLE bindableTotalPoints)
 
 public:
     // Not default-constructible on purpose: Qt 6.4 would build its own instance and never call create().
-    explicit Providers(AppDatabase *database, const Clock &clock = Clock::system(), QObject *parent = nullptr);
+    explicit Providers(
+        AppDatabase *database, const Clock &clock = Clock::system(), QObject *parent = nullptr);
     ~Providers() override;
 
     // The instance every QML engine gets; the caller keeps ownership.
@@ -81,8 +83,6 @@ public:
     LiveQuery<QList<Task>> *doneTasksProvider() const { return m_doneTasks.query(); }
     LiveQuery<QList<Task>> *plannedTasksProvider() const { return m_plannedTasks.query(); }
     LiveQuery<QList<DurationSample>> *durationSamplesProvider() const { return m_durationSamples.query(); }
-    LiveQuery<QList<ProjectDay>> *projectDaysProvider() const { return m_projectDays.query(); }
-    LiveQuery<QList<TaskOutcome>> *dayTaskOutcomesProvider() const { return m_dayTaskOutcomes.query(); }
     LiveQuery<QSet<QDate>> *disruptedDaysProvider() const { return m_disruptedDays.query(); }
     LiveQuery<QList<Project>> *projectsProvider() const { return m_projects.query(); }
     LiveQuery<QList<Goal>> *goalsProvider() const { return m_goals.query(); }
@@ -96,7 +96,6 @@ public:
     std::optional<QList<Task>> doneTasks() const { return m_doneTasks.value(); }
     std::optional<QList<Task>> plannedTasks() const { return m_plannedTasks.value(); }
     std::optional<QList<DurationSample>> durationSamples() const { return m_durationSamples.value(); }
-    std::optional<QList<ProjectDay>> projectDays() const { return m_projectDays.value(); }
     std::optional<QSet<QDate>> disruptedDays() const { return m_disruptedDays.value(); }
     std::optional<QList<Project>> projects() const { return m_projects.value(); }
     std::optional<QList<Goal>> goals() const { return m_goals.value(); }
@@ -132,7 +131,15 @@ public:
     // Backlog tasks per project, and per goal through each task's goal context.
     CountById openTasksByProject() const { return m_openTasksByProject.value(); }
     CountById openTasksByGoal() const { return m_openTasksByGoal.value(); }
-    GoalContext goalContextOf(const Task &task) const { return ::goalContextOf(task, m_projectsById.value()); }
+    GoalContext goalContextOf(const Task &task) const
+    {
+        return ::goalContextOf(task, m_projectsById.value());
+    }
+
+    // The days and outcomes of planned tasks, derived from plannedTasks (the same rows the
+    // repository's watchProjectDays and watchDayTaskOutcomes read) to spare two re-reads per write.
+    QList<ProjectDay> projectDays() const { return m_projectDays.value(); }
+    QList<TaskOutcome> dayTaskOutcomes() const { return m_dayTaskOutcomes.value(); }
 
     // Capacity, duration, gamification and goal balance.
     int todayPlannedMinutes() const { return m_todayPlannedMinutes; }
@@ -159,8 +166,6 @@ Q_SIGNALS:
     void doneTasksProviderChanged();
     void plannedTasksProviderChanged();
     void durationSamplesProviderChanged();
-    void projectDaysProviderChanged();
-    void dayTaskOutcomesProviderChanged();
     void disruptedDaysProviderChanged();
     void projectsProviderChanged();
     void goalsProviderChanged();
@@ -206,8 +211,6 @@ private:
     LiveProvider<QList<Task>> m_doneTasks;
     LiveProvider<QList<Task>> m_plannedTasks;
     LiveProvider<QList<DurationSample>> m_durationSamples;
-    LiveProvider<QList<ProjectDay>> m_projectDays;
-    LiveProvider<QList<TaskOutcome>> m_dayTaskOutcomes;
     LiveProvider<QSet<QDate>> m_disruptedDays;
     LiveProvider<QList<Project>> m_projects;
     LiveProvider<QList<Goal>> m_goals;
@@ -231,6 +234,8 @@ private:
     QProperty<GoalsById> m_goalsById;
     QProperty<CountById> m_openTasksByProject;
     QProperty<CountById> m_openTasksByGoal;
+    QProperty<QList<ProjectDay>> m_projectDays;
+    QProperty<QList<TaskOutcome>> m_dayTaskOutcomes;
     QProperty<DayCapacity> m_todayCapacity;
     QProperty<QList<DayOutcome>> m_dayOutcomes;
     QProperty<LoadAdvice> m_dailyLoadAdvice;

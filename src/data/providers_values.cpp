@@ -1,5 +1,4 @@
 #include "data/providers.h"
-
 #include "domain/day_outcomes.h"
 #include "domain/duration.h"
 #include "domain/duration_learning.h"
@@ -25,8 +24,7 @@ Appearance appearanceOf(const std::optional<Setting> &setting)
     return Appearance::Frisch;
 }
 
-template<typename R>
-QHash<QString, R> byId(const QList<R> &records)
+template <typename R> QHash<QString, R> byId(const QList<R> &records)
 {
     QHash<QString, R> map;
     for (const R &record : records)
@@ -84,6 +82,10 @@ void Providers::bindListValues()
 
 void Providers::bindPlanningValues()
 {
+    m_projectDays.setBinding(
+        [this] { return projectDaysOf(m_plannedTasks.value().value_or(QList<Task>())); });
+    m_dayTaskOutcomes.setBinding(
+        [this] { return taskOutcomesOf(m_plannedTasks.value().value_or(QList<Task>())); });
     m_todayPlannedMinutes.setBinding([this] {
         QList<std::optional<int>> estimates;
         for (const Task &task : m_todayTasks.value().value_or(QList<Task>()))
@@ -93,15 +95,13 @@ void Providers::bindPlanningValues()
     m_todayCapacity.setBinding([this] {
         const std::optional<Setting> s = setting();
         const auto available = availableMinutesFor(m_clock.now(), s ? s->availableOverrideDay : std::nullopt,
-                                                   s ? s->availableOverrideMinutes : std::nullopt,
-                                                   m_availableWeekly.value());
+            s ? s->availableOverrideMinutes : std::nullopt, m_availableWeekly.value());
         return DayCapacity { m_todayPlannedMinutes.value(), available, s ? s->bufferMinutes : 0 };
     });
-    m_dayOutcomes.setBinding(
-        [this] { return ::dayOutcomes(m_dayTaskOutcomes.value().value_or(QList<TaskOutcome>())); });
+    m_dayOutcomes.setBinding([this] { return ::dayOutcomes(m_dayTaskOutcomes.value()); });
     m_dailyLoadAdvice.setBinding([this] {
-        return ::dailyLoadAdvice(m_dayOutcomes.value(), m_disruptedDays.value().value_or(QSet<QDate>()),
-                                 m_clock.now());
+        return ::dailyLoadAdvice(
+            m_dayOutcomes.value(), m_disruptedDays.value().value_or(QSet<QDate>()), m_clock.now());
     });
     m_personalBias.setBinding(
         [this] { return ::personalBias(m_durationSamples.value().value_or(QList<DurationSample>())); });
@@ -125,8 +125,7 @@ void Providers::bindPlanningValues()
         return ::neglectedGoals(ids, alignment, m_openTasksByGoal.value(), m_clock.now());
     });
     m_neglectedProjects.setBinding([this] {
-        return ::neglectedProjects(m_projectDays.value().value_or(QList<ProjectDay>()), m_openTasksByProject.value(),
-                                   m_clock.now());
+        return ::neglectedProjects(m_projectDays.value(), m_openTasksByProject.value(), m_clock.now());
     });
     m_dominantProjectToday.setBinding(
         [this] { return dominantProject(dominantEntriesOf(m_todayTasks.value().value_or(QList<Task>()))); });

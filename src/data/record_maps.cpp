@@ -4,8 +4,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template<typename T>
-QVariant orNull(const std::optional<T> &value)
+template <typename T> QVariant orNull(const std::optional<T> &value)
 {
     if (!value)
         return {};

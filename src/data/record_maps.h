@@ -11,8 +11,7 @@ QVariantMap toVariantMap(const Task &task);
 QVariantMap toVariantMap(const TaskEvent &event);
 QVariantMap toVariantMap(const Subtask &subtask);
 
-template<typename R>
-QVariantList toVariantList(const QList<R> &records)
+template <typename R> QVariantList toVariantList(const QList<R> &records)
 {
     QVariantList list;
     list.reserve(records.size());

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <optional>
 
 // The values one settings save writes over the stored row.
@@ -13,8 +12,7 @@
 // - Clearable fields: when given (the outer optional is set) exactly that value, none included.
 struct SettingsPatch
 {
-    template<typename T>
-    using Clearable = std::optional<std::optional<T>>;
+    template <typename T> using Clearable = std::optional<std::optional<T>>;
 
     std::optional<int> dailyLimit;
     std::optional<PlanningMode> planningMode;

@@ -17,15 +17,13 @@ std::optional<Setting> readRow(SqlConnection &c, const QString &userId)
     return recordFromRow<Setting>(rows.first());
 }
 
-template<typename T>
-void take(T &field, const std::optional<T> &given)
+template <typename T> void take(T &field, const std::optional<T> &given)
 {
     if (given)
         field = *given;
 }
 
-template<typename T>
-void take(std::optional<T> &field, const std::optional<T> &given)
+template <typename T> void take(std::optional<T> &field, const std::optional<T> &given)
 {
     if (given)
         field = *given;
@@ -86,8 +84,7 @@ SettingsRepository::SettingsRepository(AppDatabase *database, QString userId, co
     : m_database(database)
     , m_userId(std::move(userId))
     , m_clock(clock)
-{
-}
+{ }
 
 QCoro::Task<std::optional<Setting>> SettingsRepository::read() const
 {
@@ -103,9 +100,8 @@ std::unique_ptr<LiveQuery<std::optional<Setting>>> SettingsRepository::watch() c
 
 QCoro::Task<void> SettingsRepository::save(SettingsPatch patch)
 {
-    auto work = [userId = m_userId, patch = std::move(patch), now = m_clock.now()](SqlConnection &c) {
-        saveMerged(c, userId, patch, now);
-    };
+    auto work = [userId = m_userId, patch = std::move(patch), now = m_clock.now()](
+                    SqlConnection &c) { saveMerged(c, userId, patch, now); };
     return m_database->write(std::move(work));
 }
 
@@ -159,7 +155,8 @@ QCoro::Task<void> SettingsRepository::setAvailableWeekly(QList<int> minutesPerWe
     return save({ .availableWeekly = std::optional(encodeWeekly(minutesPerWeekday)) });
 }
 
-QCoro::Task<void> SettingsRepository::setAvailableOverride(std::optional<QDateTime> day, std::optional<int> minutes)
+QCoro::Task<void> SettingsRepository::setAvailableOverride(
+    std::optional<QDateTime> day, std::optional<int> minutes)
 {
     return save({ .availableOverrideDay = std::move(day), .availableOverrideMinutes = minutes });
 }

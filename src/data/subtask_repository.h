@@ -7,7 +7,6 @@
 #include "domain/records.h"
 
 #include <QCoroTask>
-
 #include <memory>
 #include <optional>
 

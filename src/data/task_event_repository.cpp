@@ -1,6 +1,7 @@
 #include "data/task_event_repository.h"
 
 #include "data/local/record_mapping.h"
+#include "data/local/row_reader.h"
 #include "data/local/table_writer.h"
 #include "data/local/tables.h"
 #include "domain/calendar.h"
@@ -10,8 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 TaskEventRepository::TaskEventRepository(AppDatabase *database, QString userId)
     : m_database(database)
     , m_userId(std::move(userId))
-{
-}
+{ }
 
 void TaskEventRepository::append(SqlConnection &connection, const QString &userId, const NewTaskEvent &event)
 {
@@ -28,8 +28,8 @@ QCoro::Task<void> TaskEventRepository::appendOne(NewTaskEvent event)
     return m_database->write(std::move(work));
 }
 
-QCoro::Task<void> TaskEventRepository::log(QString taskId, TaskEventType type, QString body,
-                                           std::optional<QDateTime> day)
+QCoro::Task<void> TaskEventRepository::log(
+    QString taskId, TaskEventType type, QString body, std::optional<QDateTime> day)
 {
     return appendOne({ std::move(taskId), type, std::move(body), std::move(day) });
 }
@@ -43,17 +43,19 @@ QCoro::Task<void> TaskEventRepository::logCapacity(QDateTime moment, int minutes
 {
     // The look-up and the append form one request, so two quick entries cannot both be "first".
     auto work = [userId = m_userId, day = dateOnly(moment), minutes](SqlConnection &c) {
-        const bool known = !c.select(u"SELECT 1 FROM task_events WHERE type IN ('capacitySet', 'capacityChanged') "
-                                     u"AND day_date = ? LIMIT 1"_s,
-                                     { day })
-                                .isEmpty();
+        const bool known
+            = !c.select(u"SELECT 1 FROM task_events WHERE type IN ('capacitySet', 'capacityChanged') "
+                        u"AND day_date = ? LIMIT 1"_s,
+                    { day })
+                   .isEmpty();
         const auto type = known ? TaskEventType::CapacityChanged : TaskEventType::CapacitySet;
         append(c, userId, { std::nullopt, type, QString::number(minutes), day });
     };
     return m_database->write(std::move(work));
 }
 
-QCoro::Task<void> TaskEventRepository::logUnplanned(QDateTime moment, UnplannedLoad load, std::optional<int> minutes)
+QCoro::Task<void> TaskEventRepository::logUnplanned(
+    QDateTime moment, UnplannedLoad load, std::optional<int> minutes)
 {
     return logForDay(TaskEventType::UnplannedTime, unplannedEventPayload(load, minutes), std::move(moment));
 }
@@ -61,9 +63,10 @@ QCoro::Task<void> TaskEventRepository::logUnplanned(QDateTime moment, UnplannedL
 QCoro::Task<bool> TaskEventRepository::hasEntry(QString taskId, QDateTime moment)
 {
     auto work = [taskId = std::move(taskId), day = dateOnly(moment)](SqlConnection &c) {
-        return !c.select(u"SELECT 1 FROM task_events WHERE task_id = ? AND type = 'focusStarted' AND day_date = ? "
+        return !c.select(u"SELECT 1 FROM task_events WHERE task_id = ? AND type = 'focusStarted' AND "
+                         u"day_date = ? "
                          u"LIMIT 1"_s,
-                         { taskId, day })
+                     { taskId, day })
                     .isEmpty();
     };
     return m_database->read(std::move(work));
@@ -74,7 +77,7 @@ QCoro::Task<std::optional<UnplannedReport>> TaskEventRepository::unplannedFor(QD
     auto work = [day = dateOnly(moment)](SqlConnection &c) -> std::optional<UnplannedReport> {
         const QList<SqlRow> rows = c.select(u"SELECT body FROM task_events WHERE type = 'unplannedTime' AND "
                                             u"day_date = ? ORDER BY created_at DESC, rowid DESC LIMIT 1"_s,
-                                            { day });
+            { day });
         if (rows.isEmpty())
             return std::nullopt;
         return parseUnplannedPayload(rows.first().at(0).toString());
@@ -85,15 +88,26 @@ QCoro::Task<std::optional<UnplannedReport>> TaskEventRepository::unplannedFor(QD
 std::unique_ptr<LiveQuery<QList<TaskEvent>>> TaskEventRepository::watchForTask(QString taskId) const
 {
     return std::make_unique<LiveQuery<QList<TaskEvent>>>(m_database, [taskId](SqlConnection &c) {
-        return recordsFromRows<TaskEvent>(
-            c.select(u"SELECT * FROM task_events WHERE task_id = ? ORDER BY created_at, rowid"_s, { taskId }));
+        return recordsFromRows<TaskEvent>(c.select(
+            u"SELECT * FROM task_events WHERE task_id = ? ORDER BY created_at, rowid"_s, { taskId }));
     });
 }
 
 std::unique_ptr<LiveQuery<QSet<QDate>>> TaskEventRepository::watchDisruptedDays() const
 {
     return std::make_unique<LiveQuery<QSet<QDate>>>(m_database, [](SqlConnection &c) {
-        return disruptedDays(recordsFromRows<TaskEvent>(
-            c.select(u"SELECT * FROM task_events WHERE type = 'unplannedTime' ORDER BY created_at, rowid"_s)));
+        // Only the columns the rule looks at: the log grows without bound.
+        QList<TaskEvent> reports;
+        for (const SqlRow &row : c.select(u"SELECT body, day_date, created_at FROM task_events WHERE type = "
+                                          u"'unplannedTime' ORDER BY created_at, rowid"_s)) {
+            const RowReader r(row);
+            TaskEvent report;
+            report.type = TaskEventType::UnplannedTime;
+            report.body = r.text(u"body");
+            report.dayDate = r.optDateTime(u"day_date");
+            report.createdAt = r.dateTime(u"created_at");
+            reports.append(std::move(report));
+        }
+        return disruptedDays(reports);
     });
 }

@@ -8,7 +8,6 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QSet>
-
 #include <memory>
 #include <optional>
 
@@ -27,7 +26,8 @@ class TaskEventRepository
 public:
     TaskEventRepository(AppDatabase *database, QString userId);
 
-    QCoro::Task<void> log(QString taskId, TaskEventType type, QString body, std::optional<QDateTime> day = {});
+    QCoro::Task<void> log(
+        QString taskId, TaskEventType type, QString body, std::optional<QDateTime> day = {});
     // An event about a day rather than a task; the day is the moment's local date.
     QCoro::Task<void> logForDay(TaskEventType type, QString body, QDateTime moment);
     // capacitySet for the day's first entry, capacityChanged for every later one.

@@ -6,8 +6,7 @@
 
 TaskFamilyWatcher::TaskFamilyWatcher(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 TaskFamilyWatcher::~TaskFamilyWatcher() = default;
 
@@ -27,7 +26,8 @@ void TaskFamilyWatcher::setProviders(Providers *providers)
     disconnect(m_rebuildConnection);
     m_providers = providers;
     if (providers)
-        m_rebuildConnection = connect(providers, &Providers::repositoriesChanged, this, &TaskFamilyWatcher::restart);
+        m_rebuildConnection
+            = connect(providers, &Providers::repositoriesChanged, this, &TaskFamilyWatcher::restart);
     Q_EMIT providersChanged();
     restart();
 }

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
-
 #include <memory>
 
 class Providers;

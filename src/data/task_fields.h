@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <optional>
 
 // What createInBacklog stores besides the title; absent flags are stored as false.
@@ -23,10 +22,8 @@ struct NewTask
 // empty inner optional clears the column.
 struct TaskDetails
 {
-    template<typename T>
-    using Given = std::optional<T>;
-    template<typename T>
-    using Nullable = std::optional<std::optional<T>>;
+    template <typename T> using Given = std::optional<T>;
+    template <typename T> using Nullable = std::optional<std::optional<T>>;
 
     Given<QString> title;
     Nullable<QString> note;

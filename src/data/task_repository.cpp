@@ -13,8 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template<typename T>
-void setGiven(RowValues &values, const QString &column, const std::optional<T> &given)
+template <typename T> void setGiven(RowValues &values, const QString &column, const std::optional<T> &given)
 {
     if (given)
         values.set(column, *given);
@@ -69,15 +68,13 @@ TaskRepository::TaskRepository(AppDatabase *database, QString userId, const Cloc
     : m_database(database)
     , m_userId(std::move(userId))
     , m_clock(clock)
-{
-}
+{ }
 
 QCoro::Task<void> TaskRepository::updateColumns(QString taskId, RowValues values)
 {
     values.set(u"updated_at"_s, m_clock.now());
-    auto work = [taskId = std::move(taskId), values = std::move(values)](SqlConnection &c) {
-        TaskRows::update(c, taskId, values);
-    };
+    auto work = [taskId = std::move(taskId), values = std::move(values)](
+                    SqlConnection &c) { TaskRows::update(c, taskId, values); };
     return m_database->write(std::move(work));
 }
 
@@ -111,7 +108,7 @@ QCoro::Task<void> TaskRepository::addDetail(QString taskId, QString text)
 QCoro::Task<void> TaskRepository::updateDetails(QString taskId, TaskDetails details)
 {
     auto work = [userId = m_userId, taskId = std::move(taskId), details = std::move(details),
-                 now = m_clock.now()](SqlConnection &c) {
+                    now = m_clock.now()](SqlConnection &c) {
         const std::optional<Task> old = TaskRows::read(c, taskId);
         TaskRows::update(c, taskId, detailValues(details, now));
         if (!old)
@@ -131,8 +128,8 @@ QCoro::Task<void> TaskRepository::setPriorityLevel(QString taskId, std::optional
 
 QCoro::Task<void> TaskRepository::moveToToday(QString taskId)
 {
-    auto work = [userId = m_userId, taskId = std::move(taskId), now = m_clock.now(),
-                 nowMs = m_clock.nowMs()](SqlConnection &c) {
+    auto work = [userId = m_userId, taskId = std::move(taskId), now = m_clock.now(), nowMs = m_clock.nowMs()](
+                    SqlConnection &c) {
         const QDateTime today = dateOnly(now);
         RowValues values;
         values.set(u"status"_s, TaskStatus::Today).set(u"day_date"_s, today).set(u"day_position"_s, nowMs);
@@ -148,11 +145,14 @@ QCoro::Task<void> TaskRepository::moveToBacklog(QString taskId)
     auto work = [userId = m_userId, taskId = std::move(taskId), now = m_clock.now()](SqlConnection &c) {
         const std::optional<Task> old = TaskRows::read(c, taskId);
         RowValues values;
-        values.set(u"status"_s, TaskStatus::Backlog).set(u"day_date"_s, QVariant()).set(u"day_position"_s, QVariant());
+        values.set(u"status"_s, TaskStatus::Backlog)
+            .set(u"day_date"_s, QVariant())
+            .set(u"day_position"_s, QVariant());
         values.set(u"updated_at"_s, now);
         TaskRows::update(c, taskId, values);
         if (old)
-            TaskEventRepository::append(c, userId, { taskId, TaskEventType::DayReturned, QString(), old->dayDate });
+            TaskEventRepository::append(
+                c, userId, { taskId, TaskEventType::DayReturned, QString(), old->dayDate });
     };
     return m_database->write(std::move(work));
 }
@@ -162,18 +162,21 @@ double TaskRepository::positionBetween(std::optional<double> above, std::optiona
     return ::positionBetween(above, below, m_clock.nowMs());
 }
 
-QCoro::Task<void> TaskRepository::reorderInDay(QString taskId, std::optional<double> below,
-                                               std::optional<double> above)
+QCoro::Task<void> TaskRepository::reorderInDay(
+    QString taskId, std::optional<double> below, std::optional<double> above)
 {
-    return updateColumns(std::move(taskId), RowValues().set(u"day_position"_s, positionBetween(above, below)));
+    return updateColumns(
+        std::move(taskId), RowValues().set(u"day_position"_s, positionBetween(above, below)));
 }
 
-QCoro::Task<void> TaskRepository::postponeInDay(QString taskId, std::optional<double> above,
-                                                std::optional<int> fromRank, int listLength)
+QCoro::Task<void> TaskRepository::postponeInDay(
+    QString taskId, std::optional<double> above, std::optional<int> fromRank, int listLength)
 {
-    const QString body = fromRank ? QString::number(*fromRank) + u" → "_s + QString::number(listLength) : QString();
-    auto work = [userId = m_userId, taskId = std::move(taskId), position = positionBetween(above, std::nullopt),
-                 now = m_clock.now(), body](SqlConnection &c) {
+    const QString body
+        = fromRank ? QString::number(*fromRank) + u" → "_s + QString::number(listLength) : QString();
+    auto work = [userId = m_userId, taskId = std::move(taskId),
+                    position = positionBetween(above, std::nullopt), now = m_clock.now(),
+                    body](SqlConnection &c) {
         const std::optional<Task> old = TaskRows::read(c, taskId);
         TaskRows::update(c, taskId, RowValues().set(u"day_position"_s, position).set(u"updated_at"_s, now));
         const auto day = old ? old->dayDate : std::nullopt;
@@ -182,10 +185,11 @@ QCoro::Task<void> TaskRepository::postponeInDay(QString taskId, std::optional<do
     return m_database->write(std::move(work));
 }
 
-QCoro::Task<void> TaskRepository::reorderInBacklog(QString taskId, std::optional<double> above,
-                                                   std::optional<double> below)
+QCoro::Task<void> TaskRepository::reorderInBacklog(
+    QString taskId, std::optional<double> above, std::optional<double> below)
 {
-    return updateColumns(std::move(taskId), RowValues().set(u"backlog_position"_s, positionBetween(above, below)));
+    return updateColumns(
+        std::move(taskId), RowValues().set(u"backlog_position"_s, positionBetween(above, below)));
 }
 
 QCoro::Task<void> TaskRepository::setBacklogPosition(QString taskId, double position)
@@ -202,7 +206,7 @@ QCoro::Task<void> TaskRepository::applyPriorityOrderToBacklog()
         const QList<Task> sorted = sortedByPriority(backlog);
         for (qsizetype i = 0; i < sorted.size(); ++i) {
             TaskRows::update(c, sorted[i].id,
-                             RowValues().set(u"backlog_position"_s, double(i + 1) * 1024).set(u"updated_at"_s, now));
+                RowValues().set(u"backlog_position"_s, double(i + 1) * 1024).set(u"updated_at"_s, now));
         }
     };
     return m_database->write(std::move(work));
@@ -219,8 +223,8 @@ QCoro::Task<void> TaskRepository::setDone(QString taskId, bool done)
             values.set(u"done_at"_s, done ? QVariant(now) : QVariant()).set(u"updated_at"_s, now);
             TaskRows::update(c, taskId, values);
             const auto day = row ? row->dayDate : std::nullopt;
-            TaskEventRepository::append(c, userId,
-                                        { taskId, TaskEventType::Status, done ? u"done"_s : u"open"_s, day });
+            TaskEventRepository::append(
+                c, userId, { taskId, TaskEventType::Status, done ? u"done"_s : u"open"_s, day });
             return row;
         });
         if (!old || !old->recurrence)
@@ -244,10 +248,12 @@ QCoro::Task<void> TaskRepository::restore(QString taskId)
 {
     auto work = [userId = m_userId, taskId = std::move(taskId), now = m_clock.now()](SqlConnection &c) {
         RowValues values;
-        values.set(u"status"_s, TaskStatus::Backlog).set(u"backlog_position"_s, TaskRows::topOfBacklogPosition(c));
+        values.set(u"status"_s, TaskStatus::Backlog)
+            .set(u"backlog_position"_s, TaskRows::topOfBacklogPosition(c));
         values.set(u"updated_at"_s, now);
         TaskRows::update(c, taskId, values);
-        TaskEventRepository::append(c, userId, { taskId, TaskEventType::Status, u"restored"_s, std::nullopt });
+        TaskEventRepository::append(
+            c, userId, { taskId, TaskEventType::Status, u"restored"_s, std::nullopt });
     };
     return m_database->write(std::move(work));
 }
@@ -257,8 +263,9 @@ QCoro::Task<void> TaskRepository::addActualMinutes(QString taskId, int minutes)
     auto work = [taskId = std::move(taskId), minutes, now = m_clock.now()](SqlConnection &c) {
         if (minutes <= 0)
             return;
-        c.execute(u"UPDATE tasks SET actual_minutes = COALESCE(actual_minutes, 0) + ?, updated_at = ? WHERE id = ?"_s,
-                  { minutes, now, taskId });
+        c.execute(
+            u"UPDATE tasks SET actual_minutes = COALESCE(actual_minutes, 0) + ?, updated_at = ? WHERE id = ?"_s,
+            { minutes, now, taskId });
     };
     return m_database->write(std::move(work));
 }
@@ -268,8 +275,8 @@ QCoro::Task<void> TaskRepository::applyDayRollover(CarryOverMode mode)
     auto work = [userId = m_userId, mode, now = m_clock.now(), nowMs = m_clock.nowMs()](SqlConnection &c) {
         const QDateTime today = dateOnly(now);
         const QString leftOver = u"status = 'today' AND day_date < ? AND deleted_at IS NULL"_s;
-        const QList<SqlRow> rows = c.select(u"SELECT id, day_date FROM tasks WHERE "_s + leftOver + u" ORDER BY rowid"_s,
-                                            { today });
+        const QList<SqlRow> rows = c.select(
+            u"SELECT id, day_date FROM tasks WHERE "_s + leftOver + u" ORDER BY rowid"_s, { today });
         if (rows.isEmpty())
             return;
         RowValues values;
@@ -283,9 +290,11 @@ QCoro::Task<void> TaskRepository::applyDayRollover(CarryOverMode mode)
             const QString taskId = row.at(0).toString();
             if (mode == CarryOverMode::Manual) {
                 const QDateTime oldDay = QDateTime::fromSecsSinceEpoch(row.at(1).toLongLong());
-                TaskEventRepository::append(c, userId, { taskId, TaskEventType::DayReturned, QString(), oldDay });
+                TaskEventRepository::append(
+                    c, userId, { taskId, TaskEventType::DayReturned, QString(), oldDay });
             } else {
-                TaskEventRepository::append(c, userId, { taskId, TaskEventType::DaySelected, u"auto"_s, today });
+                TaskEventRepository::append(
+                    c, userId, { taskId, TaskEventType::DaySelected, u"auto"_s, today });
             }
         }
     };

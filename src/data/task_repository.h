@@ -11,7 +11,6 @@
 #include "domain/records.h"
 
 #include <QCoroTask>
-
 #include <memory>
 #include <optional>
 
@@ -37,11 +36,13 @@ public:
     QCoro::Task<void> moveToToday(QString taskId);
     QCoro::Task<void> moveToBacklog(QString taskId);
     // `below`/`above`: day positions of the tasks that will follow and precede the task.
-    QCoro::Task<void> reorderInDay(QString taskId, std::optional<double> below, std::optional<double> above = {});
+    QCoro::Task<void> reorderInDay(
+        QString taskId, std::optional<double> below, std::optional<double> above = {});
     // Puts the task at the end of the day (`above`: the largest day position in the list).
-    QCoro::Task<void> postponeInDay(QString taskId, std::optional<double> above, std::optional<int> fromRank,
-                                    int listLength);
-    QCoro::Task<void> reorderInBacklog(QString taskId, std::optional<double> above, std::optional<double> below);
+    QCoro::Task<void> postponeInDay(
+        QString taskId, std::optional<double> above, std::optional<int> fromRank, int listLength);
+    QCoro::Task<void> reorderInBacklog(
+        QString taskId, std::optional<double> above, std::optional<double> below);
     QCoro::Task<void> setBacklogPosition(QString taskId, double position);
     // Rewrites the backlog's manual order to the priority order, in one transaction.
     QCoro::Task<void> applyPriorityOrderToBacklog();

@@ -7,13 +7,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template<typename T>
+template <typename T>
 std::unique_ptr<LiveQuery<T>> watch(AppDatabase *database, typename LiveQuery<T>::Fetch fetch)
 {
     return std::make_unique<LiveQuery<T>>(database, std::move(fetch));
 }
 
-std::unique_ptr<LiveQuery<QList<Task>>> watchTasks(AppDatabase *database, QString sql, QVariantList params = {})
+std::unique_ptr<LiveQuery<QList<Task>>> watchTasks(
+    AppDatabase *database, QString sql, QVariantList params = {})
 {
     return watch<QList<Task>>(database, [sql = std::move(sql), params = std::move(params)](SqlConnection &c) {
         return recordsFromRows<Task>(c.select(sql, params));
@@ -41,21 +42,23 @@ const QString s_planned = u"day_date IS NOT NULL AND deleted_at IS NULL"_s;
 std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchToday(QDateTime moment) const
 {
     return watchTasks(m_database,
-                      u"SELECT * FROM tasks WHERE status IN ('today', 'done') AND day_date = ? AND deleted_at IS NULL "
-                      u"ORDER BY day_position, rowid"_s,
-                      { dateOnly(moment) });
+        u"SELECT * FROM tasks WHERE status IN ('today', 'done') AND day_date = ? AND deleted_at IS NULL "
+        u"ORDER BY day_position, rowid"_s,
+        { dateOnly(moment) });
 }
 
 std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchBacklog(BacklogSort sort) const
 {
-    return watchTasks(m_database, u"SELECT * FROM tasks WHERE status = 'backlog' AND deleted_at IS NULL ORDER BY "_s
-                                      + backlogOrder(sort));
+    return watchTasks(m_database,
+        u"SELECT * FROM tasks WHERE status = 'backlog' AND deleted_at IS NULL ORDER BY "_s
+            + backlogOrder(sort));
 }
 
 std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchDone() const
 {
-    return watchTasks(m_database, u"SELECT * FROM tasks WHERE status = 'done' AND deleted_at IS NULL ORDER BY done_at "
-                                  u"DESC, updated_at DESC, rowid DESC LIMIT 500"_s);
+    return watchTasks(m_database,
+        u"SELECT * FROM tasks WHERE status = 'done' AND deleted_at IS NULL ORDER BY done_at "
+        u"DESC, updated_at DESC, rowid DESC LIMIT 500"_s);
 }
 
 std::unique_ptr<LiveQuery<std::optional<Task>>> TaskRepository::watchTask(QString taskId) const
@@ -72,10 +75,12 @@ std::unique_ptr<LiveQuery<QList<DurationSample>>> TaskRepository::watchDurationS
 {
     return watch<QList<DurationSample>>(m_database, [](SqlConnection &c) {
         QList<DurationSample> samples;
-        for (const SqlRow &row : c.select(u"SELECT title, actual_minutes, estimated_minutes FROM tasks WHERE "
-                                          u"actual_minutes IS NOT NULL AND deleted_at IS NULL ORDER BY rowid"_s)) {
+        for (const SqlRow &row :
+            c.select(u"SELECT title, actual_minutes, estimated_minutes FROM tasks WHERE "
+                     u"actual_minutes IS NOT NULL AND deleted_at IS NULL ORDER BY rowid"_s)) {
             const RowReader r(row);
-            samples.append({ r.text(u"title"), r.integer(u"actual_minutes"), r.optInteger(u"estimated_minutes") });
+            samples.append(
+                { r.text(u"title"), r.integer(u"actual_minutes"), r.optInteger(u"estimated_minutes") });
         }
         return samples;
     });
@@ -86,7 +91,7 @@ std::unique_ptr<LiveQuery<QList<ProjectDay>>> TaskRepository::watchProjectDays()
     return watch<QList<ProjectDay>>(m_database, [](SqlConnection &c) {
         QList<ProjectDay> days;
         for (const SqlRow &row :
-             c.select(u"SELECT day_date, project_id FROM tasks WHERE "_s + s_planned + u" ORDER BY rowid"_s)) {
+            c.select(u"SELECT day_date, project_id FROM tasks WHERE "_s + s_planned + u" ORDER BY rowid"_s)) {
             const RowReader r(row);
             days.append({ r.dateTime(u"day_date"), r.optText(u"project_id") });
         }
@@ -98,13 +103,14 @@ std::unique_ptr<LiveQuery<QList<TaskOutcome>>> TaskRepository::watchDayTaskOutco
 {
     return watch<QList<TaskOutcome>>(m_database, [](SqlConnection &c) {
         QList<TaskOutcome> outcomes;
-        for (const SqlRow &row : c.select(u"SELECT day_date, status, done_at, day_position, important, urgent FROM "
-                                          u"tasks WHERE "_s
-                                          + s_planned + u" ORDER BY rowid"_s)) {
+        for (const SqlRow &row :
+            c.select(u"SELECT day_date, status, done_at, day_position, important, urgent FROM "
+                     u"tasks WHERE "_s
+                + s_planned + u" ORDER BY rowid"_s)) {
             const RowReader r(row);
             outcomes.append({ r.dateTime(u"day_date"), r.enumValue<TaskStatus>(u"status") == TaskStatus::Done,
-                              r.optDateTime(u"done_at"), r.optReal(u"day_position"), r.boolean(u"important"),
-                              r.boolean(u"urgent") });
+                r.optDateTime(u"done_at"), r.optReal(u"day_position"), r.boolean(u"important"),
+                r.boolean(u"urgent") });
         }
         return outcomes;
     });
@@ -118,7 +124,8 @@ std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchPlannedTasks() cons
 std::unique_ptr<LiveQuery<int>> TaskRepository::watchDailyLimit() const
 {
     return watch<int>(m_database, [userId = m_userId](SqlConnection &c) {
-        const QList<SqlRow> rows = c.select(u"SELECT daily_limit FROM settings WHERE user_id = ?"_s, { userId });
+        const QList<SqlRow> rows
+            = c.select(u"SELECT daily_limit FROM settings WHERE user_id = ?"_s, { userId });
         return rows.isEmpty() ? 5 : rows.first().at(0).toInt();
     });
 }

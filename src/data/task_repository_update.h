@@ -10,8 +10,7 @@ public:
     TaskRepositoryUpdate(TaskRepository &repository, QString taskId)
         : m_repository(repository)
         , m_taskId(std::move(taskId))
-    {
-    }
+    { }
 
     // Forwards every given field except the title to updateDetails.
     QCoro::Task<void> update(TaskDetails details)

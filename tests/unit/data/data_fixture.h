@@ -5,13 +5,11 @@
 #include "data/local/live_query.h"
 #include "data/local/record_mapping.h"
 #include "domain/records.h"
-
 #include "wait_for.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 #include <stdexcept>
 
@@ -29,11 +27,7 @@ public:
     AppDatabase *database() { return m_database.get(); }
     FixedClock &clock() { return m_clock; }
 
-    template<typename F>
-    auto sql(F work)
-    {
-        return waitForTask(m_database->write(std::move(work)));
-    }
+    template <typename F> auto sql(F work) { return waitForTask(m_database->write(std::move(work))); }
 
     std::optional<Task> task(const QString &id)
     {
@@ -46,8 +40,8 @@ public:
     QList<Task> tasks(const QString &where = QStringLiteral("1"))
     {
         return sql([where](SqlConnection &c) {
-            return recordsFromRows<Task>(c.select(QStringLiteral("SELECT * FROM tasks WHERE ") + where
-                                                  + QStringLiteral(" ORDER BY rowid")));
+            return recordsFromRows<Task>(c.select(
+                QStringLiteral("SELECT * FROM tasks WHERE ") + where + QStringLiteral(" ORDER BY rowid")));
         });
     }
 
@@ -55,8 +49,8 @@ public:
     QStringList events(const QString &where = QStringLiteral("1"))
     {
         const QList<TaskEvent> rows = sql([where](SqlConnection &c) {
-            return recordsFromRows<TaskEvent>(c.select(QStringLiteral("SELECT * FROM task_events WHERE ") + where
-                                                       + QStringLiteral(" ORDER BY rowid")));
+            return recordsFromRows<TaskEvent>(c.select(QStringLiteral("SELECT * FROM task_events WHERE ")
+                + where + QStringLiteral(" ORDER BY rowid")));
         });
         QStringList result;
         for (const TaskEvent &e : rows) {
@@ -66,7 +60,10 @@ public:
         return result;
     }
 
-    QStringList eventsOf(const QString &taskId) { return events(QStringLiteral("task_id = '%1'").arg(taskId)); }
+    QStringList eventsOf(const QString &taskId)
+    {
+        return events(QStringLiteral("task_id = '%1'").arg(taskId));
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -75,8 +72,7 @@ private:
 };
 
 // The first result of a new watched query; throws when it fails or never arrives.
-template<typename T>
-T firstValue(std::unique_ptr<LiveQuery<T>> query)
+template <typename T> T firstValue(std::unique_ptr<LiveQuery<T>> query)
 {
     QSignalSpy updates(query.get(), &LiveQueryBase::updated);
     if (!updates.wait(5000))

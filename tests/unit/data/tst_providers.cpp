@@ -16,11 +16,7 @@ struct Graph
     DataFixture data;
     Providers providers { data.database(), data.clock() };
 
-    template<typename T>
-    T run(QCoro::Task<T> task)
-    {
-        return waitForTask(std::move(task));
-    }
+    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
 
     TaskRepository &tasks() { return *providers.taskRepository(); }
 
@@ -78,10 +74,14 @@ void TestProviders::settingValuesFollowTheRow()
     QSignalSpy locale(&g.providers, &Providers::localeChanged);
     QSignalSpy limit(&g.providers, &Providers::dailyLimitChanged);
     SettingsRepository &settings = *g.providers.settingsRepository();
-    g.run(settings.save({ .dailyLimit = 3, .planningMode = PlanningMode::Time, .dailyBudgetMinutes = 240,
-                          .gamificationEnabled = false, .bufferMinutes = 30,
-                          .pausedUntil = std::optional(at(2026, 4, 1)), .locale = std::optional(u"en"_s),
-                          .availableWeekly = std::optional(u"60,60,60,60,60,0,abc"_s) }));
+    g.run(settings.save({ .dailyLimit = 3,
+        .planningMode = PlanningMode::Time,
+        .dailyBudgetMinutes = 240,
+        .gamificationEnabled = false,
+        .bufferMinutes = 30,
+        .pausedUntil = std::optional(at(2026, 4, 1)),
+        .locale = std::optional(u"en"_s),
+        .availableWeekly = std::optional(u"60,60,60,60,60,0,abc"_s) }));
     QTRY_COMPARE(g.providers.locale(), u"en"_s);
     QTRY_COMPARE(g.providers.dailyLimit(), 3);
     QCOMPARE(locale.count(), 1);
@@ -107,15 +107,16 @@ void TestProviders::appearanceRule_data()
     QTest::addColumn<std::optional<Appearance>>("stored");
     QTest::addColumn<QString>("expected");
     QTest::newRow("no row") << false << std::optional<qint64>() << std::optional<Appearance>() << u"frisch"_s;
-    QTest::newRow("red seed") << true << std::optional<qint64>(0xFFC2571F) << std::optional<Appearance>() << u"warm"_s;
+    QTest::newRow("red seed") << true << std::optional<qint64>(0xFFC2571F) << std::optional<Appearance>()
+                              << u"warm"_s;
     QTest::newRow("green seed") << true << std::optional<qint64>(0xFF0E7A43) << std::optional<Appearance>()
                                 << u"frisch"_s;
-    QTest::newRow("red equals blue") << true << std::optional<qint64>(0xFF800080) << std::optional<Appearance>()
-                                     << u"frisch"_s;
-    QTest::newRow("stored wins") << true << std::optional<qint64>(0xFFC2571F) << std::optional(Appearance::Edel)
-                                 << u"edel"_s;
-    QTest::newRow("row without either") << true << std::optional<qint64>() << std::optional<Appearance>()
-                                        << u"frisch"_s;
+    QTest::newRow("red equals blue") << true << std::optional<qint64>(0xFF800080)
+                                     << std::optional<Appearance>() << u"frisch"_s;
+    QTest::newRow("stored wins") << true << std::optional<qint64>(0xFFC2571F)
+                                 << std::optional(Appearance::Edel) << u"edel"_s;
+    QTest::newRow("row without either")
+        << true << std::optional<qint64>() << std::optional<Appearance>() << u"frisch"_s;
 }
 
 void TestProviders::appearanceRule()
@@ -128,7 +129,7 @@ void TestProviders::appearanceRule()
     if (hasRow) {
         g.data.sql([seed, stored](SqlConnection &c) {
             c.execute(u"INSERT INTO settings (user_id, theme_seed, appearance) VALUES ('local-user', ?, ?)"_s,
-                      { seed ? QVariant(*seed) : QVariant(), stored ? QVariant(enumName(*stored)) : QVariant() });
+                { seed ? QVariant(*seed) : QVariant(), stored ? QVariant(enumName(*stored)) : QVariant() });
         });
         QTRY_VERIFY(g.providers.setting().has_value());
     }
@@ -157,7 +158,8 @@ void TestProviders::changingTheUserRebuildsEverything()
     QCOMPARE(todayReplaced.count(), 1);
     QVERIFY(g.providers.settingsProvider() != oldSettings);
     QVERIFY(g.providers.taskRepository() != oldRepository);
-    for (const QString &owner : { g.providers.taskRepository()->userId(), g.providers.taskEventRepository()->userId() })
+    for (const QString &owner :
+        { g.providers.taskRepository()->userId(), g.providers.taskEventRepository()->userId() })
         QCOMPARE(owner, u"user-9"_s);
 
     // The new user has no settings row; the store holds one user's tasks at a time, so lists stay.
@@ -183,11 +185,11 @@ void TestProviders::backlogFollowsTheSortSetting()
     g.run(g.tasks().setPriorityLevel(low, 4));
     g.run(g.tasks().setPriorityLevel(high, 1));
     QTRY_COMPARE(titlesOf(g.providers.backlogTasks().value_or(QList<Task>())),
-                 QStringList({ u"High"_s, u"Unranked"_s, u"Low"_s }));
+        QStringList({ u"High"_s, u"Unranked"_s, u"Low"_s }));
     QSignalSpy replaced(&g.providers, &Providers::backlogTasksProviderChanged);
     g.run(g.providers.settingsRepository()->setBacklogSort(BacklogSort::Priority));
     QTRY_COMPARE(titlesOf(g.providers.backlogTasks().value_or(QList<Task>())),
-                 QStringList({ u"High"_s, u"Low"_s, u"Unranked"_s }));
+        QStringList({ u"High"_s, u"Low"_s, u"Unranked"_s }));
     QCOMPARE(replaced.count(), 1);
 }
 
@@ -244,7 +246,8 @@ void TestProviders::planningValuesFollowTheTasks()
     const QString project = g.run(g.providers.projectRepository()->create(u"P"_s));
     QStringList ids;
     for (int i = 0; i < 3; ++i) {
-        ids.append(g.create(u"T%1"_s.arg(i), { .projectId = project, .estimatedMinutes = 30, .important = true }));
+        ids.append(
+            g.create(u"T%1"_s.arg(i), { .projectId = project, .estimatedMinutes = 30, .important = true }));
         g.run(g.tasks().moveToToday(ids.last()));
     }
     g.run(g.tasks().addActualMinutes(ids[0], 45));
@@ -312,9 +315,10 @@ void TestProviders::qmlSeesTheInjectedProvidersAndWatchers()
                           "  property string locale: Providers.locale\n"
                           "  property string user: Providers.currentUserId\n"
                           "  property TaskWatcher watcher: TaskWatcher { taskId: \""
-                              + id.toUtf8() + "\" }\n"
-                                              "  property string title: watcher.exists ? watcher.task.title : \"\"\n}\n",
-                          QUrl());
+                + id.toUtf8()
+                + "\" }\n"
+                  "  property string title: watcher.exists ? watcher.task.title : \"\"\n}\n",
+            QUrl());
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         QCOMPARE(root->property("user").toString(), u"local-user"_s);

@@ -10,11 +10,7 @@ struct Settings
     DataFixture data;
     SettingsRepository settings { data.database(), u"user-1"_s, data.clock() };
 
-    template<typename T>
-    T run(QCoro::Task<T> task)
-    {
-        return waitForTask(std::move(task));
-    }
+    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
 
     Setting row() { return *run(settings.read()); }
 };
@@ -54,8 +50,9 @@ void TestSettingsRepository::saveChangesOnlyItsFieldAndKeepsCreation()
 {
     Settings s;
     s.data.sql([](SqlConnection &c) {
-        c.execute(u"INSERT INTO settings (user_id, daily_limit, planning_mode, theme_seed, locale, created_at, "
-                  u"updated_at) VALUES ('user-1', 7, 'time', 4290926367, 'de', 1000, 1000)"_s);
+        c.execute(
+            u"INSERT INTO settings (user_id, daily_limit, planning_mode, theme_seed, locale, created_at, "
+            u"updated_at) VALUES ('user-1', 7, 'time', 4290926367, 'de', 1000, 1000)"_s);
     });
     const Setting before = s.row();
     s.data.clock().advanceMs(60000);
@@ -111,7 +108,8 @@ void TestSettingsRepository::clamps_data()
     QTest::addColumn<QString>("storedWeekly");
     QTest::newRow("above") << 600 << 480 << QList<int>({ 30, 2000, 0 }) << u"30,960,0,0,0,0,0"_s;
     QTest::newRow("below") << -5 << 0 << QList<int>({ -1, 1, 0, 0, 0, 0, 0, 500 }) << u"0,1,0,0,0,0,0"_s;
-    QTest::newRow("within") << 45 << 45 << QList<int>({ 120, 120, 120, 120, 120 }) << u"120,120,120,120,120,0,0"_s;
+    QTest::newRow("within") << 45 << 45 << QList<int>({ 120, 120, 120, 120, 120 })
+                            << u"120,120,120,120,120,0,0"_s;
 }
 
 void TestSettingsRepository::clamps()

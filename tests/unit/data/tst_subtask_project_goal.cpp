@@ -14,11 +14,7 @@ struct Repos
     ProjectRepository projects { data.database(), u"user-1"_s };
     GoalRepository goals { data.database(), u"user-1"_s, data.clock() };
 
-    template<typename T>
-    T run(QCoro::Task<T> task)
-    {
-        return waitForTask(std::move(task));
-    }
+    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
 
     QList<Subtask> stepsOf(const QString &taskId) { return firstValue(subtasks.watchForTask(taskId)); }
 };
@@ -31,8 +27,7 @@ QStringList stepTitles(const QList<Subtask> &steps)
     return titles;
 }
 
-template<typename R>
-QStringList names(const QList<R> &records)
+template <typename R> QStringList names(const QList<R> &records)
 {
     QStringList result;
     for (const R &record : records)

@@ -10,11 +10,7 @@ struct Events
     DataFixture data;
     TaskEventRepository events { data.database(), u"user-1"_s };
 
-    template<typename T>
-    T run(QCoro::Task<T> task)
-    {
-        return waitForTask(std::move(task));
-    }
+    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
 };
 
 } // namespace
@@ -37,12 +33,15 @@ private Q_SLOTS:
 void TestTaskEventRepository::logWritesOneRowForTheUser()
 {
     Events e;
-    e.run(e.events.log(u"t1"_s, TaskEventType::EstimateShown, u"similarTasks:25:-"_s, at(2026, 3, 12, 17, 45)));
+    e.run(
+        e.events.log(u"t1"_s, TaskEventType::EstimateShown, u"similarTasks:25:-"_s, at(2026, 3, 12, 17, 45)));
     e.run(e.events.logForDay(TaskEventType::CapacitySet, u"90"_s, at(2026, 3, 12, 23, 59)));
-    QCOMPARE(e.data.events(), QStringList({ u"estimateShown|similarTasks:25:-|2026-03-12"_s, u"capacitySet|90|2026-03-12"_s }));
+    QCOMPARE(e.data.events(),
+        QStringList({ u"estimateShown|similarTasks:25:-|2026-03-12"_s, u"capacitySet|90|2026-03-12"_s }));
     const QStringList owners = e.data.sql([](SqlConnection &c) {
         QStringList result;
-        for (const SqlRow &row : c.select(u"SELECT user_id, task_id, day_date FROM task_events ORDER BY rowid"_s))
+        for (const SqlRow &row :
+            c.select(u"SELECT user_id, task_id, day_date FROM task_events ORDER BY rowid"_s))
             result.append(row.at(0).toString() + u'/' + row.at(1).toString() + u'/' + row.at(2).toString());
         return result;
     });
@@ -56,8 +55,9 @@ void TestTaskEventRepository::capacityIsSetOncePerDayThenChanged()
     e.run(e.events.logCapacity(at(2026, 3, 12, 8), 120));
     e.run(e.events.logCapacity(at(2026, 3, 12, 20), 90));
     e.run(e.events.logCapacity(at(2026, 3, 13, 0, 1), 60));
-    QCOMPARE(e.data.events(), QStringList({ u"capacitySet|120|2026-03-12"_s, u"capacityChanged|90|2026-03-12"_s,
-                                            u"capacitySet|60|2026-03-13"_s }));
+    QCOMPARE(e.data.events(),
+        QStringList({ u"capacitySet|120|2026-03-12"_s, u"capacityChanged|90|2026-03-12"_s,
+            u"capacitySet|60|2026-03-13"_s }));
 }
 
 void TestTaskEventRepository::unplannedPayloads_data()
@@ -78,7 +78,8 @@ void TestTaskEventRepository::unplannedPayloads()
     Events e;
     e.run(e.events.logUnplanned(at(2026, 3, 12), load, minutes));
     QCOMPARE(e.data.events(), QStringList({ u"unplannedTime|"_s + body + u"|2026-03-12"_s }));
-    QCOMPARE(e.run(e.events.unplannedFor(at(2026, 3, 12, 22))), std::optional(UnplannedReport { load, minutes }));
+    QCOMPARE(
+        e.run(e.events.unplannedFor(at(2026, 3, 12, 22))), std::optional(UnplannedReport { load, minutes }));
 }
 
 void TestTaskEventRepository::unplannedForTakesTheDaysLastReport()
@@ -91,12 +92,12 @@ void TestTaskEventRepository::unplannedForTakesTheDaysLastReport()
     e.data.sql([](SqlConnection &c) {
         c.execute(u"INSERT INTO task_events (id, user_id, type, body, day_date) VALUES ('bad', 'u', "
                   u"'unplannedTime', 'garbage:xx', ?)"_s,
-                  { QDateTime(QDate(2026, 3, 14), QTime(0, 0)) });
+            { QDateTime(QDate(2026, 3, 14), QTime(0, 0)) });
     });
     QCOMPARE(e.run(e.events.unplannedFor(at(2026, 3, 12, 23))),
-             std::optional(UnplannedReport { UnplannedLoad::Much, std::nullopt }));
+        std::optional(UnplannedReport { UnplannedLoad::Much, std::nullopt }));
     QCOMPARE(e.run(e.events.unplannedFor(at(2026, 3, 14))),
-             std::optional(UnplannedReport { UnplannedLoad::None, std::nullopt }));
+        std::optional(UnplannedReport { UnplannedLoad::None, std::nullopt }));
 }
 
 void TestTaskEventRepository::disruptedDaysFollowTheLatestReport()

@@ -13,11 +13,7 @@ struct Repo
     DataFixture data;
     TaskRepository tasks { data.database(), u"user-1"_s, data.clock() };
 
-    template<typename T>
-    T run(QCoro::Task<T> task)
-    {
-        return waitForTask(std::move(task));
-    }
+    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
 
     QString create(const QString &title, NewTask fields = {})
     {
@@ -142,7 +138,7 @@ void TestTaskRepository::todayAndBackKeepsTheBacklogPlace()
     QCOMPARE(back.backlogPosition, std::optional(place));
     QCOMPARE(titlesOf(firstValue(r.tasks.watchBacklog())), QStringList({ u"B"_s, u"A"_s }));
     QCOMPARE(r.data.eventsOf(a),
-             QStringList({ u"created|A|-"_s, u"daySelected||2026-03-12"_s, u"dayReturned||2026-03-12"_s }));
+        QStringList({ u"created|A|-"_s, u"daySelected||2026-03-12"_s, u"dayReturned||2026-03-12"_s }));
 }
 
 void TestTaskRepository::positionBetween_data()
@@ -196,7 +192,7 @@ void TestTaskRepository::postponeInDayLogsTheRanks()
     QCOMPARE(r.data.task(a)->dayPosition, std::optional(101.0));
     r.run(r.tasks.postponeInDay(a, 200.0, std::nullopt, 5));
     QCOMPARE(r.data.eventsOf(a).mid(2),
-             QStringList({ u"focusPostponed|2 → 5|2026-03-12"_s, u"focusPostponed||2026-03-12"_s }));
+        QStringList({ u"focusPostponed|2 → 5|2026-03-12"_s, u"focusPostponed||2026-03-12"_s }));
 }
 
 void TestTaskRepository::updateDetailsWritesEveryFieldAndLogsSome()
@@ -256,9 +252,8 @@ void TestTaskRepository::updateDetailsWritesEveryFieldAndLogsSome()
     QCOMPARE(t.priorityLevel, std::optional(4));
     QCOMPARE(t.projectId, std::optional(u"p"_s));
     QCOMPARE(r.data.eventsOf(id),
-             QStringList({ u"created|Old|-"_s, u"renamed|Old → New|-"_s, u"detail|more detail|-"_s,
-                           u"priority|2|-"_s, u"duration|90|-"_s, u"priority||-"_s, u"duration||-"_s,
-                           u"priority|4|-"_s }));
+        QStringList({ u"created|Old|-"_s, u"renamed|Old → New|-"_s, u"detail|more detail|-"_s,
+            u"priority|2|-"_s, u"duration|90|-"_s, u"priority||-"_s, u"duration||-"_s, u"priority|4|-"_s }));
 }
 
 void TestTaskRepository::taskUpdateForwardsAllButTheTitle()
@@ -278,8 +273,12 @@ void TestTaskRepository::tickingOffAWeeklyTaskSpawnsOneRound()
 {
     Repo r;
     // Thursday 2026-03-12; due last Monday.
-    const QString id = r.create(u"Weekly"_s, { .note = u"n"_s, .projectId = u"p"_s, .dueDate = at(2026, 3, 9),
-                                               .estimatedMinutes = 20, .urgent = true });
+    const QString id = r.create(u"Weekly"_s,
+        { .note = u"n"_s,
+            .projectId = u"p"_s,
+            .dueDate = at(2026, 3, 9),
+            .estimatedMinutes = 20,
+            .urgent = true });
     TaskDetails rule;
     rule.recurrence = Recurrence::Weekly;
     rule.goalId = u"g"_s;
@@ -290,7 +289,7 @@ void TestTaskRepository::tickingOffAWeeklyTaskSpawnsOneRound()
         c.execute(u"INSERT INTO subtasks (id, task_id, title, position, done, created_at) VALUES "
                   u"('s2', ?, 'Second', 2.0, 1, 100), ('s1', ?, 'First', 1.0, 0, 200), "
                   u"('s0', ?, 'No position', NULL, 0, 300), ('sx', ?, 'Deleted', 0.5, 0, 50)"_s,
-                  { id, id, id, id });
+            { id, id, id, id });
         c.execute(u"UPDATE subtasks SET deleted_at = 1 WHERE id = 'sx'"_s);
     });
     r.create(u"Older"_s);
@@ -324,9 +323,10 @@ void TestTaskRepository::tickingOffAWeeklyTaskSpawnsOneRound()
 
     const QStringList steps = r.data.sql([round](SqlConnection &c) {
         QStringList result;
-        for (const SqlRow &row : c.select(u"SELECT title, position, done FROM subtasks WHERE task_id = ? ORDER BY "
-                                          u"rowid"_s,
-                                          { round.id }))
+        for (const SqlRow &row :
+            c.select(u"SELECT title, position, done FROM subtasks WHERE task_id = ? ORDER BY "
+                     u"rowid"_s,
+                { round.id }))
             result.append(row.at(0).toString() + u'@' + row.at(1).toString() + u'/' + row.at(2).toString());
         return result;
     });
@@ -360,7 +360,9 @@ void TestTaskRepository::untickingWithdrawsOnlyAnUntouchedRound()
     r.run(r.tasks.moveToToday(id));
     r.run(r.tasks.setDone(id, true));
     if (!touch.isEmpty())
-        r.data.sql([touch](SqlConnection &c) { c.execute(u"UPDATE tasks SET "_s + touch + u" WHERE recurrence_parent IS NOT NULL"_s); });
+        r.data.sql([touch](SqlConnection &c) {
+            c.execute(u"UPDATE tasks SET "_s + touch + u" WHERE recurrence_parent IS NOT NULL"_s);
+        });
 
     r.data.clock().advanceMs(1000);
     r.run(r.tasks.setDone(id, false));
@@ -395,7 +397,7 @@ void TestTaskRepository::twoLiveRoundsFailAfterTheStatusChange()
     r.data.sql([id](SqlConnection &c) {
         c.execute(u"INSERT INTO tasks (id, user_id, title, recurrence_parent) VALUES ('r1', 'u', 'R', ?), "
                   u"('r2', 'u', 'R', ?)"_s,
-                  { id, id });
+            { id, id });
     });
     QVERIFY_THROWS_EXCEPTION(StoreError, r.run(r.tasks.setDone(id, true)));
     QCOMPARE(r.data.task(id)->status, TaskStatus::Done);
@@ -423,7 +425,7 @@ void TestTaskRepository::writesToAMissingTaskChangeNothing()
     QCOMPARE(r.data.tasks().size(), 0);
     // Only the operations marked "always" log.
     QCOMPARE(r.data.eventsOf(missing),
-             QStringList({ u"daySelected||2026-03-12"_s, u"status|done|-"_s, u"status|restored|-"_s }));
+        QStringList({ u"daySelected||2026-03-12"_s, u"status|done|-"_s, u"status|restored|-"_s }));
 }
 
 void TestTaskRepository::untickingYesterdaysTaskKeepsItsDay()
@@ -493,7 +495,7 @@ void TestTaskRepository::rolloverAutoKeepsLeftOversOnToday()
     r.run(r.tasks.applyDayRollover(CarryOverMode::Auto));
 
     QCOMPARE(titlesOf(firstValue(r.tasks.watchToday(r.data.clock().now()))),
-             QStringList({ u"Second"_s, u"First"_s }));
+        QStringList({ u"Second"_s, u"First"_s }));
     QCOMPARE(r.data.eventsOf(first).last(), u"daySelected|auto|2026-03-12"_s);
     QCOMPARE(r.data.eventsOf(second).last(), u"daySelected|auto|2026-03-12"_s);
 }
@@ -565,7 +567,8 @@ void TestTaskRepository::backlogSorts_data()
     QTest::newRow("manual") << BacklogSort::Manual
                             << QStringList({ u"L4"_s, u"none1"_s, u"L1"_s, u"none2"_s, u"L2a"_s, u"L2b"_s });
     QTest::newRow("priority") << BacklogSort::Priority
-                              << QStringList({ u"L1"_s, u"L2a"_s, u"L2b"_s, u"L4"_s, u"none1"_s, u"none2"_s });
+                              << QStringList(
+                                     { u"L1"_s, u"L2a"_s, u"L2b"_s, u"L4"_s, u"none1"_s, u"none2"_s });
     QTest::newRow("newest") << BacklogSort::Newest
                             << QStringList({ u"L2b"_s, u"L2a"_s, u"none2"_s, u"L1"_s, u"none1"_s, u"L4"_s });
 }
@@ -576,7 +579,12 @@ void TestTaskRepository::backlogSorts()
     QFETCH(QStringList, expected);
     Repo r;
     const QList<std::pair<QString, std::optional<int>>> tasks = {
-        { u"L4"_s, 4 }, { u"none1"_s, {} }, { u"L1"_s, 1 }, { u"none2"_s, {} }, { u"L2a"_s, 2 }, { u"L2b"_s, 2 },
+        { u"L4"_s, 4 },
+        { u"none1"_s, {} },
+        { u"L1"_s, 1 },
+        { u"none2"_s, {} },
+        { u"L2a"_s, 2 },
+        { u"L2b"_s, 2 },
     };
     double position = 1;
     for (const auto &[title, level] : tasks) {
@@ -633,8 +641,9 @@ void TestTaskRepository::doneListIsNewestFirst()
     QCOMPARE(titlesOf(firstValue(r.tasks.watchDone())), QStringList({ u"C"_s, u"A"_s, u"B"_s }));
     r.data.sql([](SqlConnection &c) {
         for (int i = 0; i < 510; ++i)
-            c.execute(u"INSERT INTO tasks (id, user_id, title, status, done_at) VALUES (?, 'u', 'x', 'done', ?)"_s,
-                      { QString::number(i), i });
+            c.execute(
+                u"INSERT INTO tasks (id, user_id, title, status, done_at) VALUES (?, 'u', 'x', 'done', ?)"_s,
+                { QString::number(i), i });
     });
     QCOMPARE(firstValue(r.tasks.watchDone()).size(), 500);
 }
@@ -642,7 +651,8 @@ void TestTaskRepository::doneListIsNewestFirst()
 void TestTaskRepository::derivedQueriesSeePlannedTasks()
 {
     Repo r;
-    const QString a = r.create(u"Write report"_s, { .projectId = u"p"_s, .estimatedMinutes = 60, .important = true });
+    const QString a
+        = r.create(u"Write report"_s, { .projectId = u"p"_s, .estimatedMinutes = 60, .important = true });
     const QString b = r.create(u"Backlog only"_s);
     r.run(r.tasks.addActualMinutes(a, 75));
     r.run(r.tasks.addActualMinutes(b, 10));
@@ -650,7 +660,7 @@ void TestTaskRepository::derivedQueriesSeePlannedTasks()
     r.run(r.tasks.setDone(a, true));
 
     QCOMPARE(firstValue(r.tasks.watchDurationSamples()),
-             QList<DurationSample>({ { u"Write report"_s, 75, 60 }, { u"Backlog only"_s, 10, std::nullopt } }));
+        QList<DurationSample>({ { u"Write report"_s, 75, 60 }, { u"Backlog only"_s, 10, std::nullopt } }));
     const QList<ProjectDay> days = firstValue(r.tasks.watchProjectDays());
     QCOMPARE(days.size(), 1);
     QCOMPARE(days.first().projectId, std::optional(u"p"_s));
@@ -667,9 +677,13 @@ void TestTaskRepository::dailyLimitFollowsTheSettingsRow()
     Repo r;
     auto limit = r.tasks.watchDailyLimit();
     QTRY_COMPARE(limit->value(), std::optional(5));
-    r.data.sql([](SqlConnection &c) { c.execute(u"INSERT INTO settings (user_id, daily_limit) VALUES ('user-1', 3)"_s); });
+    r.data.sql([](SqlConnection &c) {
+        c.execute(u"INSERT INTO settings (user_id, daily_limit) VALUES ('user-1', 3)"_s);
+    });
     QTRY_COMPARE(limit->value(), std::optional(3));
-    r.data.sql([](SqlConnection &c) { c.execute(u"INSERT INTO settings (user_id, daily_limit) VALUES ('other', 9)"_s); });
+    r.data.sql([](SqlConnection &c) {
+        c.execute(u"INSERT INTO settings (user_id, daily_limit) VALUES ('other', 9)"_s);
+    });
     QTest::qWait(50);
     QCOMPARE(limit->value(), std::optional(3));
 }

@@ -1,0 +1,198 @@
+#include "data/fixed_clock.h"
+#include "data/providers.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDateTime s_now(QDate(2026, 3, 12), QTime(10, 0));
+
+// 10,000 tasks: 4,000 in the backlog, 20 on today, the rest done over the past 600 days;
+// 100,000 events, ten per task.
+void seed(AppDatabase &database)
+{
+    auto work = [](SqlConnection &c) {
+        for (int i = 0; i < 10'000; ++i) {
+            const QString id = u"t%1"_s.arg(i);
+            QString status = u"done"_s;
+            QVariant day = QDateTime(s_now.date().addDays(-1 - i % 600), QTime(0, 0));
+            if (i < 4'000) {
+                status = u"backlog"_s;
+                day = QVariant();
+            } else if (i < 4'020) {
+                status = u"today"_s;
+                day = QDateTime(s_now.date(), QTime(0, 0));
+            }
+            c.execute(
+                u"INSERT INTO tasks (id, user_id, title, status, day_date, day_position, backlog_position, "
+                u"priority_level, estimated_minutes, actual_minutes, project_id, important, done_at) "
+                u"VALUES (?, 'local-user', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                { id, u"Task number %1 of the benchmark"_s.arg(i), status, day, double(i), double(-i),
+                    i % 5 == 0 ? QVariant() : QVariant(i % 4 + 1), 15 + i % 90,
+                    status == u"done"_s ? QVariant(10 + i % 100) : QVariant(), u"p%1"_s.arg(i % 8), i % 2,
+                    status == u"done"_s ? day : QVariant() });
+            for (int e = 0; e < 10; ++e) {
+                c.execute(u"INSERT INTO task_events (id, task_id, user_id, type, body, day_date) VALUES "
+                          u"(?, ?, 'local-user', ?, 'x', ?)"_s,
+                    { u"e%1-%2"_s.arg(i).arg(e), id, e == 9 ? u"unplannedTime"_s : u"detail"_s, day });
+            }
+        }
+    };
+    QEventLoop loop;
+    auto task = database.write(std::move(work));
+    std::move(task).then([&loop] { loop.quit(); });
+    loop.exec();
+}
+
+// CPU time of the whole process (UI thread and store worker) in milliseconds. The two threads
+// mostly take turns, so on a busy machine this is closer to the unloaded wall time.
+double processCpuMs()
+{
+    timespec time {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
+struct Sample
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Spins the event loop until every query has emitted once more.
+Sample waitForAll(const QList<LiveQueryBase *> &queries, const std::function<void()> &start)
+{
+    QEventLoop loop;
+    int pending = int(queries.size());
+    QList<QMetaObject::Connection> connections;
+    for (LiveQueryBase *query : queries) {
+        connections.append(QObject::connect(query, &LiveQueryBase::updated, &loop, [&] {
+            if (--pending == 0)
+                loop.quit();
+        }));
+    }
+    QElapsedTimer timer;
+    const double cpuStart = processCpuMs();
+    timer.start();
+    start();
+    loop.exec();
+    const Sample sample { double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuStart };
+    for (const auto &connection : connections)
+        QObject::disconnect(connection);
+    return sample;
+}
+
+void settle(const QList<LiveQueryBase *> &queries)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (std::none_of(queries.begin(), queries.end(), [](LiveQueryBase *q) { return q->isLoading(); }))
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+}
+
+void benchSetDone(TaskRepository &repository, const char *name, const QList<LiveQueryBase *> &tasksQueries)
+{
+    settle(tasksQueries);
+    QList<double> wall;
+    QList<double> cpu;
+    std::vector<QCoro::Task<void>> calls;
+    for (int run = 0; run < 21; ++run) {
+        const bool done = run % 2 == 0;
+        const Sample sample
+            = waitForAll(tasksQueries, [&] { calls.push_back(repository.setDone(u"t4005"_s, done)); });
+        wall.append(sample.wallMs);
+        cpu.append(sample.cpuMs);
+    }
+    std::printf("setDone -> %s re-emitted (%lld queries): median %.2f ms wall, %.2f ms CPU\n", name,
+        qsizetype(tasksQueries.size()), median(wall), median(cpu));
+}
+
+template <typename T>
+void benchFirstResult(const char *name, const std::function<std::unique_ptr<LiveQuery<T>>()> &make)
+{
+    QList<double> wall;
+    QList<double> cpu;
+    for (int run = 0; run < 11; ++run) {
+        std::unique_ptr<LiveQuery<T>> query;
+        QEventLoop loop;
+        QElapsedTimer timer;
+        const double cpuStart = processCpuMs();
+        timer.start();
+        query = make();
+        QObject::connect(query.get(), &LiveQueryBase::updated, &loop, &QEventLoop::quit);
+        loop.exec();
+        wall.append(double(timer.nsecsElapsed()) / 1e6);
+        cpu.append(processCpuMs() - cpuStart);
+    }
+    std::printf("%s: median %.2f ms wall, %.2f ms CPU\n", name, median(wall), median(cpu));
+}
+
+void benchQueries(Providers &providers)
+{
+    TaskRepository &tasks = *providers.taskRepository();
+    for (BacklogSort sort : { BacklogSort::Manual, BacklogSort::Priority, BacklogSort::Newest }) {
+        const QByteArray name = "watchBacklog(" + enumName(sort).toUtf8() + "), 4,000 rows";
+        benchFirstResult<QList<Task>>(name.constData(), [&tasks, sort] { return tasks.watchBacklog(sort); });
+    }
+    benchFirstResult<QList<Task>>("watchToday, 20 rows", [&tasks] { return tasks.watchToday(s_now); });
+    benchFirstResult<QList<Task>>("watchDone, 500 rows", [&tasks] { return tasks.watchDone(); });
+    benchFirstResult<QList<Task>>(
+        "watchPlannedTasks, 6,000 rows", [&tasks] { return tasks.watchPlannedTasks(); });
+    benchFirstResult<QList<DurationSample>>(
+        "watchDurationSamples", [&tasks] { return tasks.watchDurationSamples(); });
+    benchFirstResult<QList<ProjectDay>>("watchProjectDays", [&tasks] { return tasks.watchProjectDays(); });
+    benchFirstResult<QList<TaskOutcome>>(
+        "watchDayTaskOutcomes", [&tasks] { return tasks.watchDayTaskOutcomes(); });
+    benchFirstResult<QSet<QDate>>("watchDisruptedDays, 10,000 reports",
+        [&providers] { return providers.taskEventRepository()->watchDisruptedDays(); });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    AppDatabase database(dir.filePath(u"tavrel.sqlite"_s));
+    seed(database);
+    FixedClock clock(s_now);
+    {
+        // The graph's five tasks queries alone, to tell store time from the graph's own work.
+        TaskRepository tasks(&database, AppDatabase::localUserId, clock);
+        std::vector<std::unique_ptr<LiveQueryBase>> queries;
+        queries.push_back(tasks.watchToday(s_now));
+        queries.push_back(tasks.watchBacklog());
+        queries.push_back(tasks.watchDone());
+        queries.push_back(tasks.watchPlannedTasks());
+        queries.push_back(tasks.watchDurationSamples());
+        QList<LiveQueryBase *> pointers;
+        for (const auto &query : queries)
+            pointers.append(query.get());
+        benchSetDone(tasks, "the five tasks queries without the graph", pointers);
+    }
+    Providers providers(&database, clock);
+    benchSetDone(*providers.taskRepository(), "every tasks query of the provider graph",
+        { providers.todayTasksProvider(), providers.backlogTasksProvider(), providers.doneTasksProvider(),
+            providers.plannedTasksProvider(), providers.durationSamplesProvider() });
+    benchQueries(providers);
+    return 0;
+}
