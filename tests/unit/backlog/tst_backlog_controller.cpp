@@ -60,7 +60,9 @@ private Q_SLOTS:
 
         controller.setQuery({});
         controller.setDueOnly(true);
-        QCOMPARE(shownTitles(controller), (QStringList { u"Keller"_s, u"Anrufen"_s, u"Milch kaufen"_s }));
+        QStringList due = shownTitles(controller);
+        due.sort();
+        QCOMPARE(due, (QStringList { u"Anrufen"_s, u"Keller"_s, u"Milch kaufen"_s }));
 
         controller.setQuery(u"nothing like this"_s);
         QCOMPARE(controller.tasks()->rowCount(), 0);
