@@ -1,0 +1,259 @@
+#include "features/today/today_controller.h"
+#include "today_fixture.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList titlesShown(TodayController &controller)
+{
+    return titlesOf(controller.tasks()->tasks());
+}
+
+// The controller on the graph, once today's list has arrived with `count` tasks.
+void attach(TodayController &controller, TodayFixture &f, int count)
+{
+    controller.setLanguage(u"en"_s);
+    controller.setProviders(&f.providers);
+    QTRY_VERIFY(controller.loaded());
+    QTRY_COMPARE(controller.tasks()->count(), count);
+}
+
+} // namespace
+
+class TestTodayController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void dateLineInTheChosenLanguage();
+    void statusLineInCountMode();
+    void statusLineInTimeModeCountsDoneTasks();
+    void capacityLineTexts_data();
+    void capacityLineTexts();
+    void duelOnlyWithTwoOpenTasks();
+    void reorderComputesTheNeighboursOfTheDrop_data();
+    void reorderComputesTheNeighboursOfTheDrop();
+    void tickingOffAndSendingBack();
+    void dismissingShowsTheNextCardAtOnce();
+    void applyingTheLoadCardSavesTheSuggestedLimit();
+    void hintTexts_data();
+    void hintTexts();
+};
+
+void TestTodayController::dateLineInTheChosenLanguage()
+{
+    TodayFixture f;
+    TodayController controller;
+    controller.setClock(&f.data.clock());
+    controller.setLanguage(u"de"_s);
+    QCOMPARE(controller.dateText(), u"Donnerstag, 12. März 2026"_s);
+    controller.setLanguage(u"en"_s);
+    QCOMPARE(controller.dateText(), u"Thursday, March 12, 2026"_s);
+}
+
+void TestTodayController::statusLineInCountMode()
+{
+    TodayFixture f;
+    for (int i = 0; i < 5; ++i)
+        f.todayTask(u"Task %1"_s.arg(i), {}, i < 2);
+    TodayController controller;
+    QCOMPARE(controller.statusText(), QString()); // nothing while loading
+    attach(controller, f, 5);
+    QCOMPARE(controller.statusText(), u"2 of 5 done"_s);
+}
+
+void TestTodayController::statusLineInTimeModeCountsDoneTasks()
+{
+    TodayFixture f;
+    f.run(f.settings().setPlanningMode(PlanningMode::Time));
+    f.todayTask(u"Write"_s, TodayFixture::minutes(60), true);
+    f.todayTask(u"Call"_s, TodayFixture::minutes(35));
+    f.todayTask(u"No estimate"_s);
+    TodayController controller;
+    attach(controller, f, 3);
+    QTRY_COMPARE(controller.statusText(), u"95 / 120 min"_s);
+}
+
+void TestTodayController::capacityLineTexts_data()
+{
+    QTest::addColumn<std::optional<int>>("available");
+    QTest::addColumn<int>("buffer");
+    QTest::addColumn<int>("planned");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("over");
+
+    QTest::newRow("nothing set: hidden") << std::optional<int>() << 0 << 60 << QString() << false;
+    QTest::newRow("over plannable") << std::optional(480) << 60 << 450 << u"planned 7 h 30 / plannable 7 h"_s
+                                    << true;
+    QTest::newRow("no buffer") << std::optional(240) << 0 << 120 << u"planned 2 h / available 4 h"_s << false;
+    QTest::newRow("equal is not over") << std::optional(240) << 60 << 180 << u"planned 3 h / plannable 3 h"_s
+                                       << false;
+    QTest::newRow("buffer above available") << std::optional(45) << 60 << 15
+                                            << u"planned 15 min / plannable 0 min"_s << true;
+}
+
+void TestTodayController::capacityLineTexts()
+{
+    QFETCH(std::optional<int>, available);
+    QFETCH(int, buffer);
+    QFETCH(int, planned);
+    QFETCH(QString, text);
+    QFETCH(bool, over);
+    TodayFixture f;
+    if (available)
+        f.run(f.settings().setAvailableOverride(f.data.clock().now(), *available));
+    f.run(f.settings().setBufferMinutes(buffer));
+    f.todayTask(u"Planned"_s, TodayFixture::minutes(planned));
+    TodayController controller;
+    attach(controller, f, 1);
+    QTRY_COMPARE(controller.capacityText(), text);
+    QCOMPARE(controller.capacityVisible(), available.has_value());
+    QCOMPARE(controller.capacityOver(), over);
+}
+
+void TestTodayController::duelOnlyWithTwoOpenTasks()
+{
+    TodayFixture f;
+    f.todayTask(u"Done 1"_s, {}, true);
+    f.todayTask(u"Done 2"_s, {}, true);
+    f.todayTask(u"Done 3"_s, {}, true);
+    f.todayTask(u"Open"_s);
+    TodayController controller;
+    attach(controller, f, 4);
+    QVERIFY(!controller.duelVisible());
+    QCOMPARE(controller.tasks()->startRow(), 3);
+    f.todayTask(u"Second open"_s);
+    QTRY_COMPARE(controller.tasks()->count(), 5);
+    QVERIFY(controller.duelVisible());
+}
+
+void TestTodayController::reorderComputesTheNeighboursOfTheDrop_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("down into the middle") << 0 << 2 << QStringList { u"B"_s, u"C"_s, u"A"_s, u"D"_s };
+    QTest::newRow("to the end") << 1 << 3 << QStringList { u"A"_s, u"C"_s, u"D"_s, u"B"_s };
+    QTest::newRow("to the top") << 3 << 0 << QStringList { u"D"_s, u"A"_s, u"B"_s, u"C"_s };
+    QTest::newRow("up by one") << 2 << 1 << QStringList { u"A"_s, u"C"_s, u"B"_s, u"D"_s };
+    QTest::newRow("onto itself: nothing") << 2 << 2 << QStringList { u"A"_s, u"B"_s, u"C"_s, u"D"_s };
+    QTest::newRow("out of range: nothing") << 0 << 4 << QStringList { u"A"_s, u"B"_s, u"C"_s, u"D"_s };
+}
+
+void TestTodayController::reorderComputesTheNeighboursOfTheDrop()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, order);
+    TodayFixture f;
+    for (const QString &title : { u"A"_s, u"B"_s, u"C"_s, u"D"_s })
+        f.todayTask(title);
+    TodayController controller;
+    attach(controller, f, 4);
+    controller.moveTask(from, to);
+    QTRY_COMPARE(titlesShown(controller), order);
+    // The store holds the order, not just the view.
+    QCOMPARE(titlesOf(firstValue(f.tasks().watchToday(f.data.clock().now()))), order);
+}
+
+void TestTodayController::tickingOffAndSendingBack()
+{
+    TodayFixture f;
+    const QString first = f.todayTask(u"First"_s);
+    const QString second = f.todayTask(u"Second"_s);
+    TodayController controller;
+    attach(controller, f, 2);
+    controller.setDone(first, true);
+    QTRY_COMPARE(controller.tasks()->startRow(), 1);
+    QTRY_COMPARE(controller.statusText(), u"1 of 2 done"_s);
+    controller.moveToBacklog(second);
+    QTRY_COMPARE(titlesShown(controller), QStringList { u"First"_s });
+    QCOMPARE(f.data.task(second)->status, TaskStatus::Backlog);
+}
+
+void TestTodayController::dismissingShowsTheNextCardAtOnce()
+{
+    TodayController controller;
+    Project house;
+    house.id = u"p1"_s;
+    house.name = u"Haus"_s;
+    Goal fit;
+    fit.id = u"g1"_s;
+    fit.name = u"Fit"_s;
+    controller.setHintMaterial({ .dominantProject = ProjectShare { u"p1"_s, 0.9 },
+        .neglectedGoals = { { u"g1"_s, 30, 2 } },
+        .projectsById = { { u"p1"_s, house } },
+        .goalsById = { { u"g1"_s, fit } } });
+    QCOMPARE(controller.hintKind(), u"dominant"_s);
+    QSignalSpy changes(&controller, &TodayController::hintChanged);
+    controller.dismissHint();
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(controller.hintKind(), u"goal"_s);
+    controller.dismissHint();
+    QCOMPARE(controller.hintKind(), QString());
+    // New material does not bring dismissed cards back.
+    controller.setHintMaterial({ .dominantProject = ProjectShare { u"p1"_s, 0.9 },
+        .projectsById = { { u"p1"_s, house } } });
+    QCOMPARE(controller.hintKind(), QString());
+}
+
+void TestTodayController::applyingTheLoadCardSavesTheSuggestedLimit()
+{
+    TodayController controller;
+    QList<int> saved;
+    controller.setActions({ .setDailyLimit = [&saved](int limit) -> QCoro::Task<void> {
+        saved.append(limit);
+        co_return;
+    } });
+    controller.setPlanning({ .dailyLimit = 6 });
+    controller.setHintMaterial({ .advice = LoadAdvice::TooMuch });
+    QCOMPARE(controller.hintKind(), u"loadTooMuch"_s);
+    controller.applyHint();
+    QCOMPARE(saved, QList<int> { 5 });
+    QCOMPARE(controller.hintKind(), QString());
+}
+
+void TestTodayController::hintTexts_data()
+{
+    QTest::addColumn<TodayHintMaterial>("material");
+    QTest::addColumn<QString>("text");
+
+    Project garden;
+    garden.id = u"p"_s;
+    garden.name = u"Garden"_s;
+    Goal spanish;
+    spanish.id = u"g"_s;
+    spanish.name = u"Spanish"_s;
+    const QHash<QString, Project> projects { { u"p"_s, garden } };
+    const QHash<QString, Goal> goals { { u"g"_s, spanish } };
+
+    QTest::newRow("too much") << TodayHintMaterial { .advice = LoadAdvice::TooMuch, .dailyLimit = 5 }
+                              << u"Lately things kept being left over. 4 instead of 5?"_s;
+    QTest::newRow("spare time") << TodayHintMaterial { .advice = LoadAdvice::SpareTime }
+                                << u"Lately your days have regularly ended with task time to spare."_s;
+    QTest::newRow("dominant") << TodayHintMaterial { .dominantProject = ProjectShare { u"p"_s, 0.8 },
+        .projectsById = projects } << u"Today is almost entirely \"Garden\"."_s;
+    QTest::newRow("goal never") << TodayHintMaterial { .neglectedGoals = { { u"g"_s, 999, 3 } }, .goalsById = goals }
+                                << u"Nothing for “Spanish” has ever been in a day — 3 tasks are waiting there."_s;
+    QTest::newRow("goal days") << TodayHintMaterial { .neglectedGoals = { { u"g"_s, 24, 2 } }, .goalsById = goals }
+                               << u"Nothing for “Spanish” has been in a day for 24 days — 2 tasks are still waiting there."_s;
+    QTest::newRow("project never") << TodayHintMaterial { .neglectedProjects = { { u"p"_s, 999, 4 } },
+        .projectsById = projects } << u"\"Garden\" has never had a turn – 4 waiting there."_s;
+    QTest::newRow("project days") << TodayHintMaterial { .neglectedProjects = { { u"p"_s, 9, 2 } },
+        .projectsById = projects } << u"Nothing from \"Garden\" for 9 days – 2 still waiting there."_s;
+}
+
+void TestTodayController::hintTexts()
+{
+    QFETCH(TodayHintMaterial, material);
+    QFETCH(QString, text);
+    TodayController controller;
+    controller.setPlanning({ .dailyLimit = material.dailyLimit });
+    controller.setHintMaterial(material);
+    QCOMPARE(controller.hintText(), text);
+}
+
+QTEST_MAIN(TestTodayController)
+#include "tst_today_controller.moc"
