@@ -36,8 +36,9 @@ Rectangle {
 
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                objectName: "destination" + index
                 label: modelData.label
-                icon: bar.currentIndex === index ? modelData.selectedIcon : modelData.icon
+                glyph: bar.currentIndex === index ? modelData.selectedIcon : modelData.icon
                 selected: bar.currentIndex === index
                 onClicked: bar.selected(index)
             }

@@ -7,7 +7,7 @@ T.AbstractButton {
     id: destination
 
     property string label
-    property string icon
+    property string glyph
     property bool selected: false
 
     focusPolicy: Qt.StrongFocus
@@ -29,7 +29,7 @@ T.AbstractButton {
 
             Text {
                 anchors.centerIn: parent
-                text: destination.icon
+                text: destination.glyph
                 font.family: Theme.iconFontFamily
                 font.pixelSize: Theme.iconSize
                 color: destination.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant

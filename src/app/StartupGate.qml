@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrel.Theme
+import Tavrel.App
 import Tavrel.Onboarding
 
 // Shows sign-in, a loading or error page, onboarding, or the planner, as the gate decides.

@@ -40,6 +40,7 @@ TavrelApplication::TavrelApplication(const AppConfig &config, const QString &dat
                    [this](CarryOverMode mode) { runQuietly(m_providers.taskRepository()->applyDayRollover(mode)); } })
 {
     QmlTheme::inject(&m_theme);
+    Providers::inject(&m_providers);
     StartupGateController::inject(&m_gate);
 
     connect(&m_providers, &Providers::localeChanged, this, &TavrelApplication::applyLanguage);
@@ -63,6 +64,7 @@ TavrelApplication::TavrelApplication(const AppConfig &config, const QString &dat
 TavrelApplication::~TavrelApplication()
 {
     StartupGateController::inject(nullptr);
+    Providers::inject(nullptr);
     QmlTheme::inject(nullptr);
 }
 

@@ -127,7 +127,7 @@ Item {
                     text: qsTr("Start here").toUpperCase()
                     color: Theme.primary
                     font.weight: 800
-                    font.pixelSize: 9.5
+                    font.pixelSize: 10
                     font.letterSpacing: 1.2
                 }
 
@@ -138,7 +138,7 @@ Item {
                     wrapMode: Text.Wrap
                     maximumLineCount: 3
                     elide: Text.ElideRight
-                    font.pixelSize: 15.5
+                    font.pixelSize: 16
                     font.weight: Theme.fontWeightSemiBold
                     font.strikeout: row.done
                     lineHeight: 1.3

@@ -32,10 +32,21 @@ public:
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0)); }
 
-    template<typename T = QQuickItem>
-    T *find(const QString &objectName) const
+    // Searches the visual tree, which also holds the items that repeaters create.
+    QQuickItem *find(const QString &objectName) const
     {
-        return window() ? window()->findChild<T *>(objectName) : nullptr;
+        return window() ? findIn(window()->contentItem(), objectName) : nullptr;
+    }
+
+    static QQuickItem *findIn(QQuickItem *item, const QString &objectName)
+    {
+        if (item->objectName() == objectName)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findIn(child, objectName))
+                return found;
+        }
+        return nullptr;
     }
 
     QTemporaryDir dir;
@@ -121,8 +132,8 @@ void TestAppWindow::storedEnglishLocaleShowsEnglishTexts()
     AppFixture f(u"INSERT INTO settings (user_id, locale) VALUES ('local-user', "_s + locale + u')');
     QTRY_COMPARE(f.app->gate().page(), Page::Shell);
     QTRY_COMPARE(QCoreApplication::translate("NavigationBar", "Today"), todayLabel);
-    QTRY_VERIFY(f.find(u"todayPage"_s));
-    QTRY_COMPARE(f.find(u"todayPage"_s)->property("title").toString(), todayLabel);
+    QTRY_VERIFY(f.find(u"destination0"_s));
+    QTRY_COMPARE(f.find(u"destination0"_s)->property("label").toString(), todayLabel);
 }
 
 QTEST_MAIN(TestAppWindow)
