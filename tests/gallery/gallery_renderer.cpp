@@ -1,0 +1,107 @@
+#include "gallery_renderer.h"
+
+#include "core/theme/qml_theme.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int s_readyTimeoutMs = 15000;
+// Enter transitions of sheets and dialogs run about 300 ms; the first frames of a popup are transparent.
+constexpr int s_settleMs = 900;
+
+void wait(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void report(const QString &message)
+{
+    std::fprintf(stderr, "gallery: %s\n", qPrintable(message));
+}
+
+} // namespace
+
+GalleryRenderer::GalleryRenderer(QString outputDirectory, QmlTheme &theme)
+    : m_outputDirectory(std::move(outputDirectory))
+    , m_theme(theme)
+{
+    QDir().mkpath(m_outputDirectory);
+}
+
+QString GalleryRenderer::windowSource(const GalleryShot &shot, const QString &language) const
+{
+    return uR"(import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavrel.Theme
+import Tavrel.Controls
+%1
+
+ApplicationWindow {
+    id: window
+    property bool galleryReady: %2
+    function pick(english, german) { return "%3" === "en" ? english : german }
+    width: 480
+    height: 860
+    visible: true
+    color: Theme.surface
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+    font.family: Theme.fontFamily
+    Component.onCompleted: TaskFormat.language = "%3"
+
+    %4
+}
+)"_s.arg(shot.imports, shot.readyWhen, language, shot.body);
+}
+
+bool GalleryRenderer::render(const GalleryShot &shot, const QString &appearance, const QString &language)
+{
+    const QString name = u"%1_%2_%3"_s.arg(shot.name, appearance, language);
+    m_theme.setAppearance(appearance);
+
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+    QQmlComponent component(&engine);
+    component.setData(windowSource(shot, language).toUtf8(), QUrl(u"gallery:/"_s + name + u".qml"_s));
+    std::unique_ptr<QObject> root(component.create());
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    if (!window) {
+        report(name + u": "_s + component.errorString());
+        return false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->property("galleryReady").toBool()) {
+        if (waited.elapsed() > s_readyTimeoutMs) {
+            report(name + u": not ready after 15 s"_s);
+            return false;
+        }
+        wait(50);
+    }
+    wait(s_settleMs);
+    const QString path = QDir(m_outputDirectory).filePath(name + u".png"_s);
+    if (!window->grabWindow().save(path)) {
+        report(name + u": cannot write "_s + path);
+        return false;
+    }
+    std::printf("gallery: %s\n", qPrintable(path));
+    return true;
+}

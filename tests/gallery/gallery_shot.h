@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One picture of the gallery: a piece of QML placed in an app-sized window over the sample store.
+struct GalleryShot
+{
+    QString name; // file name stem, e.g. "today"
+    QString imports; // extra import lines, e.g. "import Tavrel.Today"
+    QString body; // the window's content
+    // A QML expression over the window's ids; the picture is taken once it is true (and the window has
+    // settled), so sheets and dialogs are grabbed after they finished opening.
+    QString readyWhen = QStringLiteral("true");
+};
+
+// Every shot of the gallery, in the order they are rendered. Add a screen with one entry here.
+QList<GalleryShot> galleryShots();

@@ -1,0 +1,226 @@
+#include "features/capture/quick_capture_controller.h"
+#include "features/today/today_controller.h"
+#include "ui_fixture.h"
+
+#include <QQuickStyle>
+#include <QTranslator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString todayImports = u"import Tavrel.Today"_s;
+const QString todayBody = u"TodayScreen { objectName: \"screen\"; anchors.fill: parent }"_s;
+const QString captureImports = u"import Tavrel.Capture"_s;
+const QString captureBody = u"QuickCaptureSheet { id: sheet; Component.onCompleted: open() }"_s;
+
+TodayController *controllerOf(UiFixture &f)
+{
+    return f.find<QQuickItem>(u"screen"_s)->property("controller").value<TodayController *>();
+}
+
+QStringList visibleMarkers(UiFixture &f)
+{
+    QStringList titles;
+    for (QQuickItem *marker : f.all(u"startMarker"_s)) {
+        if (marker->isVisible())
+            titles.append(marker->parentItem()->findChild<QQuickItem *>(u"taskTitle"_s)->property("text").toString());
+    }
+    return titles;
+}
+
+} // namespace
+
+class TestTodayUi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
+    void startMarkerOnTheFirstOpenTask();
+    void duelButtonFollowsTheOpenTasks();
+    void capacityLineTurnsToTheErrorColour();
+    void germanTitleLines();
+    void dismissButtonShowsTheNextCard();
+    void emptyDayOffersTheBacklog();
+    void keyboardTicksAndReorders();
+    void enterSavesAndKeepsTheSheetOpen();
+    void detailsToggleAndDot();
+    void escapeClosesTheSheet();
+};
+
+void TestTodayUi::startMarkerOnTheFirstOpenTask()
+{
+    UiFixture f;
+    f.todayTask(u"Done 1"_s, {}, true);
+    f.todayTask(u"Done 2"_s, {}, true);
+    f.todayTask(u"Done 3"_s, {}, true);
+    const QString open = f.todayTask(u"Last but open"_s);
+    QVERIFY(f.show(todayImports, todayBody));
+    QTRY_COMPARE(f.all(u"startMarker"_s).size(), 4);
+    QTRY_COMPARE(visibleMarkers(f), QStringList { u"Last but open"_s });
+    QCOMPARE(f.find(u"reorder-"_s + open)->objectName(), u"reorder-"_s + open);
+    controllerOf(f)->setDone(open, true);
+    QTRY_COMPARE(visibleMarkers(f), QStringList());
+}
+
+void TestTodayUi::duelButtonFollowsTheOpenTasks()
+{
+    UiFixture f;
+    f.todayTask(u"Done"_s, {}, true);
+    const QString first = f.todayTask(u"Open"_s);
+    QVERIFY(f.show(todayImports, todayBody));
+    QQuickItem *duel = f.find(u"duelButton"_s);
+    QTRY_VERIFY(controllerOf(f)->loaded());
+    QVERIFY(!duel->isVisible());
+    f.todayTask(u"Second open"_s);
+    QTRY_VERIFY(duel->isVisible());
+    controllerOf(f)->setDone(first, true);
+    QTRY_VERIFY(!duel->isVisible());
+    QVERIFY(f.find(u"focusButton"_s)->isVisible());
+    QVERIFY(!f.find(u"syncButton"_s)->isVisible()); // local mode: no sync
+}
+
+void TestTodayUi::capacityLineTurnsToTheErrorColour()
+{
+    UiFixture f;
+    QVERIFY(f.show(todayImports, todayBody));
+    QQuickItem *line = f.find(u"todayCapacity"_s);
+    QTRY_VERIFY(controllerOf(f)->loaded());
+    QVERIFY(!line->isVisible()); // nothing available set
+    f.run(f.settings().setAvailableOverride(f.data.clock().now(), 480));
+    f.run(f.settings().setBufferMinutes(60));
+    f.todayTask(u"Long"_s, TodayFixture::minutes(240));
+    QTRY_VERIFY(line->isVisible());
+    QCOMPARE(line->property("color").value<QColor>(), f.theme.onSurfaceVariant());
+    f.todayTask(u"Longer"_s, TodayFixture::minutes(240));
+    QTRY_COMPARE(line->property("text").toString(), u"planned 8 h / plannable 7 h"_s);
+    QCOMPARE(line->property("color").value<QColor>(), f.theme.error());
+}
+
+void TestTodayUi::germanTitleLines()
+{
+    QTranslator german;
+    QVERIFY(german.load(u":/i18n/tavrel_de.qm"_s));
+    QCoreApplication::installTranslator(&german);
+    UiFixture f;
+    for (int i = 0; i < 5; ++i)
+        f.todayTask(u"Aufgabe %1"_s.arg(i), {}, i < 2);
+    QVERIFY(f.show(todayImports, todayBody));
+    QTRY_COMPARE(f.find(u"todayStatus"_s)->property("text").toString(), u"2 von 5 erledigt"_s);
+    QCOMPARE(f.find(u"todayDate"_s)->property("text").toString(), u"Donnerstag, 12. März 2026"_s);
+    QTRY_COMPARE(visibleMarkers(f).size(), 1);
+    QCOMPARE(f.find(u"startMarker"_s)->property("text").toString(), u"STARTAUFGABE"_s);
+    QCoreApplication::removeTranslator(&german);
+}
+
+void TestTodayUi::dismissButtonShowsTheNextCard()
+{
+    UiFixture f;
+    f.todayTask(u"Task"_s);
+    QVERIFY(f.show(todayImports, todayBody));
+    TodayController *controller = controllerOf(f);
+    QTRY_VERIFY(controller->loaded());
+    QTRY_VERIFY(f.find(u"hintCard"_s));
+    QVERIFY(!f.find(u"hintCard"_s)->isVisible());
+    controller->setPlanning({ .dailyLimit = 5 });
+    controller->setHintMaterial({ .advice = LoadAdvice::SpareTime });
+    QTRY_VERIFY(f.find(u"hintCard"_s)->isVisible());
+    QVERIFY(!f.find(u"hintApply"_s)->isVisible()); // a note only
+    QQuickItem *dismiss = f.find(u"hintDismiss"_s);
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, dismiss->mapToScene(dismiss->boundingRect().center()).toPoint());
+    QTRY_VERIFY(!f.find(u"hintCard"_s)->isVisible());
+}
+
+void TestTodayUi::emptyDayOffersTheBacklog()
+{
+    UiFixture f;
+    QVERIFY(f.show(todayImports, todayBody));
+    QQuickItem *empty = f.find(u"todayEmpty"_s);
+    QTRY_VERIFY(empty->isVisible());
+    QSignalSpy toBacklog(f.find(u"screen"_s), SIGNAL(switchToBacklog()));
+    QMetaObject::invokeMethod(empty, "buttonClicked");
+    QCOMPARE(toBacklog.count(), 1);
+}
+
+void TestTodayUi::keyboardTicksAndReorders()
+{
+    UiFixture f;
+    f.todayTask(u"A"_s);
+    f.todayTask(u"B"_s);
+    QVERIFY(f.show(todayImports, todayBody));
+    TodayController *controller = controllerOf(f);
+    QTRY_COMPARE(controller->tasks()->count(), 2);
+    QQuickItem *list = f.find(u"todayList"_s);
+    list->forceActiveFocus();
+    QTRY_COMPARE(list->property("currentIndex").toInt(), 0);
+    QTest::keyClick(f.window(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_COMPARE(titlesOf(controller->tasks()->tasks()), (QStringList { u"B"_s, u"A"_s }));
+    QCOMPARE(list->property("currentIndex").toInt(), 1);
+    QTest::keyClick(f.window(), Qt::Key_Space);
+    QTRY_COMPARE(controller->tasks()->doneCount(), 1);
+    QCOMPARE(controller->tasks()->startRow(), 0);
+    QSignalSpy opened(f.find(u"screen"_s), SIGNAL(openTaskRequested(QString)));
+    QTest::keyClick(f.window(), Qt::Key_Return);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.first().first().toString(), controller->tasks()->tasks().at(1).id);
+}
+
+void TestTodayUi::enterSavesAndKeepsTheSheetOpen()
+{
+    UiFixture f;
+    QVERIFY(f.show(captureImports, captureBody));
+    QObject *sheet = f.find<QObject>(u"quickCaptureSheet"_s);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QQuickItem *title = f.find(u"captureTitle"_s);
+    QTRY_VERIFY(title->hasActiveFocus());
+    QTest::keyClicks(f.window(), u"Buy milk"_s);
+    QTest::keyClick(f.window(), Qt::Key_Return);
+    QTest::keyClicks(f.window(), u"Call Anna"_s);
+    QTest::keyClick(f.window(), Qt::Key_Enter);
+    QTest::keyClick(f.window(), Qt::Key_Space);
+    QTest::keyClick(f.window(), Qt::Key_Return); // only spaces: nothing
+    QTRY_COMPARE(f.data.tasks(u"status = 'backlog'"_s).size(), 2);
+    QCOMPARE(titlesOf(f.data.tasks()), (QStringList { u"Buy milk"_s, u"Call Anna"_s }));
+    QVERIFY(sheet->property("opened").toBool());
+    QVERIFY(title->hasActiveFocus());
+    QCOMPARE(title->property("text").toString(), u" "_s);
+}
+
+void TestTodayUi::detailsToggleAndDot()
+{
+    UiFixture f;
+    QVERIFY(f.show(captureImports, captureBody));
+    QTRY_VERIFY(f.find<QObject>(u"quickCaptureSheet"_s)->property("opened").toBool());
+    auto *controller = f.find<QuickCaptureController>(u"quickCaptureController"_s);
+    controller->setDetailsExpanded(false);
+    QQuickItem *details = f.find(u"captureDetails"_s);
+    QQuickItem *dot = f.find(u"detailsDot"_s);
+    QVERIFY(!details->isVisible());
+    controller->setNote(u"Bring the receipt"_s);
+    QVERIFY(dot->isVisible());
+    QQuickItem *toggle = f.find(u"detailsToggle"_s);
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, toggle->mapToScene(toggle->boundingRect().center()).toPoint());
+    QTRY_VERIFY(details->isVisible());
+    QVERIFY(!dot->isVisible());
+    QCOMPARE(f.find(u"noteArea"_s)->property("text").toString(), u"Bring the receipt"_s);
+    QCOMPARE(f.find(u"dueButton"_s)->property("text").toString(), u"Due date"_s);
+    QVERIFY(!f.find(u"clearDue"_s)->isVisible());
+    controller->setDueDate(QDate(2026, 3, 20));
+    QTRY_COMPARE(f.find(u"dueButton"_s)->property("text").toString(), u"20. März 2026"_s);
+    QVERIFY(f.find(u"clearDue"_s)->isVisible());
+    controller->setDetailsExpanded(false);
+}
+
+void TestTodayUi::escapeClosesTheSheet()
+{
+    UiFixture f;
+    QVERIFY(f.show(captureImports, captureBody));
+    QObject *sheet = f.find<QObject>(u"quickCaptureSheet"_s);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QTest::keyClick(f.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+}
+
+QTEST_MAIN(TestTodayUi)
+#include "tst_today_ui.moc"

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/theme/qml_theme.h"
+#include "today_fixture.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+// The provider graph over a temporary store, injected with the theme into an engine, and one of the
+// screens in an app-sized window.
+struct UiFixture : TodayFixture
+{
+    QmlTheme theme { Appearance::Frisch };
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QObject> root;
+
+    UiFixture()
+    {
+        theme.setAnimationDuration(0);
+        QmlTheme::inject(&theme);
+        Providers::inject(&providers);
+    }
+
+    ~UiFixture()
+    {
+        root.reset();
+        engine.reset();
+        Providers::inject(nullptr);
+        QmlTheme::inject(nullptr);
+    }
+
+    // `body` goes into an ApplicationWindow whose id is "window".
+    QQuickWindow *show(const QString &imports, const QString &body)
+    {
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(engine.get());
+        component.setData((QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Tavrel.Controls\n")
+                              + imports + QStringLiteral("\nApplicationWindow { id: window; width: 480; "
+                                                         "height: 860; visible: true\n")
+                              + body + QStringLiteral("\n}"))
+                              .toUtf8(),
+            QUrl(QStringLiteral("ui_test.qml")));
+        root.reset(component.create());
+        if (!root)
+            qWarning().noquote() << component.errorString();
+        auto *shown = qobject_cast<QQuickWindow *>(root.get());
+        if (shown && !QTest::qWaitForWindowExposed(shown))
+            qWarning("window not exposed");
+        return shown;
+    }
+
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(root.get()); }
+
+    template<typename T = QQuickItem>
+    T *find(const QString &objectName) const
+    {
+        return root ? root->findChild<T *>(objectName) : nullptr;
+    }
+
+    // Every item with that object name, e.g. one per list row.
+    QList<QQuickItem *> all(const QString &objectName) const
+    {
+        return root ? root->findChildren<QQuickItem *>(objectName) : QList<QQuickItem *>();
+    }
+
+    // Visible in the window: itself and every ancestor.
+    static bool shown(const QQuickItem *item) { return item && item->isVisible(); }
+};
