@@ -32,7 +32,9 @@ void BacklogQuickSetup::qmlEngineAvailable(QQmlEngine *engine)
     engine->addImportPath(u"qrc:/qt/qml"_s);
 }
 
+// Runs after the last engine is gone; the store's connection closes here, not at process exit.
 void BacklogQuickSetup::cleanupTestCase()
 {
     Providers::inject(nullptr);
+    m_store.reset();
 }

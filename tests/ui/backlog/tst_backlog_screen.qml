@@ -36,6 +36,12 @@ Item {
             return screen
         }
 
+        // One key press per character, as a person types.
+        function typeText(text) {
+            for (const character of text)
+                keyClick(character)
+        }
+
         function find(screen, name) {
             const item = findChild(screen, name)
             verify(item, name)
@@ -73,9 +79,9 @@ Item {
 
             const search = find(screen, "searchInput")
             search.forceActiveFocus()
-            keySequence("farm")
+            typeText("farm")
             tryCompare(screen.controller.tasks, "count", 1)
-            keySequence("xyz")
+            typeText("xyz")
             tryCompare(empty, "visible", true)
             compare(empty.title, "Nothing found")
 
@@ -94,11 +100,11 @@ Item {
             list.forceActiveFocus()
             list.currentIndex = 0
             keyClick(Qt.Key_Down, Qt.ControlModifier)
-            tryCompare(list.itemAtIndex(0), "title", "a")
+            tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).title === "a")
 
             screen.controller.chooseSort("newest")
             tryCompare(screen.controller, "canReorder", false)
-            tryCompare(list.itemAtIndex(0), "title", "b")
+            tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).title === "b")
             list.currentIndex = 0
             keyClick(Qt.Key_Down, Qt.ControlModifier)
             wait(50)
@@ -137,7 +143,7 @@ Item {
             const dialog = find(screen, "newProjectDialog")
             mouseClick(find(screen, "newProjectButton"))
             tryCompare(dialog, "opened", true)
-            keySequence("Garden")
+            typeText("garden")
             keyClick(Qt.Key_Escape)
             tryCompare(dialog, "visible", false)
             wait(50)
@@ -146,7 +152,7 @@ Item {
             mouseClick(find(screen, "newProjectButton"))
             tryCompare(dialog, "opened", true)
             compare(find(screen, "projectNameField").text, "")
-            keySequence("  Garden ")
+            find(screen, "projectNameField").text = "  Garden "
             keyClick(Qt.Key_Return)
             tryVerify(() => screen.controller.projects.length === 1)
             compare(screen.controller.projects[0].name, "Garden")

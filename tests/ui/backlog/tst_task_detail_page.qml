@@ -36,6 +36,12 @@ Item {
             return page
         }
 
+        // One key press per character, as a person types.
+        function typeText(text) {
+            for (const character of text)
+                keyClick(character)
+        }
+
         function find(page, name) {
             const item = findChild(page, name)
             verify(item, name)
@@ -49,7 +55,7 @@ Item {
             tryCompare(title, "text", "Taxes")
             title.forceActiveFocus()
             title.selectAll()
-            keySequence("Tax return")
+            typeText("Tax return")
             compare(TestStore.task(id).title, "Taxes") // nothing written while typing
             find(page, "noteField").forceActiveFocus()
             tryVerify(() => TestStore.task(id).title === "Tax return")
@@ -62,7 +68,7 @@ Item {
             tryCompare(title, "text", "Taxes")
             title.forceActiveFocus()
             title.cursorPosition = title.text.length
-            keySequence(" 2026")
+            typeText(" 2026")
             TestStore.setImportant(id, true)
             tryCompare(page.controller, "important", true)
             compare(title.text, "Taxes 2026")
@@ -79,7 +85,7 @@ Item {
             const closing = signalSpy.createObject(page, { target: page, signalName: "closeRequested" })
             const note = find(page, "noteField")
             note.forceActiveFocus()
-            keySequence("receipts")
+            typeText("receipts")
             keyClick(Qt.Key_Escape) // straight from the note: leaving saves it
             verify(note.activeFocus)
             compare(closing.count, 1)
