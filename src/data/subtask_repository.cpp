@@ -3,7 +3,7 @@
 #include "data/local/record_mapping.h"
 #include "data/local/table_writer.h"
 #include "data/local/tables.h"
-#include "data/position_between.h"
+#include "domain/position.h"
 
 using namespace Qt::Literals::StringLiterals;
 
