@@ -24,8 +24,8 @@ ListView {
         const to = currentIndex + delta
         if (currentIndex < 0 || to < 0 || to >= count)
             return
+        // The current item follows the moved row by itself once the store's new order arrives.
         controller.moveTask(currentIndex, to)
-        currentIndex = to
     }
 
     model: controller.tasks

@@ -174,9 +174,9 @@ void TestTodayUi::enterSavesAndKeepsTheSheetOpen()
     QTRY_VERIFY(sheet->property("opened").toBool());
     QQuickItem *title = f.find(u"captureTitle"_s);
     QTRY_VERIFY(title->hasActiveFocus());
-    QTest::keyClicks(f.window(), u"Buy milk"_s);
+    f.type(u"Buy milk"_s);
     QTest::keyClick(f.window(), Qt::Key_Return);
-    QTest::keyClicks(f.window(), u"Call Anna"_s);
+    f.type(u"Call Anna"_s);
     QTest::keyClick(f.window(), Qt::Key_Enter);
     QTest::keyClick(f.window(), Qt::Key_Space);
     QTest::keyClick(f.window(), Qt::Key_Return); // only spaces: nothing

@@ -57,13 +57,36 @@ struct UiFixture : TodayFixture
     template<typename T = QQuickItem>
     T *find(const QString &objectName) const
     {
-        return root ? root->findChild<T *>(objectName) : nullptr;
+        if (!root)
+            return nullptr;
+        if (T *child = root->findChild<T *>(objectName))
+            return child;
+        return qobject_cast<T *>(all(objectName).value(0));
     }
 
-    // Every item with that object name, e.g. one per list row.
+    // Every item with that object name, e.g. one per list row. List delegates are found through the
+    // visual tree: a view does not make them QObject children of anything the window owns.
     QList<QQuickItem *> all(const QString &objectName) const
     {
-        return root ? root->findChildren<QQuickItem *>(objectName) : QList<QQuickItem *>();
+        QList<QQuickItem *> found;
+        if (auto *shown = window())
+            collect(shown->contentItem(), objectName, found);
+        return found;
+    }
+
+    static void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
+    {
+        if (item->objectName() == objectName)
+            found.append(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child, objectName, found);
+    }
+
+    // QTest has no keyClicks for a QWindow: type the text key by key into the focused item.
+    void type(const QString &text) const
+    {
+        for (QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
     }
 
     // Visible in the window: itself and every ancestor.
