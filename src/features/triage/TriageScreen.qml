@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrel.Theme
+import Tavrel.Controls
+import Tavrel.Data
+import Tavrel.Triage
+
+// Rapid sort: the start screen and, pushed over it, the card runner. Closing the runner returns to
+// the start screen; closing the start screen asks the host to close the whole thing.
+FocusScope {
+    id: screen
+
+    readonly property alias controller: controller
+    readonly property alias stack: stack
+
+    signal closeRequested()
+
+    objectName: "triageScreen"
+    focus: true
+
+    TriageController {
+        id: controller
+        providers: Providers
+        onRunnerStarted: stack.push(runnerPage)
+        onFailed: message => snackBar.showFailure(message)
+    }
+
+    Connections {
+        target: controller.runner
+        function onFailed(message) { snackBar.showFailure(message) }
+    }
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        focus: true
+        initialItem: TriageStartPage {
+            controller: controller
+            onCloseRequested: screen.closeRequested()
+        }
+    }
+
+    Component {
+        id: runnerPage
+        TriageRunner {
+            runner: controller.runner
+            onCloseRequested: stack.pop()
+        }
+    }
+
+    SnackBarHost {
+        id: snackBar
+    }
+}
