@@ -775,4 +775,109 @@
         <translation>Schritt hinzufügen</translation>
     </message>
 </context>
+<context>
+    <name>GoalRowText</name>
+    <message>
+        <source>%1 planned in the last %2 days</source>
+        <translation>%1 in den letzten %2 Tagen eingeplant</translation>
+    </message>
+    <message>
+        <source>of that, %1 actually measured</source>
+        <translation>davon %1 tatsächlich gemessen</translation>
+    </message>
+    <message numerus="yes">
+        <source>last considered %n day(s) ago</source>
+        <translation>
+            <numerusform>zuletzt gestern berücksichtigt</numerusform>
+            <numerusform>zuletzt vor %n Tagen berücksichtigt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>has not been in a day in the last 30 days</source>
+        <translation>in den letzten 30 Tagen nicht im Tag vorgekommen</translation>
+    </message>
+</context>
+<context>
+    <name>GoalsTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Goals</source>
+        <translation>Ziele</translation>
+    </message>
+    <message>
+        <source>New goal</source>
+        <translation>Neues Ziel</translation>
+    </message>
+</context>
+<context>
+    <name>GoalRow</name>
+    <message>
+        <source>Goal actions</source>
+        <translation>Aktionen zum Ziel</translation>
+    </message>
+    <message>
+        <source>Assign projects</source>
+        <translation>Projekte zuordnen</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>Achieved</source>
+        <translation>Erreicht</translation>
+    </message>
+    <message>
+        <source>Delete goal</source>
+        <translation>Ziel löschen</translation>
+    </message>
+</context>
+<context>
+    <name>NewGoalDialog</name>
+    <message>
+        <source>New goal</source>
+        <translation>Neues Ziel</translation>
+    </message>
+    <message>
+        <source>What are you working towards?</source>
+        <translation>Wofür arbeitest du?</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectAssignmentSheet</name>
+    <message>
+        <source>Which projects feed into “%1”?</source>
+        <translation>Welche Projekte zahlen auf „%1“ ein?</translation>
+    </message>
+    <message>
+        <source>No projects created yet.</source>
+        <translation>Noch keine Projekte angelegt.</translation>
+    </message>
+    <message>
+        <source>Currently belongs to another goal</source>
+        <translation>Gehört bisher zu einem anderen Ziel</translation>
+    </message>
+</context>
+<context>
+    <name>GoalsScreen</name>
+    <message>
+        <source>No goals yet</source>
+        <translation>Noch keine Ziele</translation>
+    </message>
+    <message>
+        <source>A goal says what the work is for. Entirely optional — tavrel works without one.</source>
+        <translation>Ein Ziel sagt, wofür die Arbeit da ist. Ganz freiwillig – tavrel funktioniert auch ohne.</translation>
+    </message>
+    <message>
+        <source>Goals give context. They change no priority and pull nothing into your day — that stays your decision.</source>
+        <translation>Ziele geben Zusammenhang. Sie ändern keine Priorität und holen nichts in den Tag – das entscheidest du.</translation>
+    </message>
+</context>
 </TS>

@@ -244,4 +244,14 @@
         <translation>Add a step</translation>
     </message>
 </context>
+<context>
+    <name>GoalRowText</name>
+    <message numerus="yes">
+        <source>last considered %n day(s) ago</source>
+        <translation>
+            <numerusform>last considered yesterday</numerusform>
+            <numerusform>last considered %n days ago</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

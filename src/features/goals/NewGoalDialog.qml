@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrel.Theme
+import Tavrel.Controls
+
+// Asks for a goal's name. OK or Enter reports the trimmed name; Cancel or Escape report nothing.
+Dialog {
+    id: dialog
+
+    signal nameChosen(string name)
+
+    objectName: "newGoalDialog"
+    title: qsTr("New goal")
+    modal: true
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 360, 400)
+    padding: 24
+    standardButtons: Dialog.Ok | Dialog.Cancel
+    onAboutToShow: nameField.text = ""
+    onOpened: nameField.forceActiveFocus()
+    onAccepted: nameChosen(nameField.text.trim())
+
+    background: Rectangle {
+        radius: Theme.dialogRadius
+        color: Theme.surfaceContainerHigh
+    }
+
+    header: AppText {
+        text: dialog.title
+        padding: 24
+        bottomPadding: 0
+        font.pixelSize: Theme.headlineSmallSize
+        font.weight: Theme.fontWeightSemiBold
+    }
+
+    TextField {
+        id: nameField
+        objectName: "goalNameField"
+        width: parent.width
+        placeholderText: qsTr("What are you working towards?")
+        font.family: Theme.fontFamily
+        Accessible.name: qsTr("What are you working towards?")
+        onAccepted: dialog.accept()
+    }
+}
