@@ -80,7 +80,10 @@ bool GalleryRenderer::render(const GalleryShot &shot, const QString &appearance,
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
     QQmlComponent component(&engine);
-    component.setData(windowSource(shot, language).toUtf8(), QUrl(u"gallery:/"_s + name + u".qml"_s));
+    // A local file URL: under an unknown scheme the engine would look for the implicit directory import
+    // over the network.
+    component.setData(windowSource(shot, language).toUtf8(),
+        QUrl::fromLocalFile(QDir(m_outputDirectory).filePath(name + u".qml"_s)));
     std::unique_ptr<QObject> root(component.create());
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     if (!window) {

@@ -76,15 +76,42 @@ void seedGalleryStore(Providers &providers, bool english, const std::function<vo
     run(tasks.setDone(todayIds.first(), true));
     run(tasks.setPriorityLevel(todayIds.at(1), 1));
 
-    const QList<Sample> backlog { { u"Renew the passport"_s, u"Reisepass verlängern"_s },
-        { u"Book a physio appointment"_s, u"Physiotermin vereinbaren"_s },
-        { u"Prepare the team retro"_s, u"Team-Retro vorbereiten"_s } };
-    const QStringList backlogProjects { QString(), health, work };
-    for (qsizetype i = 0; i < backlog.size(); ++i) {
-        const QString project = backlogProjects.at(i);
-        run(tasks.createInBacklog({ .title = text(backlog.at(i)),
-            .projectId = project.isEmpty() ? std::nullopt : std::optional(project) }));
+    struct Waiting
+    {
+        Sample title;
+        QString projectId;
+        std::optional<int> minutes;
+        bool important;
+        bool urgent;
+        std::optional<int> dueInDays;
+        std::optional<int> level;
+    };
+    const QList<Waiting> backlog {
+        { { u"Renew the passport"_s, u"Reisepass verlängern"_s }, {}, 30, true, true, -1, 1 },
+        { { u"Book a physio appointment"_s, u"Physiotermin vereinbaren"_s }, health, 15, true, false, 0, 2 },
+        { { u"Prepare the team retro"_s, u"Team-Retro vorbereiten"_s }, work, 60, true, false, 4, {} },
+        { { u"Cancel the gym contract"_s, u"Fitnessstudio kündigen"_s }, health, 15, false, true, 9, {} },
+        { { u"Label the moving boxes"_s, u"Umzugskartons beschriften"_s }, move, 45, false, false, {}, 3 },
+        { { u"Update the address at the bank"_s, u"Adresse bei der Bank ändern"_s }, move, 15, false, true, {}, {} },
+        { { u"Read the onboarding guide"_s, u"Einarbeitungsleitfaden lesen"_s }, work, 90, false, false, {}, {} },
+        { { u"Sort old photos"_s, u"Alte Fotos sortieren"_s }, {}, {}, false, false, {}, {} },
+    };
+    for (const Waiting &waiting : backlog) {
+        const QString id = run(tasks.createInBacklog({ .title = text(waiting.title),
+            .projectId = waiting.projectId.isEmpty() ? std::nullopt : std::optional(waiting.projectId),
+            .dueDate = waiting.dueInDays ? std::optional(now.addDays(*waiting.dueInDays)) : std::nullopt,
+            .estimatedMinutes = waiting.minutes,
+            .important = waiting.important,
+            .urgent = waiting.urgent }));
+        if (waiting.level)
+            run(tasks.setPriorityLevel(id, waiting.level));
     }
+
+    const QString settle = run(providers.goalRepository()->create(text({ u"Settle into the new flat"_s,
+        u"In der neuen Wohnung ankommen"_s })));
+    const QString fit = run(providers.goalRepository()->create(text({ u"Stay fit"_s, u"Fit bleiben"_s })));
+    run(providers.goalRepository()->setProjectGoal(move, settle));
+    run(providers.goalRepository()->setProjectGoal(health, fit));
 
     setNow(now);
     run(providers.settingsRepository()->setAvailableOverride(now, 240));

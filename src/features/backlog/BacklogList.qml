@@ -11,6 +11,8 @@ ListView {
 
     property bool canReorder: false
     property bool grouped: false
+    // The moment the due chips are judged at.
+    property date now: new Date()
 
     signal openRequested(string taskId)
     signal completeRequested(string taskId)
@@ -108,6 +110,7 @@ ListView {
             urgent: dragArea.urgent
             priorityLevel: dragArea.priorityLevel
             dueDate: dragArea.dueDate
+            now: list.now
             estimatedMinutes: dragArea.estimatedMinutes
             projectName: dragArea.projectName
             current: dragArea.ListView.isCurrentItem && list.activeFocus

@@ -15,6 +15,7 @@ Rectangle {
     property bool urgent: false
     property var priorityLevel: null
     property var dueDate: null
+    property date now: new Date()
     property var estimatedMinutes: null
     property string projectName
     property bool current: false
@@ -102,6 +103,7 @@ Rectangle {
                 DueChip {
                     id: due
                     dueDate: row.dueDate
+                    now: row.now
                 }
             }
         }

@@ -115,6 +115,7 @@ Page {
                 model: controller.tasks
                 canReorder: controller.canReorder
                 grouped: controller.grouped
+                now: controller.judgedAt
                 onOpenRequested: taskId => screen.openTaskRequested(taskId)
                 onCompleteRequested: taskId => controller.complete(taskId)
                 onTodayRequested: taskId => controller.pullToToday(taskId)

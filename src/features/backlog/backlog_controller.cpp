@@ -243,8 +243,9 @@ void BacklogController::rebuildRows()
     const QDateTime moment = now();
     m_model.setRows(rowsFor(filteredBacklog(backlog, m_filter, moment)));
     const int due = dueAttentionCount(backlog, moment);
-    if (due != m_dueCount) {
+    if (due != m_dueCount || moment.date() != m_judgedAt.date()) {
         m_dueCount = due;
+        m_judgedAt = moment;
         Q_EMIT dueCountChanged();
     }
     Q_EMIT loadStateChanged();

@@ -40,6 +40,8 @@ class BacklogController : public QObject
     Q_PROPERTY(QVariantList projects READ projects NOTIFY projectsChanged)
     // Tasks of the whole backlog that are overdue or due today.
     Q_PROPERTY(int dueCount READ dueCount NOTIFY dueCountChanged)
+    // The moment the rows were last judged at (the app's clock); the rows' due chips use it too.
+    Q_PROPERTY(QDateTime judgedAt READ judgedAt NOTIFY dueCountChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadStateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY loadStateChanged)
 
@@ -86,6 +88,7 @@ public:
     BacklogTaskModel *tasks() { return &m_model; }
     QVariantList projects() const;
     int dueCount() const { return m_dueCount; }
+    QDateTime judgedAt() const { return m_judgedAt; }
     bool loading() const;
     QString errorText() const;
 
@@ -146,4 +149,5 @@ private:
     QHash<QString, QString> m_projectNames;
     BacklogTaskModel m_model;
     int m_dueCount = 0;
+    QDateTime m_judgedAt;
 };
