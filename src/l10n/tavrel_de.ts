@@ -880,4 +880,146 @@
         <translation>Ziele geben Zusammenhang. Sie ändern keine Priorität und holen nichts in den Tag – das entscheidest du.</translation>
     </message>
 </context>
+<context>
+    <name>TriageStartPage</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Rapid sort</source>
+        <translation>Blitz-Sortierung</translation>
+    </message>
+    <message>
+        <source>Nothing to sort here.</source>
+        <translation>Hier gibt es nichts zu sortieren.</translation>
+    </message>
+    <message>
+        <source>Run through your tasks fast — one tap each.</source>
+        <translation>Geh deine Aufgaben schnell durch — ein Tipp pro Aufgabe.</translation>
+    </message>
+    <message>
+        <source>Assign priority</source>
+        <translation>Priorität zuweisen</translation>
+    </message>
+    <message>
+        <source>Give each task A, B, C or D</source>
+        <translation>Jede Aufgabe A, B, C oder D geben</translation>
+    </message>
+    <message>
+        <source>Fine-sort</source>
+        <translation>Feinsortierung</translation>
+    </message>
+    <message>
+        <source>Set the rank within one priority</source>
+        <translation>Innerhalb einer Priorität den Rang festlegen</translation>
+    </message>
+</context>
+<context>
+    <name>TriageLevelSheet</name>
+    <message>
+        <source>Which priority to fine-sort?</source>
+        <translation>Welche Priorität feinsortieren?</translation>
+    </message>
+</context>
+<context>
+    <name>TriageRunner</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Fine-sort</source>
+        <translation>Feinsortierung</translation>
+    </message>
+    <message>
+        <source>Assign priority</source>
+        <translation>Priorität zuweisen</translation>
+    </message>
+    <message>
+        <source>All done!</source>
+        <translation>Geschafft!</translation>
+    </message>
+    <message>
+        <source>%1 tasks sorted.</source>
+        <translation>%1 Aufgaben sortiert.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>TriageCard</name>
+    <message>
+        <source>How high within %1?</source>
+        <translation>Wie wichtig innerhalb %1?</translation>
+    </message>
+    <message>
+        <source>Which priority?</source>
+        <translation>Welche Priorität?</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Mid</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>ohne</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+</context>
+<context>
+    <name>DuelScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Where to start?</source>
+        <translation>Womit anfangen?</translation>
+    </message>
+    <message>
+        <source>Ready to focus</source>
+        <translation>Bereit für den Fokus</translation>
+    </message>
+    <message>
+        <source>Nothing in focus yet — pull tasks into your day first.</source>
+        <translation>Noch nichts im Fokus — zieh dir erst Aufgaben in den Tag.</translation>
+    </message>
+    <message>
+        <source>Which matters more?</source>
+        <translation>Was ist dir wichtiger?</translation>
+    </message>
+</context>
+<context>
+    <name>DuelResult</name>
+    <message>
+        <source>Start with this</source>
+        <translation>Fang mit dieser an</translation>
+    </message>
+    <message>
+        <source>Start in focus</source>
+        <translation>In den Fokus</translation>
+    </message>
+</context>
 </TS>
