@@ -1022,4 +1022,348 @@
         <translation>In den Fokus</translation>
     </message>
 </context>
+<context>
+    <name>FocusScreen</name>
+    <message>
+        <source>Ready to focus</source>
+        <translation>Bereit für den Fokus</translation>
+    </message>
+    <message>
+        <source>Nothing in focus yet — pull tasks into your day first.</source>
+        <translation>Noch nichts im Fokus — zieh dir erst Aufgaben in den Tag.</translation>
+    </message>
+</context>
+<context>
+    <name>FocusTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Fokus</translation>
+    </message>
+</context>
+<context>
+    <name>FocusDayComplete</name>
+    <message>
+        <source>Day complete!</source>
+        <translation>Tag geschafft!</translation>
+    </message>
+</context>
+<context>
+    <name>FocusTimerRow</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBody</name>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 von %2 erledigt</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+</context>
+<context>
+    <name>DoneScreen</name>
+    <message>
+        <source>Nothing ticked off yet</source>
+        <translation>Noch nichts abgehakt</translation>
+    </message>
+    <message>
+        <source>What you finish collects here — with the date, and you can bring it back.</source>
+        <translation>Was du erledigst, sammelt sich hier — mit Datum, und du kannst es zurückholen.</translation>
+    </message>
+</context>
+<context>
+    <name>DoneTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+</context>
+<context>
+    <name>DoneTaskRow</name>
+    <message>
+        <source>Bring back</source>
+        <translation>Zurückholen</translation>
+    </message>
+</context>
+<context>
+    <name>DoneDays</name>
+    <message>
+        <source>No date</source>
+        <translation>Ohne Datum</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <source>"%1" is back in your backlog</source>
+        <translation>„%1" liegt wieder im Backlog</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressTexts</name>
+    <message>
+        <source>No streak yet</source>
+        <translation>Noch keine Serie</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days in a row</source>
+        <translation>
+            <numerusform>%n Tag in Folge</numerusform>
+            <numerusform>%n Tage in Folge</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>Stufe %1</translation>
+    </message>
+    <message>
+        <source>%1 points</source>
+        <translation>%1 Punkte</translation>
+    </message>
+    <message>
+        <source>%1 to go until level %2</source>
+        <translation>Noch %1 bis Stufe %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day goals reached</source>
+        <translation>
+            <numerusform>%n Tagesziel erreicht</numerusform>
+            <numerusform>%n Tagesziele erreicht</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ProgressSheet</name>
+    <message>
+        <source>Your progress</source>
+        <translation>Dein Fortschritt</translation>
+    </message>
+    <message>
+        <source>Finish today to keep the streak going.</source>
+        <translation>Heute abschließen, dann läuft die Serie weiter.</translation>
+    </message>
+    <message>
+        <source>Once you finish your first day, your progress shows up here.</source>
+        <translation>Sobald du deinen ersten Tag abschließt, siehst du hier deinen Fortschritt.</translation>
+    </message>
+    <message>
+        <source>What earns points</source>
+        <translation>Wofür es Punkte gibt</translation>
+    </message>
+    <message>
+        <source>Finish the start task first: +10</source>
+        <translation>Die Startaufgabe zuerst erledigen: +10</translation>
+    </message>
+    <message>
+        <source>Complete the day you set yourself: +20</source>
+        <translation>Den ganzen Tag schaffen, den du dir vorgenommen hast: +20</translation>
+    </message>
+    <message>
+        <source>Important tasks count more than small ones</source>
+        <translation>Wichtige Aufgaben zählen mehr als kleine</translation>
+    </message>
+    <message>
+        <source>Nothing is ever deducted.</source>
+        <translation>Abgezogen wird nie etwas.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <source>Plan the day by</source>
+        <translation>Tag planen nach</translation>
+    </message>
+    <message>
+        <source>Daily limit</source>
+        <translation>Tageslimit</translation>
+    </message>
+    <message>
+        <source>Fewer</source>
+        <translation>Weniger</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Daily time budget</source>
+        <translation>Zeitbudget pro Tag</translation>
+    </message>
+    <message>
+        <source>At the end of the day</source>
+        <translation>Am Tagesende</translation>
+    </message>
+    <message>
+        <source>Pull them fresh</source>
+        <translation>Bewusst neu ziehen</translation>
+    </message>
+    <message>
+        <source>Carry over automatically</source>
+        <translation>Automatisch übertragen</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Systemsprache</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Erscheinungsbild</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>Warm</translation>
+    </message>
+    <message>
+        <source>Fresh</source>
+        <translation>Frisch</translation>
+    </message>
+    <message>
+        <source>Refined</source>
+        <translation>Edel</translation>
+    </message>
+    <message>
+        <source>Privacy policy</source>
+        <translation>Datenschutzerklärung</translation>
+    </message>
+    <message>
+        <source>Legal notice</source>
+        <translation>Impressum</translation>
+    </message>
+</context>
+<context>
+    <name>PlanningModeChoice</name>
+    <message>
+        <source>Number of tasks</source>
+        <translation>Anzahl Aufgaben</translation>
+    </message>
+    <message>
+        <source>Time budget</source>
+        <translation>Zeitbudget</translation>
+    </message>
+</context>
+<context>
+    <name>AvailableTimeSection</name>
+    <message>
+        <source>Time available for tasks per weekday</source>
+        <translation>Für Aufgaben verfügbare Zeit je Wochentag</translation>
+    </message>
+    <message>
+        <source>How much time is really left for tasks after meetings and breaks. Optional — with nothing set, nothing is shown.</source>
+        <translation>Wie viel Zeit nach Terminen und Pausen wirklich für Aufgaben bleibt. Freiwillig – ohne Angabe wird nichts angezeigt.</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>Puffer</translation>
+    </message>
+    <message>
+        <source>Time you deliberately leave free and do not plan into. Not a task — the room for whatever comes up.</source>
+        <translation>Zeit, die du bewusst frei lässt und nicht verplanst. Kein Aufgabenposten – der Raum für das, was dazwischenkommt.</translation>
+    </message>
+</context>
+<context>
+    <name>GamificationSettings</name>
+    <message>
+        <source>Streak &amp; points</source>
+        <translation>Serie &amp; Punkte</translation>
+    </message>
+    <message>
+        <source>Show gentle motivation in the header</source>
+        <translation>Sanfte Motivation im Kopfbereich anzeigen</translation>
+    </message>
+    <message>
+        <source>Holiday mode</source>
+        <translation>Urlaubsmodus</translation>
+    </message>
+    <message>
+        <source>Streak protected until </source>
+        <translation>Serie geschützt bis </translation>
+    </message>
+    <message>
+        <source>Off – streak runs as usual</source>
+        <translation>Aus – Serie läuft normal</translation>
+    </message>
+    <message>
+        <source>End holiday mode</source>
+        <translation>Urlaubsmodus beenden</translation>
+    </message>
+</context>
+<context>
+    <name>HolidayDatePickerDialog</name>
+    <message>
+        <source>Previous month</source>
+        <translation>Vorheriger Monat</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateTile</name>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Checking …</source>
+        <translation>Suche läuft …</translation>
+    </message>
+    <message>
+        <source>Version %1 is available</source>
+        <translation>Neue Fassung %1 verfügbar</translation>
+    </message>
+    <message>
+        <source>tavrel is up to date</source>
+        <translation>tavrel ist aktuell</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Nach Aktualisierung suchen</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+</context>
 </TS>

@@ -254,4 +254,21 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>ProgressTexts</name>
+    <message numerus="yes">
+        <source>%n days in a row</source>
+        <translation>
+            <numerusform>%n day in a row</numerusform>
+            <numerusform>%n days in a row</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day goals reached</source>
+        <translation>
+            <numerusform>%n day goal reached</numerusform>
+            <numerusform>%n day goals reached</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Tavrel.Theme
+import Tavrel.Controls
+
+// Two segments: plan the day by the number of tasks or by a time budget.
+RowLayout {
+    id: choice
+
+    property string mode: "count"
+
+    signal modeChosen(string mode)
+
+    spacing: 0
+
+    component Segment: T.Button {
+        id: segment
+
+        required property string value
+        property string iconCode
+        property bool first: false
+        readonly property bool selected: choice.mode === value
+
+        Layout.fillWidth: true
+        implicitHeight: 40
+        implicitWidth: content.implicitWidth + 24
+        checkable: true
+        checked: selected
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: text
+        onClicked: {
+            if (!selected)
+                choice.modeChosen(value)
+            checked = Qt.binding(() => segment.selected)
+        }
+
+        contentItem: Item {
+            implicitWidth: content.implicitWidth
+            Row {
+                id: content
+                anchors.centerIn: parent
+                spacing: 8
+                MaterialIcon {
+                    icon: segment.selected ? "\ue5ca" /* check */ : segment.iconCode
+                    size: 18
+                    color: segment.selected ? Theme.onSecondaryContainer : Theme.onSurface
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                AppText {
+                    text: segment.text
+                    color: segment.selected ? Theme.onSecondaryContainer : Theme.onSurface
+                    font.pixelSize: Theme.labelLargeSize
+                    font.weight: Theme.fontWeightSemiBold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+
+        background: Rectangle {
+            radius: height / 2
+            color: segment.selected ? Theme.secondaryContainer : "transparent"
+            border.width: segment.visualFocus ? 2 : 1
+            border.color: segment.visualFocus ? Theme.primary : Theme.outline
+            // Square inner corners: the two segments form one pill.
+            Rectangle {
+                width: parent.radius
+                height: parent.height
+                x: segment.first ? parent.width - width : 0
+                color: parent.color
+                border.width: 0
+            }
+            Rectangle {
+                width: 1
+                height: parent.height
+                x: segment.first ? parent.width - 1 : 0
+                color: Theme.outline
+            }
+            Rectangle {
+                width: parent.radius
+                height: 1
+                x: segment.first ? parent.width - width : 0
+                color: Theme.outline
+            }
+            Rectangle {
+                width: parent.radius
+                height: 1
+                y: parent.height - 1
+                x: segment.first ? parent.width - width : 0
+                color: Theme.outline
+            }
+        }
+    }
+
+    Segment {
+        objectName: "countSegment"
+        first: true
+        value: "count"
+        iconCode: "\ue242" // format_list_numbered
+        text: qsTr("Number of tasks")
+    }
+    Segment {
+        objectName: "timeSegment"
+        value: "time"
+        iconCode: "\ue8b5" // schedule
+        text: qsTr("Time budget")
+    }
+}

@@ -1,0 +1,281 @@
+#include "settings_controller.h"
+
+#include "core/update/update_schedule.h"
+#include "domain/duration.h"
+#include "settings_rules.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QDateTime noonOf(const QDate &day)
+{
+    return QDateTime(day, QTime(12, 0));
+}
+
+QCoro::Task<void> ignoringFailure(QCoro::Task<void> saving)
+{
+    try {
+        co_await std::move(saving);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+SettingsController::SettingsController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SettingsController::~SettingsController() = default;
+
+void SettingsController::setProviders(Providers *providers)
+{
+    if (providers == m_providers)
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(m_providerConnections))
+        disconnect(connection);
+    m_providerConnections.clear();
+    m_providers = providers;
+    if (providers) {
+        m_providerConnections.append(
+            connect(providers, &Providers::settingsProviderChanged, this, [this] { followProviders(); }));
+        // The derived values (appearance from an older colour seed, the decoded week) change with the row.
+        for (auto signal : { &Providers::appearanceChanged, &Providers::availableWeeklyChanged,
+                             &Providers::localeChanged, &Providers::pausedUntilChanged })
+            m_providerConnections.append(connect(providers, signal, this, &SettingsController::settingsChanged));
+    }
+    followProviders();
+    Q_EMIT providersChanged();
+}
+
+void SettingsController::followProviders()
+{
+    disconnect(m_settingsConnection);
+    LiveQuery<std::optional<Setting>> *source = m_providers ? m_providers->settingsProvider() : nullptr;
+    if (source)
+        m_settingsConnection
+            = connect(source, &LiveQueryBase::updated, this, &SettingsController::settingsChanged);
+    Q_EMIT settingsChanged();
+}
+
+void SettingsController::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    Q_EMIT languageChanged();
+    Q_EMIT settingsChanged();
+}
+
+std::optional<Setting> SettingsController::setting() const
+{
+    return m_providers ? m_providers->setting() : std::nullopt;
+}
+
+SettingsRepository *SettingsController::repository() const
+{
+    return m_providers ? m_providers->settingsRepository() : nullptr;
+}
+
+QString SettingsController::planningMode() const
+{
+    return enumName(setting().value_or(Setting {}).planningMode);
+}
+
+int SettingsController::dailyLimit() const
+{
+    return setting().value_or(Setting {}).dailyLimit;
+}
+
+int SettingsController::dailyBudget() const
+{
+    return setting().value_or(Setting {}).dailyBudgetMinutes;
+}
+
+QVariantList SettingsController::budgetChoices() const
+{
+    QVariantList choices;
+    for (int minutes : SettingsRules::budgetChoices(dailyBudget()))
+        choices.append(QVariantMap { { u"value"_s, minutes }, { u"label"_s, formatDuration(minutes) } });
+    return choices;
+}
+
+int SettingsController::budgetIndex() const
+{
+    return int(SettingsRules::budgetChoices(dailyBudget()).indexOf(dailyBudget()));
+}
+
+QList<int> SettingsController::weeklyMinutes() const
+{
+    return m_providers ? m_providers->availableWeekly() : QList<int>(7, 0);
+}
+
+QStringList SettingsController::weekdayNames() const
+{
+    const QLocale locale = m_language == u"en"_s ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                 : QLocale(QLocale::German, QLocale::Germany);
+    return SettingsRules::narrowWeekdayNames(locale);
+}
+
+int SettingsController::bufferMinutes() const
+{
+    return setting().value_or(Setting {}).bufferMinutes;
+}
+
+QString SettingsController::carryOverMode() const
+{
+    return enumName(setting().value_or(Setting {}).carryOverMode);
+}
+
+bool SettingsController::gamificationEnabled() const
+{
+    return setting().value_or(Setting {}).gamificationEnabled;
+}
+
+bool SettingsController::holidayModeActive() const
+{
+    const auto until = setting().value_or(Setting {}).pausedUntil;
+    return until && until->isValid();
+}
+
+QString SettingsController::pauseEndText() const
+{
+    const auto until = setting().value_or(Setting {}).pausedUntil;
+    return until && until->isValid() ? SettingsRules::pauseEndText(until->date(), m_language) : QString();
+}
+
+QDateTime SettingsController::holidayFirstDate() const
+{
+    return noonOf(SettingsRules::holidayPickerRange(
+        m_providers ? m_providers->clock().now() : QDateTime::currentDateTime(), {})
+                      .first);
+}
+
+QDateTime SettingsController::holidayInitialDate() const
+{
+    const QDateTime now = m_providers ? m_providers->clock().now() : QDateTime::currentDateTime();
+    return noonOf(SettingsRules::holidayPickerRange(now, setting().value_or(Setting {}).pausedUntil).initial);
+}
+
+QDateTime SettingsController::holidayLastDate() const
+{
+    return noonOf(SettingsRules::holidayPickerRange(
+        m_providers ? m_providers->clock().now() : QDateTime::currentDateTime(), {})
+                      .last);
+}
+
+QString SettingsController::locale() const
+{
+    return setting().value_or(Setting {}).locale.value_or(QString());
+}
+
+QString SettingsController::appearance() const
+{
+    return m_providers ? m_providers->appearance() : enumName(Appearance::Frisch);
+}
+
+QUrl SettingsController::privacyUrl() const
+{
+    return SettingsRules::webPage(QStringLiteral(TAVREL_SETTINGS_WEB_HOST), u"/datenschutz/"_s);
+}
+
+QUrl SettingsController::legalNoticeUrl() const
+{
+    return SettingsRules::webPage(QStringLiteral(TAVREL_SETTINGS_WEB_HOST), u"/impressum/"_s);
+}
+
+QString SettingsController::buildLine() const
+{
+    return SettingsRules::buildLine(currentVersion());
+}
+
+// Saves are fire-and-forget: a failed one leaves the stored, and so the shown, value as it was.
+void SettingsController::save(QCoro::Task<void> task)
+{
+    ignoringFailure(std::move(task));
+}
+
+void SettingsController::choosePlanningMode(const QString &mode)
+{
+    const auto value = enumFromName<PlanningMode>(mode);
+    if (value && repository())
+        save(repository()->setPlanningMode(*value));
+}
+
+void SettingsController::decreaseDailyLimit()
+{
+    if (canDecreaseDailyLimit() && repository())
+        save(repository()->setDailyLimit(dailyLimit() - 1));
+}
+
+void SettingsController::increaseDailyLimit()
+{
+    if (repository())
+        save(repository()->setDailyLimit(dailyLimit() + 1));
+}
+
+void SettingsController::chooseDailyBudget(int minutes)
+{
+    if (minutes > 0 && repository())
+        save(repository()->setDailyBudgetMinutes(minutes));
+}
+
+void SettingsController::setWeekdayMinutes(int day, int minutes)
+{
+    if (day < 0 || day > 6 || !repository())
+        return;
+    const int kept = std::clamp(minutes, 0, maxDayMinutes);
+    save(repository()->setAvailableWeekly(SettingsRules::weekWithDay(weeklyMinutes(), day, kept)));
+}
+
+void SettingsController::setBufferMinutes(int minutes)
+{
+    if (repository())
+        save(repository()->setBufferMinutes(minutes));
+}
+
+void SettingsController::chooseCarryOverMode(const QString &mode)
+{
+    const auto value = enumFromName<CarryOverMode>(mode);
+    if (value && repository())
+        save(repository()->setCarryOverMode(*value));
+}
+
+void SettingsController::setGamificationEnabled(bool enabled)
+{
+    if (repository())
+        save(repository()->setGamificationEnabled(enabled));
+}
+
+void SettingsController::startHolidayMode(const QDateTime &until)
+{
+    if (until.isValid() && repository())
+        save(repository()->setPausedUntil(until.date().startOfDay()));
+}
+
+void SettingsController::endHolidayMode()
+{
+    if (repository())
+        save(repository()->setPausedUntil(std::nullopt));
+}
+
+void SettingsController::chooseLocale(const QString &locale)
+{
+    if (!repository())
+        return;
+    if (locale.isEmpty())
+        save(repository()->setLocale(std::nullopt));
+    else if (locale == u"de"_s || locale == u"en"_s)
+        save(repository()->setLocale(locale));
+}
+
+void SettingsController::chooseAppearance(const QString &appearance)
+{
+    const auto value = enumFromName<Appearance>(appearance);
+    if (value && repository())
+        save(repository()->setAppearance(*value));
+}
