@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrel.Theme
+import Tavrel.Controls
+
+// Back and the title "Done".
+ToolBar {
+    id: bar
+
+    signal closeRequested()
+
+    implicitHeight: Theme.topBarHeight
+    background: Rectangle { color: Theme.surface }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        spacing: 4
+
+        IconButton {
+            objectName: "doneCloseButton"
+            iconCode: "\ue5c4" // arrow_back
+            iconColor: Theme.onSurface
+            name: qsTr("Back")
+            onClicked: bar.closeRequested()
+        }
+        AppText {
+            text: qsTr("Done")
+            font.pixelSize: Theme.topBarTitleSize
+            font.weight: Theme.topBarTitleWeight
+            Layout.fillWidth: true
+        }
+    }
+}

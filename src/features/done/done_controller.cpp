@@ -1,0 +1,138 @@
+#include "done_controller.h"
+
+#include <QEvent>
+
+using namespace Qt::StringLiterals;
+
+DoneController::DoneController(QObject *parent)
+    : QObject(parent)
+{
+    // Day labels made here follow a switch of the installed translation.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+DoneController::~DoneController() = default;
+
+bool DoneController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+        rebuildRows();
+    return QObject::eventFilter(watched, event);
+}
+
+void DoneController::setProviders(Providers *providers)
+{
+    if (providers == m_providers)
+        return;
+    for (const auto &connection : std::as_const(m_providerConnections))
+        disconnect(connection);
+    m_providerConnections.clear();
+    m_providers = providers;
+    if (providers) {
+        for (auto signal : { &Providers::repositoriesChanged, &Providers::doneTasksProviderChanged })
+            m_providerConnections.append(connect(providers, signal, this, &DoneController::followProviders));
+    }
+    followProviders();
+    Q_EMIT providersChanged();
+}
+
+void DoneController::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    Q_EMIT languageChanged();
+    rebuildRows();
+}
+
+void DoneController::followProviders()
+{
+    disconnect(m_doneConnection);
+    m_done = m_providers ? m_providers->doneTasksProvider() : nullptr;
+    if (m_done)
+        m_doneConnection = connect(m_done, &LiveQueryBase::updated, this, &DoneController::readDone);
+    readDone();
+}
+
+void DoneController::readDone()
+{
+    if (m_done && m_done->value())
+        m_tasks = *m_done->value();
+    else if (!m_done || m_done->hasError())
+        m_tasks.clear();
+    rebuildRows();
+    Q_EMIT stateChanged();
+}
+
+void DoneController::rebuildRows()
+{
+    const bool english = m_language == u"en"_s;
+    const QLocale locale(english ? QLocale::English : QLocale::German,
+        english ? QLocale::UnitedStates : QLocale::Germany);
+    const QDate today = (m_providers ? m_providers->clock() : Clock::system()).now().date();
+    QList<DoneRow> rows;
+    QSet<QString> headerKeys;
+    for (const DoneGroup &group : DoneDays::group(m_tasks)) {
+        DoneRow header;
+        header.kind = DoneRow::Kind::Header;
+        header.key = u"day:"_s + (group.day ? group.day->toString(Qt::ISODate) : u"none"_s);
+        // Keys stay unique even if a day came twice in an unexpected order.
+        while (headerKeys.contains(header.key))
+            header.key += u'+';
+        headerKeys.insert(header.key);
+        header.label = DoneDays::label(group.day, today, locale);
+        header.count = int(group.tasks.size());
+        rows.append(header);
+        for (const Task &task : group.tasks) {
+            rows.append({ .kind = DoneRow::Kind::Task,
+                .key = task.id,
+                .taskId = task.id,
+                .title = task.title,
+                .important = task.important,
+                .urgent = task.urgent });
+        }
+    }
+    m_rows.setRows(rows);
+}
+
+bool DoneController::loading() const
+{
+    return !m_done || m_done->isLoading();
+}
+
+bool DoneController::loaded() const
+{
+    return m_done && !m_done->isLoading() && !m_done->hasError();
+}
+
+QString DoneController::errorText() const
+{
+    return m_done && !m_done->isLoading() ? m_done->error() : QString();
+}
+
+void DoneController::bringBack(const QString &taskId)
+{
+    TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
+    if (!tasks)
+        return;
+    QString title;
+    for (const Task &task : std::as_const(m_tasks)) {
+        if (task.id == taskId)
+            title = task.title;
+    }
+    bringBackFlow(taskId, title);
+}
+
+QCoro::Task<void> DoneController::bringBackFlow(QString taskId, QString title)
+{
+    const QPointer<DoneController> self(this);
+    try {
+        co_await m_providers->taskRepository()->restore(std::move(taskId));
+        if (self)
+            Q_EMIT self->broughtBack(DoneDays::broughtBackMessage(title));
+    } catch (const std::exception &error) {
+        if (self)
+            Q_EMIT self->failed(QString::fromUtf8(error.what()));
+    }
+}

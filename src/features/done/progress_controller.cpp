@@ -1,0 +1,61 @@
+#include "progress_controller.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+ProgressController::ProgressController(QObject *parent)
+    : QObject(parent)
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+    read();
+}
+
+ProgressController::~ProgressController() = default;
+
+bool ProgressController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+        read();
+    return QObject::eventFilter(watched, event);
+}
+
+void ProgressController::setProviders(Providers *providers)
+{
+    if (providers == m_providers)
+        return;
+    for (const auto &connection : std::as_const(m_providerConnections))
+        disconnect(connection);
+    m_providerConnections.clear();
+    m_providers = providers;
+    if (providers) {
+        m_providerConnections.append(connect(
+            providers, &Providers::plannedTasksProviderChanged, this, &ProgressController::followProviders));
+        for (auto signal : { &Providers::streakChanged, &Providers::totalPointsChanged })
+            m_providerConnections.append(connect(providers, signal, this, &ProgressController::read));
+    }
+    followProviders();
+    Q_EMIT providersChanged();
+}
+
+// The day outcomes derive from the planned tasks; their query's updates carry every change.
+void ProgressController::followProviders()
+{
+    disconnect(m_plannedConnection);
+    if (m_providers && m_providers->plannedTasksProvider()) {
+        m_plannedConnection = connect(
+            m_providers->plannedTasksProvider(), &LiveQueryBase::updated, this, &ProgressController::read);
+    }
+    read();
+}
+
+void ProgressController::read()
+{
+    if (!m_providers) {
+        m_view = ProgressTexts::view(0, 0, {}, Clock::system().now());
+    } else {
+        const Providers &graph = *m_providers;
+        m_view = ProgressTexts::view(graph.totalPoints(), graph.streak(), graph.dayOutcomes(), graph.clock().now());
+    }
+    Q_EMIT changed();
+}
