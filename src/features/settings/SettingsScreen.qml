@@ -178,15 +178,20 @@ Page {
 
                 ComboBox {
                     id: languageBox
-                    objectName: "languageBox"
-                    model: [
+
+                    readonly property var choices: [
                         { value: "", text: qsTr("System default") },
                         { value: "de", text: "Deutsch" },
                         { value: "en", text: "English" }
                     ]
+
+                    objectName: "languageBox"
+                    model: choices
                     textRole: "text"
                     valueRole: "value"
-                    currentIndex: Math.max(0, indexOfValue(settings.locale))
+                    // Looked up in the list itself: indexOfValue() does not re-run once the
+                    // entries are in, so it could miss a value that was there from the start.
+                    currentIndex: Math.max(0, choices.findIndex(choice => choice.value === settings.locale))
                     font.family: Theme.fontFamily
                     Accessible.name: qsTr("Language")
                     onActivated: index => settings.chooseLocale(valueAt(index))
@@ -199,29 +204,37 @@ Page {
                 text: qsTr("Appearance")
                 Layout.fillWidth: true
             }
-            ListView {
+            Flickable {
                 objectName: "appearanceStrip"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 132
-                leftMargin: 16
-                rightMargin: 16
-                topMargin: 8
-                orientation: ListView.Horizontal
-                spacing: 12
-                clip: true
+                contentWidth: cards.implicitWidth + 32
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
-                model: [
-                    { appearance: "warm", label: qsTr("Warm") },
-                    { appearance: "frisch", label: qsTr("Fresh") },
-                    { appearance: "edel", label: qsTr("Refined") }
-                ]
-                delegate: AppearanceCard {
-                    required property var modelData
-                    objectName: "appearanceCard_" + modelData.appearance
-                    appearance: modelData.appearance
-                    label: modelData.label
-                    selected: settings.appearance === modelData.appearance
-                    onClicked: settings.chooseAppearance(modelData.appearance)
+                clip: true
+
+                Row {
+                    id: cards
+                    x: 16
+                    y: 8
+                    spacing: 12
+
+                    Repeater {
+                        model: [
+                            { appearance: "warm", label: qsTr("Warm") },
+                            { appearance: "frisch", label: qsTr("Fresh") },
+                            { appearance: "edel", label: qsTr("Refined") }
+                        ]
+                        AppearanceCard {
+                            required property var modelData
+                            objectName: "appearanceCard_" + modelData.appearance
+                            appearance: modelData.appearance
+                            label: modelData.label
+                            selected: settings.appearance === modelData.appearance
+                            onClicked: settings.chooseAppearance(modelData.appearance)
+                        }
+                    }
                 }
             }
 

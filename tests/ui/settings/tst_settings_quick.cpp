@@ -1,0 +1,5 @@
+#include "settings_quick_setup.h"
+
+#include <QtQuickTest>
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_settings_quick, SettingsQuickSetup)
