@@ -88,5 +88,6 @@ FocusScope {
 
     SnackBarHost {
         id: snackBar
+        objectName: "doneSnackBar"
     }
 }

@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Tavrel.Controls
+import Tavrel.Done
+import Tavrel.WorkTestSupport
+
+// The done screen on a real store: empty state, the day groups, bringing a task back, opening a
+// task, Escape.
+Item {
+    id: root
+    width: 480
+    height: 800
+
+    Component {
+        id: screenComponent
+        DoneScreen {
+            anchors.fill: parent
+        }
+    }
+
+    SignalSpy {
+        id: openSpy
+        signalName: "openTaskRequested"
+    }
+
+    SignalSpy {
+        id: closeSpy
+        signalName: "closeRequested"
+    }
+
+    TestCase {
+        name: "DoneScreen"
+        when: windowShown
+
+        function init() {
+            TaskFormat.language = "en"
+            TestStore.clear()
+            openSpy.clear()
+            closeSpy.clear()
+        }
+
+        function openScreen(count) {
+            const screen = createTemporaryObject(screenComponent, root)
+            verify(screen)
+            openSpy.target = screen
+            closeSpy.target = screen
+            tryVerify(() => screen.controller.loaded)
+            tryCompare(screen.controller, "taskCount", count)
+            return screen
+        }
+
+        function find(screen, name) {
+            const item = findChild(screen, name)
+            verify(item, name)
+            return item
+        }
+
+        // The delegates of the list, in row order.
+        function rows(screen) {
+            const list = find(screen, "doneList")
+            const result = []
+            for (let i = 0; i < list.count; ++i) {
+                list.positionViewAtIndex(i, ListView.Contain)
+                result.push(list.itemAtIndex(i))
+            }
+            return result
+        }
+
+        function test_emptyState() {
+            TestStore.todayTask("Still open")
+            const screen = openScreen(0)
+            const empty = find(screen, "doneEmpty")
+            tryCompare(empty, "visible", true)
+            compare(empty.title, "Nothing ticked off yet")
+            compare(empty.message, "What you finish collects here — with the date, and you can bring it back.")
+            keyClick(Qt.Key_Escape)
+            compare(closeSpy.count, 1)
+        }
+
+        function test_groupBringBackAndOpen() {
+            const rent = TestStore.todayTask("Pay rent", true)
+            TestStore.todayTask("Water plants", true)
+            const screen = openScreen(2)
+            tryCompare(find(screen, "doneList"), "count", 3)
+            const shown = rows(screen)
+            compare(shown[0].label, "Today")
+            compare(shown[0].count, 2)
+            compare(shown[1].title, "Water plants")
+            compare(shown[2].title, "Pay rent")
+
+            const title = findChild(shown[2], "doneTitle")
+            verify(title.font.strikeout)
+            mouseClick(title)
+            compare(openSpy.count, 1)
+            compare(openSpy.signalArguments[0][0], rent)
+
+            mouseClick(findChild(shown[2], "bringBackButton"))
+            tryCompare(find(screen, "doneList"), "count", 2)
+            compare(TestStore.task(rent).status, "backlog")
+            tryVerify(() => TestStore.backlogTitles()[0] === "Pay rent")
+            tryCompare(find(screen, "doneSnackBar"), "text", "\"Pay rent\" is back in your backlog")
+            compare(openSpy.count, 1)
+        }
+    }
+}
