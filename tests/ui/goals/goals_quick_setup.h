@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/theme/qml_theme.h"
+#include "data/fixed_clock.h"
+#include "data/local/app_database.h"
+#include "data/providers.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include <memory>
+
+class QQmlEngine;
+
+// A fresh store behind the injected Providers at a fixed moment, with the writes and reads the
+// goals tests need. Each call runs its store request to completion before it returns.
+class GoalsTestStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    GoalsTestStore();
+    ~GoalsTestStore() override;
+
+    Providers *providers() { return m_providers.get(); }
+
+    Q_INVOKABLE QString createGoal(const QString &name);
+    // An empty goal id creates a project without goal.
+    Q_INVOKABLE QString createProject(const QString &name, const QString &goalId);
+    // The project's goal id; empty when it has none.
+    Q_INVOKABLE QString goalOfProject(const QString &projectId);
+    Q_INVOKABLE QStringList goalNames();
+    Q_INVOKABLE void clear();
+
+private:
+    QTemporaryDir m_dir;
+    FixedClock m_clock;
+    std::unique_ptr<AppDatabase> m_database;
+    std::unique_ptr<Providers> m_providers;
+};
+
+// The goals screen runs in English on the Material style, with the app's fonts and theme.
+class GoalsQuickSetup : public QObject
+{
+    Q_OBJECT
+
+public Q_SLOTS:
+    void applicationAvailable();
+    void qmlEngineAvailable(QQmlEngine *engine);
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<QmlTheme> m_theme;
+    std::unique_ptr<QTranslator> m_english;
+    std::unique_ptr<GoalsTestStore> m_store;
+};
