@@ -7,7 +7,8 @@ import Tavrel.Controls
 import Tavrel.Focus
 
 // One task at a time, the first open task of today's list, with a stopwatch. Space pauses, Enter
-// ticks the task off, L puts it to the end of the day, Escape closes. Every way out books the
+// ticks the task off (or, once the day is complete, closes), L puts it to the end of the day, Escape
+// closes. Every way out books the
 // measured time before `closeRequested` goes out.
 FocusScope {
     id: screen
@@ -36,7 +37,14 @@ FocusScope {
             event.accepted = true
             return
         }
-        if (screen.typing() || event.isAutoRepeat || !body.visible)
+        if (screen.typing() || event.isAutoRepeat)
+            return
+        if (controller.dayComplete && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+            screen.close()
+            event.accepted = true
+            return
+        }
+        if (!body.visible)
             return
         if (event.key === Qt.Key_Space) {
             controller.togglePause()

@@ -151,5 +151,13 @@ Item {
             mouseClick(find(screen, "dayCompleteOk"))
             compare(closeSpy.count, 1)
         }
+
+        function test_enterClosesTheDayComplete() {
+            TestStore.todayTask("Done before", true)
+            const screen = openScreen(1)
+            tryCompare(find(screen, "focusDayComplete"), "visible", true)
+            keyClick(Qt.Key_Return)
+            compare(closeSpy.count, 1)
+        }
     }
 }

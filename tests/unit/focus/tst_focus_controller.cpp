@@ -1,6 +1,7 @@
 #include "focus_fixture.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void doneBooksTicksOffAndStartsTheNextAtZero();
     void changeElsewhereBooksToThePreviousTask();
     void destroyingThePageBeforeTheStoreClosesKeepsTheTime();
+    void quittingTheAppBooksTheTime();
     void laterMovesTheTaskBehindTheLast();
     void noLaterWithOneOpenTask();
     void allDoneShowsTheDayComplete();
@@ -161,6 +163,20 @@ void TestFocusController::destroyingThePageBeforeTheStoreClosesKeepsTheTime()
         return c.select(u"SELECT actual_minutes FROM tasks WHERE id = ?"_s, { id }).first().at(0).toInt();
     }));
     QCOMPARE(minutes, 7);
+}
+
+// Closing the last window quits the event loop; the controller books before anything is torn down.
+void TestFocusController::quittingTheAppBooksTheTime()
+{
+    FocusFixture f;
+    const QString id = f.todayTask(u"Plan trip"_s);
+    FocusController controller;
+    f.attach(controller);
+    f.advanceMinutes(12);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QVERIFY(!controller.running());
+    QTRY_COMPARE(actualMinutesOf(f, id), std::optional(12));
 }
 
 void TestFocusController::laterMovesTheTaskBehindTheLast()
