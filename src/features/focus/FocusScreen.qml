@@ -8,8 +8,7 @@ import Tavrel.Focus
 
 // One task at a time, the first open task of today's list, with a stopwatch. Space pauses, Enter
 // ticks the task off (or, once the day is complete, closes), L puts it to the end of the day, Escape
-// closes. Every way out books the
-// measured time before `closeRequested` goes out.
+// closes. Every way out books the measured time before `closeRequested` goes out.
 FocusScope {
     id: screen
 
