@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Tavrel.Theme
-import Tavrel.Controls
 
 // The day groups as one list: a header row per day, then its tasks.
 ListView {
