@@ -18,6 +18,7 @@ BottomSheet {
     objectName: "projectAssignmentSheet"
 
     AppText {
+        id: heading
         objectName: "assignmentHeading"
         width: parent.width
         text: qsTr("Which projects feed into “%1”?").arg(sheet.goalName)
@@ -42,7 +43,7 @@ BottomSheet {
             id: projectRow
             required property var modelData
             objectName: "projectRow_" + modelData.name
-            width: parent ? parent.width : 0
+            width: heading.width
             checked: modelData.assigned
             leftPadding: 0
             onToggled: {

@@ -29,7 +29,7 @@ ColumnLayout {
         clickable: true
         onClicked: section.enabledToggled(!section.enabledSetting)
 
-        Switch {
+        SettingsSwitch {
             id: toggle
             objectName: "gamificationSwitch"
             checked: section.enabledSetting

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrel.Theme
 import Tavrel.Controls
@@ -21,6 +22,8 @@ Page {
     objectName: "settingsScreen"
     focus: true
     background: Rectangle { color: Theme.surface }
+    // Switches and radio buttons in the appearance's colour, also where no window sets it.
+    Material.accent: Theme.primary
     Keys.onEscapePressed: closeRequested()
 
     SettingsController {
@@ -102,6 +105,7 @@ Page {
 
                 ComboBox {
                     objectName: "budgetBox"
+                    implicitContentWidthPolicy: ComboBox.WidestText
                     model: settings.budgetChoices
                     textRole: "label"
                     valueRole: "value"
@@ -186,6 +190,7 @@ Page {
                     ]
 
                     objectName: "languageBox"
+                    implicitContentWidthPolicy: ComboBox.WidestText
                     model: choices
                     textRole: "text"
                     valueRole: "value"

@@ -34,6 +34,11 @@ Item {
             return screen
         }
 
+        // Rows move while the first values arrive; clicks wait until the screen has settled.
+        function settle(screen) {
+            waitForRendering(screen)
+        }
+
         function find(parentItem, name) {
             const item = findChild(parentItem, name)
             verify(item, name)
@@ -50,6 +55,7 @@ Item {
 
             TestStore.setDailyLimit(2)
             tryCompare(minus, "enabled", true)
+            settle(screen)
             mouseClick(minus)
             tryCompare(value, "text", "1")
             compare(TestStore.setting().dailyLimit, 1)
@@ -63,6 +69,7 @@ Item {
             tryCompare(limitRow, "visible", true)
             compare(budgetRow.visible, false)
 
+            settle(screen)
             mouseClick(find(screen, "timeSegment"))
             tryCompare(budgetRow, "visible", true)
             compare(limitRow.visible, false)
@@ -84,6 +91,7 @@ Item {
             compare(find(tuesday, "valueText").text, "not set")
             compare(find(tuesday, "minus").enabled, false)
 
+            settle(screen)
             mouseClick(find(monday, "plus"))
             tryCompare(find(monday, "valueText"), "text", "16 h")
             compare(TestStore.setting().availableWeekly, "960,0,0,0,0,0,0")
@@ -100,6 +108,7 @@ Item {
             const buffer = find(screen, "bufferStepper")
             tryCompare(find(buffer, "valueText"), "text", "8 h")
             compare(find(buffer, "plus").enabled, false)
+            settle(screen)
             mouseClick(find(buffer, "minus"))
             tryCompare(find(buffer, "valueText"), "text", "7 h 30")
             compare(TestStore.setting().bufferMinutes, 450)
@@ -113,6 +122,7 @@ Item {
             compare(holiday.visible, true)
             verify(find(holiday, "endHolidayButton").visible)
 
+            settle(screen)
             mouseClick(find(screen, "gamificationSwitch"))
             tryCompare(holiday, "visible", false)
             compare(TestStore.setting().gamificationEnabled, false)
@@ -136,6 +146,7 @@ Item {
             tryCompare(fresh, "selected", true)
             compare(fresh.width, 116)
             compare(find(fresh, "preview").height, 78)
+            settle(screen)
             mouseClick(refined)
             tryCompare(refined, "selected", true)
             compare(fresh.selected, false)
@@ -145,6 +156,7 @@ Item {
             const screen = openScreen()
             const tile = find(screen, "updateTile")
             compare(find(tile, "updateSubtitle").text, "Check for updates")
+            settle(screen)
             mouseClick(find(tile, "refreshButton"))
             // The test build's manifest address is a closed port: a failed check reads as up to date.
             tryCompare(find(tile, "updateSubtitle"), "text", "tavrel is up to date", 10000)
