@@ -15,24 +15,28 @@ T.Button {
     focusPolicy: Qt.NoFocus
     Accessible.name: caption !== "" ? text + " " + caption : text
 
-    contentItem: Column {
-        spacing: 0
+    contentItem: Item {
+        Column {
+            width: parent.width
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
 
-        AppText {
-            width: parent.width
-            text: button.text
-            horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 24
-            font.weight: 800
-            color: Theme.onSecondaryContainer
-        }
-        AppText {
-            visible: button.caption !== ""
-            width: parent.width
-            text: button.caption
-            horizontalAlignment: Text.AlignHCenter
-            font.pixelSize: 12
-            color: Theme.onSecondaryContainer
+            AppText {
+                width: parent.width
+                text: button.text
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 24
+                font.weight: 800
+                color: Theme.onSecondaryContainer
+            }
+            AppText {
+                visible: button.caption !== ""
+                width: parent.width
+                text: button.caption
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 12
+                color: Theme.onSecondaryContainer
+            }
         }
     }
 
