@@ -57,6 +57,7 @@ QVariantMap SettingsTestStore::setting()
              { u"bufferMinutes"_s, row->bufferMinutes },
              { u"gamificationEnabled"_s, row->gamificationEnabled },
              { u"paused"_s, row->pausedUntil.has_value() },
+             { u"pausedUntil"_s, row->pausedUntil ? row->pausedUntil->toString(Qt::ISODate) : QString() },
              { u"locale"_s, row->locale ? QVariant(*row->locale) : QVariant::fromValue(nullptr) } };
 }
 

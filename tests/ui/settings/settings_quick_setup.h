@@ -32,8 +32,8 @@ public:
     Q_INVOKABLE void setBufferMinutes(int minutes);
     Q_INVOKABLE void setPausedInDays(int days);
     Q_INVOKABLE void setLocale(const QString &locale);
-    // {exists, dailyLimit, availableWeekly, bufferMinutes, gamificationEnabled, paused, locale};
-    // locale is null when none is stored.
+    // {exists, dailyLimit, availableWeekly, bufferMinutes, gamificationEnabled, paused, pausedUntil
+    // (local ISO date-time, empty for none), locale (null when none is stored)}.
     Q_INVOKABLE QVariantMap setting();
     Q_INVOKABLE void clear();
 

@@ -129,6 +129,27 @@ Item {
             compare(TestStore.setting().paused, true)
         }
 
+        function test_holidayModeFromTheDatePicker() {
+            const screen = openScreen()
+            const holiday = find(screen, "holidayRow")
+            tryCompare(find(holiday, "subtitle"), "text", "Off – streak runs as usual")
+            settle(screen)
+            mouseClick(holiday)
+            const picker = find(holiday.parent, "holidayDatePicker")
+            tryCompare(picker, "opened", true)
+            // A week from today (10 March 2026), one day further with the arrow key.
+            compare(picker.selected.getDate(), 17)
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Return)
+            tryCompare(picker, "visible", false)
+            tryCompare(find(holiday, "subtitle"), "text", "Streak protected until Mar 18, 2026")
+            compare(TestStore.setting().pausedUntil, "2026-03-18T00:00:00")
+
+            mouseClick(find(holiday, "endHolidayButton"))
+            tryCompare(find(holiday, "subtitle"), "text", "Off – streak runs as usual")
+            compare(TestStore.setting().paused, false)
+        }
+
         function test_systemDefaultStoresNoLocale() {
             TestStore.setLocale("en")
             const screen = openScreen()

@@ -147,14 +147,19 @@ private Q_SLOTS:
     void systemDefaultStoresNoLocale()
     {
         SettingsFixture f;
+        // The app switches its language when the providers report a new locale.
+        QSignalSpy localeChanges(&f.providers, &Providers::localeChanged);
         f.controller.chooseLocale(u"en"_s);
         QTRY_COMPARE(f.controller.locale(), u"en"_s);
         QCOMPARE(f.providers.locale(), u"en"_s);
+        QVERIFY(localeChanges.count() >= 1);
+        localeChanges.clear();
 
         f.controller.chooseLocale(QString());
         QTRY_COMPARE(f.controller.locale(), QString());
         QCOMPARE(f.stored()->locale, std::nullopt);
         QCOMPARE(f.providers.locale(), QString());
+        QVERIFY(localeChanges.count() >= 1);
     }
 
     void turningStreakOffKeepsThePauseEnd()
