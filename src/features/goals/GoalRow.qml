@@ -87,12 +87,18 @@ Rectangle {
     }
 
     component StatusItem: MenuItem {
+        id: item
+
         required property string value
+        property string current
+
+        signal chosen(string value)
+
         checkable: true
-        checked: row.status === value
+        checked: current === value
         onTriggered: {
-            row.statusChosen(row.goalId, value)
-            checked = Qt.binding(() => row.status === value)
+            chosen(value)
+            checked = Qt.binding(() => item.current === item.value)
         }
     }
 
@@ -106,9 +112,27 @@ Rectangle {
             onTriggered: row.assignProjectsRequested(row.goalId)
         }
         MenuSeparator {}
-        StatusItem { objectName: "statusActive"; value: "active"; text: qsTr("Active") }
-        StatusItem { objectName: "statusPaused"; value: "paused"; text: qsTr("Paused") }
-        StatusItem { objectName: "statusAchieved"; value: "achieved"; text: qsTr("Achieved") }
+        StatusItem {
+            objectName: "statusActive"
+            value: "active"
+            current: row.status
+            text: qsTr("Active")
+            onChosen: status => row.statusChosen(row.goalId, status)
+        }
+        StatusItem {
+            objectName: "statusPaused"
+            value: "paused"
+            current: row.status
+            text: qsTr("Paused")
+            onChosen: status => row.statusChosen(row.goalId, status)
+        }
+        StatusItem {
+            objectName: "statusAchieved"
+            value: "achieved"
+            current: row.status
+            text: qsTr("Achieved")
+            onChosen: status => row.statusChosen(row.goalId, status)
+        }
         MenuSeparator {}
         MenuItem {
             objectName: "deleteGoalItem"

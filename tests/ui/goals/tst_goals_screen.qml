@@ -114,6 +114,31 @@ Item {
             compare(TestStore.goalOfProject(garage), y)
         }
 
+        function test_statusMenuAndDelete() {
+            const goal = TestStore.createGoal("Garden")
+            const screen = openScreen()
+            tryCompare(screen.controller.goals, "count", 1)
+            waitForRendering(screen)
+            const row = findItem(find(screen, "goalList"), "goalMenuButton").parent.parent
+            const menu = find(row, "goalMenu")
+            const paused = find(menu, "statusPaused")
+            compare(find(menu, "statusActive").checked, true)
+            compare(paused.checked, false)
+
+            mouseClick(find(row, "goalMenuButton"))
+            tryCompare(menu, "opened", true)
+            mouseClick(paused)
+            tryCompare(row, "status", "paused")
+            compare(paused.checked, true)
+            compare(find(row, "statusIcon").icon, "\ue1a2")
+
+            mouseClick(find(row, "goalMenuButton"))
+            tryCompare(menu, "opened", true)
+            mouseClick(find(menu, "deleteGoalItem"))
+            tryCompare(screen.controller.goals, "count", 0)
+            compare(TestStore.goalNames(), [])
+        }
+
         function test_escapeAsksToClose() {
             const screen = openScreen()
             const spy = createTemporaryObject(signalSpyComponent, root, { target: screen })
