@@ -18,6 +18,12 @@ FocusScope {
     objectName: "triageScreen"
     focus: true
 
+    // Shown by the host's StackView: hand the keyboard to the page on top of our own stack.
+    StackView.onActivated: {
+        if (stack.currentItem)
+            stack.currentItem.forceActiveFocus()
+    }
+
     TriageController {
         id: controller
         providers: Providers

@@ -9,7 +9,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString imports = u"import Tavrel.Duel"_s;
-const QString body = u"DuelScreen { objectName: \"screen\"; anchors.fill: parent }"_s;
+// Pushed onto a StackView, as the app's shell does.
+const QString body = u"StackView { anchors.fill: parent; focus: true; Component.onCompleted: push(screen) }\n"
+                     u"Component { id: screen; DuelScreen { objectName: \"screen\" } }"_s;
 
 QString textOf(QQuickItem *item)
 {

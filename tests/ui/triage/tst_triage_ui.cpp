@@ -9,7 +9,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString imports = u"import Tavrel.Triage"_s;
-const QString body = u"TriageScreen { objectName: \"screen\"; anchors.fill: parent; focus: true }"_s;
+// Pushed onto a StackView, as the app's shell does.
+const QString body = u"StackView { anchors.fill: parent; focus: true; Component.onCompleted: push(screen) }\n"
+                     u"Component { id: screen; TriageScreen { objectName: \"screen\" } }"_s;
 
 QQuickItem *inside(QQuickItem *root, const QString &objectName)
 {
@@ -53,6 +55,7 @@ void TestTriageUi::assigningByKeysAndBackToTheStart()
     QSignalSpy closes(screen, SIGNAL(closeRequested()));
     QQuickItem *assign = f.find(u"assignCard"_s);
     QTRY_VERIFY(UiFixture::shown(assign));
+    QTRY_VERIFY(f.find(u"triageStartPage"_s)->hasActiveFocus());
 
     click(f, assign);
     QQuickItem *runner = nullptr;
