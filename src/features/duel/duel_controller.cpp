@@ -9,18 +9,15 @@ namespace {
 
 QVariantMap cardOf(const Task &task)
 {
-    return { { u"taskId"_s, task.id },
-             { u"title"_s, task.title },
-             { u"important"_s, task.important },
-             { u"urgent"_s, task.urgent } };
+    return { { u"taskId"_s, task.id }, { u"title"_s, task.title }, { u"important"_s, task.important },
+        { u"urgent"_s, task.urgent } };
 }
 
 } // namespace
 
 DuelController::DuelController(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 DuelController::~DuelController() = default;
 

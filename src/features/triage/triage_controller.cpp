@@ -9,8 +9,7 @@ using namespace Qt::StringLiterals;
 
 TriageController::TriageController(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 TriageController::~TriageController() = default;
 
@@ -67,9 +66,8 @@ QVariantList TriageController::levels() const
 {
     QVariantList list;
     for (auto it = m_levelCounts.cbegin(); it != m_levelCounts.cend(); ++it) {
-        list.append(QVariantMap { { u"level"_s, it.key() },
-                                  { u"letter"_s, priorityLevelLabel(it.key()) },
-                                  { u"count"_s, it.value() } });
+        list.append(QVariantMap { { u"level"_s, it.key() }, { u"letter"_s, priorityLevelLabel(it.key()) },
+            { u"count"_s, it.value() } });
     }
     return list;
 }

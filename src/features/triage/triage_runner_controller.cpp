@@ -27,8 +27,7 @@ QCoro::Task<void> reportFailure(QCoro::Task<void> task, QPointer<TriageRunnerCon
 
 TriageRunnerController::TriageRunnerController(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void TriageRunnerController::start(
     QList<Task> queue, std::optional<int> level, QHash<QString, QString> projectNames)

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 
 class TaskRepository;

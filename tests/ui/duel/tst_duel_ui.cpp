@@ -21,7 +21,8 @@ QString textOf(QQuickItem *item)
 void click(UiFixture &f, QQuickItem *item)
 {
     QVERIFY(item);
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+    QTest::mouseClick(
+        f.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
 }
 
 QString titleIn(UiFixture &f, const QString &card)

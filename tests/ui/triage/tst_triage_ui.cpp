@@ -24,7 +24,8 @@ QQuickItem *inside(QQuickItem *root, const QString &objectName)
 void click(UiFixture &f, QQuickItem *item)
 {
     QVERIFY(item);
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+    QTest::mouseClick(
+        f.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
 }
 
 QString textOf(QQuickItem *item)
@@ -106,7 +107,8 @@ void TestTriageUi::fineSortThroughTheSheet()
 
     click(f, fine);
     QQuickItem *rowB = nullptr;
-    QTRY_VERIFY((rowB = f.find(u"level-B"_s)) && UiFixture::shown(rowB) && UiFixture::shown(f.find(u"level-D"_s)));
+    QTRY_VERIFY(
+        (rowB = f.find(u"level-B"_s)) && UiFixture::shown(rowB) && UiFixture::shown(f.find(u"level-D"_s)));
     QTRY_COMPARE(f.find<QObject>(u"levelSheet"_s)->property("position").toReal(), 1.0);
     click(f, rowB);
 

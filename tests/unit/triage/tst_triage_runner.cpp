@@ -40,20 +40,22 @@ void TestTriageRunner::keyTable_data()
     row("assign: A sets level 1") << assign << 1 << int(Qt::Key_A) << false << true << 2 << u"level:1"_s;
     row("assign: B sets level 2") << assign << 1 << int(Qt::Key_B) << false << true << 2 << u"level:2"_s;
     row("assign: D sets level 4") << assign << 1 << int(Qt::Key_D) << false << true << 2 << u"level:4"_s;
-    row("assign: 0 removes the level") << assign << 1 << int(Qt::Key_0) << false << true << 2 << u"level:none"_s;
-    row("assign: N removes the level") << assign << 1 << int(Qt::Key_N) << false << true << 2 << u"level:none"_s;
+    row("assign: 0 removes the level")
+        << assign << 1 << int(Qt::Key_0) << false << true << 2 << u"level:none"_s;
+    row("assign: N removes the level")
+        << assign << 1 << int(Qt::Key_N) << false << true << 2 << u"level:none"_s;
     row("assign: E is done") << assign << 1 << int(Qt::Key_E) << false << true << 2 << u"done"_s;
     row("assign: Space skips") << assign << 1 << int(Qt::Key_Space) << false << true << 2 << u"unchanged"_s;
     row("assign: S skips") << assign << 1 << int(Qt::Key_S) << false << true << 2 << u"unchanged"_s;
-    row("assign: Backspace goes back") << assign << 1 << int(Qt::Key_Backspace) << false << true << 0
-                                       << u"unchanged"_s;
+    row("assign: Backspace goes back")
+        << assign << 1 << int(Qt::Key_Backspace) << false << true << 0 << u"unchanged"_s;
     row("assign: Left goes back") << assign << 1 << int(Qt::Key_Left) << false << true << 0 << u"unchanged"_s;
     row("assign: 1 is ignored") << assign << 1 << int(Qt::Key_1) << false << false << 1 << u"unchanged"_s;
     row("assign: F is ignored") << assign << 1 << int(Qt::Key_F) << false << false << 1 << u"unchanged"_s;
-    row("assign: Escape is left alone") << assign << 1 << int(Qt::Key_Escape) << false << false << 1
-                                        << u"unchanged"_s;
-    row("assign: a held A repeats nothing") << assign << 1 << int(Qt::Key_A) << true << false << 1
-                                            << u"unchanged"_s;
+    row("assign: Escape is left alone")
+        << assign << 1 << int(Qt::Key_Escape) << false << false << 1 << u"unchanged"_s;
+    row("assign: a held A repeats nothing")
+        << assign << 1 << int(Qt::Key_A) << true << false << 1 << u"unchanged"_s;
     row("fine: 1 is high") << fine << 1 << int(Qt::Key_1) << false << true << 2 << u"position:0"_s;
     row("fine: 2 is middle") << fine << 1 << int(Qt::Key_2) << false << true << 2 << u"position:1000000"_s;
     row("fine: 3 is low") << fine << 1 << int(Qt::Key_3) << false << true << 2 << u"position:2000000"_s;
@@ -68,11 +70,12 @@ void TestTriageRunner::keyTable_data()
     row("finished: A is ignored") << assign << 2 << int(Qt::Key_A) << false << false << 2 << u"unchanged"_s;
     row("finished: E is ignored") << assign << 2 << int(Qt::Key_E) << false << false << 2 << u"unchanged"_s;
     row("finished: 1 is ignored") << fine << 2 << int(Qt::Key_1) << false << false << 2 << u"unchanged"_s;
-    row("finished: Space is taken, no skip") << assign << 2 << int(Qt::Key_Space) << false << true << 2
-                                              << u"unchanged"_s;
-    row("finished: S is taken, no skip") << fine << 2 << int(Qt::Key_S) << false << true << 2 << u"unchanged"_s;
-    row("finished: Backspace shows the last card") << assign << 2 << int(Qt::Key_Backspace) << false << true
-                                                   << 1 << u"unchanged"_s;
+    row("finished: Space is taken, no skip")
+        << assign << 2 << int(Qt::Key_Space) << false << true << 2 << u"unchanged"_s;
+    row("finished: S is taken, no skip")
+        << fine << 2 << int(Qt::Key_S) << false << true << 2 << u"unchanged"_s;
+    row("finished: Backspace shows the last card")
+        << assign << 2 << int(Qt::Key_Backspace) << false << true << 1 << u"unchanged"_s;
 }
 
 void TestTriageRunner::keyTable()
