@@ -8,16 +8,35 @@ import Tavrel.Today
 import Tavrel.Capture
 import Tavrel.Backlog
 import Tavrel.TaskDetail
+import Tavrel.Triage
+import Tavrel.Duel
+import Tavrel.Focus
+import Tavrel.Done
+import Tavrel.Goals
+import Tavrel.Settings
 
 // The planner's frame: the Today and Backlog pages (both kept alive), the add button and the
 // bottom navigation bar.
 Item {
     id: shell
 
-    // Shows the task's page over the shell; the page closes itself.
-    function openTask(taskId) {
-        taskPages.push(taskDetailPage, { taskId: taskId })
+    // Shows a page over the shell; each page asks to be closed. A fresh page per visit, so a focus
+    // visit always starts its stopwatch at zero.
+    function openPage(page, properties) {
+        taskPages.push(page, properties || {})
         taskPages.forceActiveFocus()
+    }
+
+    // StackView.pop() never removes the last page, so the last one is cleared away.
+    function closePage() {
+        if (taskPages.depth > 1)
+            taskPages.pop()
+        else
+            taskPages.clear(StackView.PopTransition)
+    }
+
+    function openTask(taskId) {
+        openPage(taskDetailPage, { taskId: taskId })
     }
 
     HomeShellController {
@@ -43,10 +62,17 @@ Item {
                 objectName: "todayPage"
                 onSwitchToBacklog: controller.currentTab = 1
                 onOpenTaskRequested: taskId => shell.openTask(taskId)
+                onProgressRequested: progressSheet.open()
+                onDuelRequested: shell.openPage(duelPage)
+                onFocusRequested: shell.openPage(focusPage)
+                onDoneRequested: shell.openPage(donePage)
+                onSettingsRequested: shell.openPage(settingsPage)
             }
             BacklogScreen {
                 objectName: "backlogPage"
                 onOpenTaskRequested: taskId => shell.openTask(taskId)
+                onTriageRequested: shell.openPage(triagePage)
+                onGoalsRequested: shell.openPage(goalsPage)
             }
         }
 
@@ -73,6 +99,10 @@ Item {
         id: capture
     }
 
+    ProgressSheet {
+        id: progressSheet
+    }
+
     StackView {
         id: taskPages
         objectName: "taskPages"
@@ -83,7 +113,61 @@ Item {
     Component {
         id: taskDetailPage
         TaskDetailPage {
-            onCloseRequested: taskPages.pop()
+            onCloseRequested: shell.closePage()
+        }
+    }
+
+    Component {
+        id: triagePage
+        TriageScreen {
+            objectName: "triagePage"
+            onCloseRequested: shell.closePage()
+        }
+    }
+
+    Component {
+        id: duelPage
+        DuelScreen {
+            objectName: "duelPage"
+            onCloseRequested: shell.closePage()
+            // The winner now leads the day; focus takes the duel's place.
+            onFocusRequested: {
+                taskPages.replace(focusPage)
+                taskPages.forceActiveFocus()
+            }
+        }
+    }
+
+    Component {
+        id: focusPage
+        FocusScreen {
+            objectName: "focusPage"
+            onCloseRequested: shell.closePage()
+        }
+    }
+
+    Component {
+        id: donePage
+        DoneScreen {
+            objectName: "donePage"
+            onCloseRequested: shell.closePage()
+            onOpenTaskRequested: taskId => shell.openTask(taskId)
+        }
+    }
+
+    Component {
+        id: goalsPage
+        GoalsScreen {
+            objectName: "goalsPage"
+            onCloseRequested: shell.closePage()
+        }
+    }
+
+    Component {
+        id: settingsPage
+        SettingsScreen {
+            objectName: "settingsPage"
+            onCloseRequested: shell.closePage()
         }
     }
 }

@@ -488,17 +488,6 @@
     </message>
 </context>
 <context>
-    <name>TodayPlaceholderPage</name>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Coming soon</source>
-        <translation>Kommt bald</translation>
-    </message>
-</context>
-<context>
     <name>TodayController</name>
     <message>
         <source>%1 of %2 done</source>

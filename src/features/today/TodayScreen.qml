@@ -15,6 +15,12 @@ Item {
     signal switchToBacklog()
     // The shell opens the task detail for the task.
     signal openTaskRequested(string taskId)
+    // The shell opens these pages and the progress sheet.
+    signal progressRequested()
+    signal duelRequested()
+    signal focusRequested()
+    signal doneRequested()
+    signal settingsRequested()
 
     readonly property alias controller: controller
     readonly property alias capacitySheet: capacitySheet
@@ -36,7 +42,11 @@ Item {
             Layout.fillWidth: true
             controller: controller
             onCapacityClicked: capacitySheet.open()
-            onPlaceholderRequested: title => placeholder.show(title)
+            onProgressRequested: screen.progressRequested()
+            onDuelRequested: screen.duelRequested()
+            onFocusRequested: screen.focusRequested()
+            onDoneRequested: screen.doneRequested()
+            onSettingsRequested: screen.settingsRequested()
         }
 
         Item {
@@ -84,10 +94,6 @@ Item {
     TodayCapacitySheet {
         id: capacitySheet
         providers: Providers
-    }
-
-    TodayPlaceholderPage {
-        id: placeholder
     }
 
     SnackBarHost {

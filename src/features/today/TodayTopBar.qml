@@ -11,8 +11,11 @@ Rectangle {
     required property var controller
 
     signal capacityClicked()
-    // A screen that is not built yet; `title` names it.
-    signal placeholderRequested(string title)
+    signal progressRequested()
+    signal duelRequested()
+    signal focusRequested()
+    signal doneRequested()
+    signal settingsRequested()
 
     implicitHeight: Math.max(Theme.topBarHeight, titles.implicitHeight + 16)
     color: Theme.surface
@@ -76,7 +79,7 @@ Rectangle {
             streak: bar.controller.streak
             totalPoints: bar.controller.totalPoints
             holiday: bar.controller.holiday
-            onClicked: bar.placeholderRequested(qsTr("Your progress"))
+            onClicked: bar.progressRequested()
         }
 
         IconButton {
@@ -85,7 +88,7 @@ Rectangle {
             iconCode: "\ue915" // compare_arrows
             name: qsTr("Where to start?")
             showToolTip: true
-            onClicked: bar.placeholderRequested(name)
+            onClicked: bar.duelRequested()
         }
 
         IconButton {
@@ -93,7 +96,7 @@ Rectangle {
             iconCode: "\ue037" // play_arrow
             name: qsTr("Focus")
             showToolTip: true
-            onClicked: bar.placeholderRequested(name)
+            onClicked: bar.focusRequested()
         }
 
         IconButton {
@@ -101,7 +104,7 @@ Rectangle {
             iconCode: "\ue6b1" // checklist
             name: qsTr("Done")
             showToolTip: true
-            onClicked: bar.placeholderRequested(name)
+            onClicked: bar.doneRequested()
         }
 
         IconButton {
@@ -118,7 +121,7 @@ Rectangle {
             iconCode: "\ue8b8" // settings
             name: qsTr("Settings")
             showToolTip: true
-            onClicked: bar.placeholderRequested(name)
+            onClicked: bar.settingsRequested()
         }
     }
 }

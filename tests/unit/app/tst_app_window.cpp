@@ -67,6 +67,9 @@ private Q_SLOTS:
     void edelIsDarkWithItsSurface();
     void storedEnglishLocaleShowsEnglishTexts_data();
     void storedEnglishLocaleShowsEnglishTexts();
+    void topBarButtonsOpenTheirPages_data();
+    void topBarButtonsOpenTheirPages();
+    void duelHandsOverToFocus();
 };
 
 void TestAppWindow::localModeWithSettingsShowsTheShellOnBacklogWhenTodayIsEmpty()
@@ -134,6 +137,76 @@ void TestAppWindow::storedEnglishLocaleShowsEnglishTexts()
     QTRY_COMPARE(QCoreApplication::translate("NavigationBar", "Today"), todayLabel);
     QTRY_VERIFY(f.find(u"destination0"_s));
     QTRY_COMPARE(f.find(u"destination0"_s)->property("label").toString(), todayLabel);
+}
+
+namespace {
+
+// Two open tasks in today's list, so that the duel button shows.
+void planTwoTasks(AppFixture &f)
+{
+    TaskRepository &tasks = *f.app->providers().taskRepository();
+    for (const QString &title : { u"Write the offer"_s, u"Call the bank"_s })
+        waitForTask(tasks.moveToToday(waitForTask(tasks.createInBacklog({ .title = title }))));
+}
+
+QQuickItem *topPage(AppFixture &f)
+{
+    return f.find(u"taskPages"_s)->property("currentItem").value<QQuickItem *>();
+}
+
+void click(AppFixture &f, QQuickItem *item)
+{
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+}
+
+} // namespace
+
+void TestAppWindow::topBarButtonsOpenTheirPages_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("duel") << u"destination0"_s << u"duelButton"_s << u"duelPage"_s;
+    QTest::newRow("focus") << u"destination0"_s << u"focusButton"_s << u"focusPage"_s;
+    QTest::newRow("done") << u"destination0"_s << u"doneButton"_s << u"donePage"_s;
+    QTest::newRow("settings") << u"destination0"_s << u"settingsButton"_s << u"settingsPage"_s;
+    QTest::newRow("rapid sort") << u"destination1"_s << u"triageButton"_s << u"triagePage"_s;
+    QTest::newRow("goals") << u"destination1"_s << u"goalsButton"_s << u"goalsPage"_s;
+}
+
+void TestAppWindow::topBarButtonsOpenTheirPages()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, button);
+    QFETCH(QString, page);
+    AppFixture f(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    planTwoTasks(f);
+    QTRY_VERIFY(f.find(tab));
+    click(f, f.find(tab));
+    QTRY_VERIFY(f.find(button) && f.find(button)->isVisible());
+    click(f, f.find(button));
+    QTRY_VERIFY(topPage(f));
+    QCOMPARE(topPage(f)->objectName(), page);
+    QTRY_VERIFY(f.find(u"taskPages"_s)->hasActiveFocus() || topPage(f)->hasActiveFocus()
+        || f.window()->activeFocusItem() && topPage(f)->isAncestorOf(f.window()->activeFocusItem()));
+    QTest::keyClick(f.window(), Qt::Key_Escape);
+    QTRY_COMPARE(f.find(u"taskPages"_s)->property("depth").toInt(), 0);
+}
+
+void TestAppWindow::duelHandsOverToFocus()
+{
+    AppFixture f(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    planTwoTasks(f);
+    QTRY_VERIFY(f.find(u"destination0"_s));
+    click(f, f.find(u"destination0"_s));
+    QTRY_VERIFY(f.find(u"duelButton"_s) && f.find(u"duelButton"_s)->isVisible());
+    click(f, f.find(u"duelButton"_s));
+    QTRY_VERIFY(topPage(f) && topPage(f)->objectName() == u"duelPage"_s);
+    QMetaObject::invokeMethod(topPage(f), "focusRequested");
+    QTRY_COMPARE(topPage(f)->objectName(), u"focusPage"_s);
+    QCOMPARE(f.find(u"taskPages"_s)->property("depth").toInt(), 1);
 }
 
 QTEST_MAIN(TestAppWindow)
