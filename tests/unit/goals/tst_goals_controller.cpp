@@ -155,7 +155,7 @@ private Q_SLOTS:
 
         f.controller.setAssigningGoalId(y);
         QCOMPARE(f.controller.assigningGoalName(), u"Y"_s);
-        QCOMPARE(f.controller.assignableProjects().size(), 2);
+        QTRY_COMPARE(f.controller.assignableProjects().size(), 2); // the second project may still be on its way
         QCOMPARE(f.assignable(project).value(u"assigned"_s), false);
         QCOMPARE(f.assignable(project).value(u"otherGoal"_s), true);
 
