@@ -18,7 +18,7 @@ QCoro::Task<void> updateRow(AppDatabase *database, const TableSpec &table, QStri
 std::unique_ptr<LiveQuery<QList<Goal>>> watchGoals(AppDatabase *database, QString sql)
 {
     return std::make_unique<LiveQuery<QList<Goal>>>(
-        database, [sql = std::move(sql)](SqlConnection &c) { return recordsFromRows<Goal>(c.select(sql)); });
+        database, [sql = std::move(sql)](SqlConnection &c) { return selectRecords<Goal>(c, sql); });
 }
 
 } // namespace

@@ -21,7 +21,7 @@ QCoro::Task<QString> ProjectRepository::create(QString name)
 std::unique_ptr<LiveQuery<QList<Project>>> ProjectRepository::watchActive() const
 {
     return std::make_unique<LiveQuery<QList<Project>>>(m_database, [](SqlConnection &c) {
-        return recordsFromRows<Project>(c.select(
-            u"SELECT * FROM projects WHERE archived = 0 AND deleted_at IS NULL ORDER BY name COLLATE BINARY, rowid"_s));
+        return selectRecords<Project>(c,
+            u"SELECT * FROM projects WHERE archived = 0 AND deleted_at IS NULL ORDER BY name COLLATE BINARY, rowid"_s);
     });
 }

@@ -64,9 +64,9 @@ QCoro::Task<void> SubtaskRepository::softDelete(QString subtaskId)
 std::unique_ptr<LiveQuery<QList<Subtask>>> SubtaskRepository::watchForTask(QString taskId) const
 {
     return std::make_unique<LiveQuery<QList<Subtask>>>(m_database, [taskId](SqlConnection &c) {
-        return recordsFromRows<Subtask>(
-            c.select(u"SELECT * FROM subtasks WHERE task_id = ? AND deleted_at IS NULL "
-                     u"ORDER BY position, created_at, rowid"_s,
-                { taskId }));
+        return selectRecords<Subtask>(c,
+            u"SELECT * FROM subtasks WHERE task_id = ? AND deleted_at IS NULL "
+            u"ORDER BY position, created_at, rowid"_s,
+            { taskId });
     });
 }

@@ -88,8 +88,8 @@ QCoro::Task<std::optional<UnplannedReport>> TaskEventRepository::unplannedFor(QD
 std::unique_ptr<LiveQuery<QList<TaskEvent>>> TaskEventRepository::watchForTask(QString taskId) const
 {
     return std::make_unique<LiveQuery<QList<TaskEvent>>>(m_database, [taskId](SqlConnection &c) {
-        return recordsFromRows<TaskEvent>(c.select(
-            u"SELECT * FROM task_events WHERE task_id = ? ORDER BY created_at, rowid"_s, { taskId }));
+        return selectRecords<TaskEvent>(
+            c, u"SELECT * FROM task_events WHERE task_id = ? ORDER BY created_at, rowid"_s, { taskId });
     });
 }
 
@@ -98,16 +98,16 @@ std::unique_ptr<LiveQuery<QSet<QDate>>> TaskEventRepository::watchDisruptedDays(
     return std::make_unique<LiveQuery<QSet<QDate>>>(m_database, [](SqlConnection &c) {
         // Only the columns the rule looks at: the log grows without bound.
         QList<TaskEvent> reports;
-        for (const SqlRow &row : c.select(u"SELECT body, day_date, created_at FROM task_events WHERE type = "
-                                          u"'unplannedTime' ORDER BY created_at, rowid"_s)) {
-            const RowReader r(row);
-            TaskEvent report;
-            report.type = TaskEventType::UnplannedTime;
-            report.body = r.text(u"body");
-            report.dayDate = r.optDateTime(u"day_date");
-            report.createdAt = r.dateTime(u"created_at");
-            reports.append(std::move(report));
-        }
+        c.forEachRow(u"SELECT body, day_date, created_at FROM task_events WHERE type = "
+                     u"'unplannedTime' ORDER BY created_at, rowid"_s,
+            {}, [&reports](const RowReader &r) {
+                TaskEvent report;
+                report.type = TaskEventType::UnplannedTime;
+                report.body = r.text(u"body");
+                report.dayDate = r.optDateTime(u"day_date");
+                report.createdAt = r.dateTime(u"created_at");
+                reports.append(std::move(report));
+            });
         return disruptedDays(reports);
     });
 }

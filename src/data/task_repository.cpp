@@ -200,9 +200,9 @@ QCoro::Task<void> TaskRepository::setBacklogPosition(QString taskId, double posi
 QCoro::Task<void> TaskRepository::applyPriorityOrderToBacklog()
 {
     auto work = [now = m_clock.now()](SqlConnection &c) {
-        const QList<Task> backlog = recordsFromRows<Task>(c.select(
+        const QList<Task> backlog = selectRecords<Task>(c,
             u"SELECT * FROM tasks WHERE status = 'backlog' AND deleted_at IS NULL ORDER BY backlog_position, "
-            u"created_at, rowid"_s));
+            u"created_at, rowid"_s);
         const QList<Task> sorted = sortedByPriority(backlog);
         for (qsizetype i = 0; i < sorted.size(); ++i) {
             TaskRows::update(c, sorted[i].id,

@@ -17,7 +17,7 @@ std::unique_ptr<LiveQuery<QList<Task>>> watchTasks(
     AppDatabase *database, QString sql, QVariantList params = {})
 {
     return watch<QList<Task>>(database, [sql = std::move(sql), params = std::move(params)](SqlConnection &c) {
-        return recordsFromRows<Task>(c.select(sql, params));
+        return selectRecords<Task>(c, sql, params);
     });
 }
 
@@ -63,11 +63,8 @@ std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchDone() const
 
 std::unique_ptr<LiveQuery<std::optional<Task>>> TaskRepository::watchTask(QString taskId) const
 {
-    return watch<std::optional<Task>>(m_database, [taskId](SqlConnection &c) -> std::optional<Task> {
-        const QList<SqlRow> rows = c.select(u"SELECT * FROM tasks WHERE id = ?"_s, { taskId });
-        if (rows.isEmpty())
-            return std::nullopt;
-        return recordFromRow<Task>(rows.first());
+    return watch<std::optional<Task>>(m_database, [taskId](SqlConnection &c) {
+        return selectFirstRecord<Task>(c, u"SELECT * FROM tasks WHERE id = ?"_s, { taskId });
     });
 }
 
@@ -75,13 +72,12 @@ std::unique_ptr<LiveQuery<QList<DurationSample>>> TaskRepository::watchDurationS
 {
     return watch<QList<DurationSample>>(m_database, [](SqlConnection &c) {
         QList<DurationSample> samples;
-        for (const SqlRow &row :
-            c.select(u"SELECT title, actual_minutes, estimated_minutes FROM tasks WHERE "
-                     u"actual_minutes IS NOT NULL AND deleted_at IS NULL ORDER BY rowid"_s)) {
-            const RowReader r(row);
-            samples.append(
-                { r.text(u"title"), r.integer(u"actual_minutes"), r.optInteger(u"estimated_minutes") });
-        }
+        c.forEachRow(u"SELECT title, actual_minutes, estimated_minutes FROM tasks WHERE "
+                     u"actual_minutes IS NOT NULL AND deleted_at IS NULL ORDER BY rowid"_s,
+            {}, [&samples](const RowReader &r) {
+                samples.append(
+                    { r.text(u"title"), r.integer(u"actual_minutes"), r.optInteger(u"estimated_minutes") });
+            });
         return samples;
     });
 }
@@ -90,11 +86,8 @@ std::unique_ptr<LiveQuery<QList<ProjectDay>>> TaskRepository::watchProjectDays()
 {
     return watch<QList<ProjectDay>>(m_database, [](SqlConnection &c) {
         QList<ProjectDay> days;
-        for (const SqlRow &row :
-            c.select(u"SELECT day_date, project_id FROM tasks WHERE "_s + s_planned + u" ORDER BY rowid"_s)) {
-            const RowReader r(row);
-            days.append({ r.dateTime(u"day_date"), r.optText(u"project_id") });
-        }
+        c.forEachRow(u"SELECT day_date, project_id FROM tasks WHERE "_s + s_planned + u" ORDER BY rowid"_s, {},
+            [&days](const RowReader &r) { days.append({ r.dateTime(u"day_date"), r.optText(u"project_id") }); });
         return days;
     });
 }
@@ -103,15 +96,14 @@ std::unique_ptr<LiveQuery<QList<TaskOutcome>>> TaskRepository::watchDayTaskOutco
 {
     return watch<QList<TaskOutcome>>(m_database, [](SqlConnection &c) {
         QList<TaskOutcome> outcomes;
-        for (const SqlRow &row :
-            c.select(u"SELECT day_date, status, done_at, day_position, important, urgent FROM "
+        c.forEachRow(u"SELECT day_date, status, done_at, day_position, important, urgent FROM "
                      u"tasks WHERE "_s
-                + s_planned + u" ORDER BY rowid"_s)) {
-            const RowReader r(row);
-            outcomes.append({ r.dateTime(u"day_date"), r.enumValue<TaskStatus>(u"status") == TaskStatus::Done,
-                r.optDateTime(u"done_at"), r.optReal(u"day_position"), r.boolean(u"important"),
-                r.boolean(u"urgent") });
-        }
+                + s_planned + u" ORDER BY rowid"_s,
+            {}, [&outcomes](const RowReader &r) {
+                outcomes.append({ r.dateTime(u"day_date"),
+                    r.enumValue<TaskStatus>(u"status") == TaskStatus::Done, r.optDateTime(u"done_at"),
+                    r.optReal(u"day_position"), r.boolean(u"important"), r.boolean(u"urgent") });
+            });
         return outcomes;
     });
 }

@@ -13,10 +13,7 @@ namespace TaskRows {
 
 std::optional<Task> read(SqlConnection &connection, const QString &taskId)
 {
-    const QList<SqlRow> rows = connection.select(u"SELECT * FROM tasks WHERE id = ?"_s, { taskId });
-    if (rows.isEmpty())
-        return std::nullopt;
-    return recordFromRow<Task>(rows.first());
+    return selectFirstRecord<Task>(connection, u"SELECT * FROM tasks WHERE id = ?"_s, { taskId });
 }
 
 int update(SqlConnection &connection, const QString &taskId, const RowValues &values)
@@ -26,13 +23,13 @@ int update(SqlConnection &connection, const QString &taskId, const RowValues &va
 
 std::optional<Task> successorOf(SqlConnection &connection, const QString &taskId)
 {
-    const QList<SqlRow> rows = connection.select(
+    const QList<Task> rounds = selectRecords<Task>(connection,
         u"SELECT * FROM tasks WHERE recurrence_parent = ? AND deleted_at IS NULL LIMIT 2"_s, { taskId });
-    if (rows.size() > 1)
+    if (rounds.size() > 1)
         throw StoreError(u"Task %1 has more than one next round"_s.arg(taskId));
-    if (rows.isEmpty())
+    if (rounds.isEmpty())
         return std::nullopt;
-    return recordFromRow<Task>(rows.first());
+    return rounds.first();
 }
 
 namespace {

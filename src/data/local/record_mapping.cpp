@@ -33,9 +33,8 @@ template<>
 const TableSpec &tableOf<AiEvent>() { return Tables::aiEvents(); }
 
 template<>
-Profile recordFromRow<Profile>(const SqlRow &row)
+Profile recordFrom<Profile>(const RowReader &r)
 {
-    const RowReader r(row);
     return { r.text(u"user_id"), r.optText(u"display_name"), r.optText(u"locale"), r.optText(u"referral_code"),
              r.optText(u"referred_by"), r.dateTime(u"created_at"), r.dateTime(u"updated_at") };
 }
@@ -51,9 +50,8 @@ RowValues recordValues<Profile>(const Profile &p)
 }
 
 template<>
-Setting recordFromRow<Setting>(const SqlRow &row)
+Setting recordFrom<Setting>(const RowReader &r)
 {
-    const RowReader r(row);
     Setting s;
     s.userId = r.text(u"user_id");
     s.dailyLimit = r.integer(u"daily_limit");
@@ -101,9 +99,8 @@ RowValues recordValues<Setting>(const Setting &s)
 }
 
 template<>
-Goal recordFromRow<Goal>(const SqlRow &row)
+Goal recordFrom<Goal>(const RowReader &r)
 {
-    const RowReader r(row);
     return { r.text(u"id"),
              r.text(u"user_id"),
              r.text(u"name"),
@@ -128,9 +125,8 @@ RowValues recordValues<Goal>(const Goal &g)
 }
 
 template<>
-Project recordFromRow<Project>(const SqlRow &row)
+Project recordFrom<Project>(const RowReader &r)
 {
-    const RowReader r(row);
     return { r.text(u"id"),           r.text(u"user_id"),         r.text(u"name"),
              r.optText(u"color"),     r.boolean(u"archived"),     r.optText(u"goal_id"),
              r.dateTime(u"created_at"), r.dateTime(u"updated_at"), r.optDateTime(u"deleted_at") };
@@ -147,9 +143,8 @@ RowValues recordValues<Project>(const Project &p)
 }
 
 template<>
-Task recordFromRow<Task>(const SqlRow &row)
+Task recordFrom<Task>(const RowReader &r)
 {
-    const RowReader r(row);
     Task t;
     t.id = r.text(u"id");
     t.userId = r.text(u"user_id");
@@ -195,9 +190,8 @@ RowValues recordValues<Task>(const Task &t)
 }
 
 template<>
-Subtask recordFromRow<Subtask>(const SqlRow &row)
+Subtask recordFrom<Subtask>(const RowReader &r)
 {
-    const RowReader r(row);
     return { r.text(u"id"),         r.text(u"task_id"),          r.text(u"title"),
              r.boolean(u"done"),    r.optReal(u"position"),      r.dateTime(u"created_at"),
              r.dateTime(u"updated_at"), r.optDateTime(u"deleted_at") };
@@ -214,9 +208,8 @@ RowValues recordValues<Subtask>(const Subtask &s)
 }
 
 template<>
-TaskEvent recordFromRow<TaskEvent>(const SqlRow &row)
+TaskEvent recordFrom<TaskEvent>(const RowReader &r)
 {
-    const RowReader r(row);
     return { r.text(u"id"),     r.optText(u"task_id"),     r.text(u"user_id"),       r.enumValue<TaskEventType>(u"type"),
              r.text(u"body"),   r.optDateTime(u"day_date"), r.dateTime(u"created_at") };
 }
@@ -231,9 +224,8 @@ RowValues recordValues<TaskEvent>(const TaskEvent &e)
 }
 
 template<>
-CompassEntry recordFromRow<CompassEntry>(const SqlRow &row)
+CompassEntry recordFrom<CompassEntry>(const RowReader &r)
 {
-    const RowReader r(row);
     CompassEntry c;
     c.id = r.text(u"id");
     c.userId = r.text(u"user_id");
@@ -266,9 +258,8 @@ RowValues recordValues<CompassEntry>(const CompassEntry &c)
 }
 
 template<>
-CompassLink recordFromRow<CompassLink>(const SqlRow &row)
+CompassLink recordFrom<CompassLink>(const RowReader &r)
 {
-    const RowReader r(row);
     return { r.text(u"id"),
              r.text(u"user_id"),
              r.text(u"from_id"),
@@ -290,9 +281,8 @@ RowValues recordValues<CompassLink>(const CompassLink &l)
 }
 
 template<>
-CompassEvent recordFromRow<CompassEvent>(const SqlRow &row)
+CompassEvent recordFrom<CompassEvent>(const RowReader &r)
 {
-    const RowReader r(row);
     return { r.text(u"id"),
              r.text(u"user_id"),
              r.optText(u"session_id"),
@@ -313,9 +303,8 @@ RowValues recordValues<CompassEvent>(const CompassEvent &e)
 }
 
 template<>
-CompassSnapshot recordFromRow<CompassSnapshot>(const SqlRow &row)
+CompassSnapshot recordFrom<CompassSnapshot>(const RowReader &r)
 {
-    const RowReader r(row);
     return { r.text(u"id"),        r.text(u"user_id"),       r.optText(u"session_id"),
              r.text(u"payload"),   r.dateTime(u"taken_at"),  r.dateTime(u"created_at") };
 }
@@ -330,9 +319,8 @@ RowValues recordValues<CompassSnapshot>(const CompassSnapshot &s)
 }
 
 template<>
-AiSession recordFromRow<AiSession>(const SqlRow &row)
+AiSession recordFrom<AiSession>(const RowReader &r)
 {
-    const RowReader r(row);
     AiSession s;
     s.id = r.text(u"id");
     s.userId = r.text(u"user_id");
@@ -365,9 +353,8 @@ RowValues recordValues<AiSession>(const AiSession &s)
 }
 
 template<>
-AiEvent recordFromRow<AiEvent>(const SqlRow &row)
+AiEvent recordFrom<AiEvent>(const RowReader &r)
 {
-    const RowReader r(row);
     return { r.text(u"id"),
              r.text(u"user_id"),
              r.optText(u"session_id"),

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/local/row_reader.h"
 #include "data/local/row_values.h"
+#include "data/local/sql_connection.h"
 #include "data/local/sql_row.h"
 #include "data/local/table_schema.h"
 #include "domain/records.h"
@@ -8,9 +10,15 @@
 #include <QList>
 
 // The typed mapping between stored rows and record values, one pair per table.
-// recordFromRow throws StoreError for a row that does not fit (an unknown enumeration name).
+// recordFrom throws StoreError for a row that does not fit (an unknown enumeration name).
 template<typename R>
-R recordFromRow(const SqlRow &row);
+R recordFrom(const RowReader &row);
+
+template<typename R>
+R recordFromRow(const SqlRow &row)
+{
+    return recordFrom<R>(RowReader(row));
+}
 
 // Every column of the record, for whole-row writes.
 template<typename R>
@@ -28,4 +36,25 @@ QList<R> recordsFromRows(const QList<SqlRow> &rows)
     for (const SqlRow &row : rows)
         records.append(recordFromRow<R>(row));
     return records;
+}
+
+// Runs a query and maps its rows straight from the statement, in the order it yields them.
+template<typename R>
+QList<R> selectRecords(SqlConnection &connection, const QString &sql, const QVariantList &params = {})
+{
+    QList<R> records;
+    connection.forEachRow(sql, params, [&records](const RowReader &row) { records.append(recordFrom<R>(row)); });
+    return records;
+}
+
+// The first row of a query as a record, or nothing for an empty result.
+template<typename R>
+std::optional<R> selectFirstRecord(SqlConnection &connection, const QString &sql, const QVariantList &params = {})
+{
+    std::optional<R> record;
+    connection.forEachRow(sql, params, [&record](const RowReader &row) {
+        if (!record)
+            record = recordFrom<R>(row);
+    });
+    return record;
 }

@@ -5,16 +5,32 @@
 #include "domain/enums.h"
 
 #include <QDateTime>
+#include <QVarLengthArray>
 
 #include <optional>
 
+struct sqlite3_stmt;
+
+class ResultColumns;
+
 // Typed access to one stored row. Every getter throws StoreError for a value that cannot be
-// what the column holds — above all an enumeration name that is not in the list.
+// what the column holds — above all an enumeration name that is not in the list — and for a
+// column the result does not have.
+//
+// It reads either a materialised SqlRow or, without any intermediate copy, the current row of a
+// stepping statement (see SqlConnection::forEachRow); both read every value the same way.
 class RowReader
 {
 public:
     explicit RowReader(const SqlRow &row)
-        : m_row(row)
+        : m_row(&row)
+    {
+    }
+
+    // The current row of `stmt`; `columns` describes its result and outlives the reader.
+    RowReader(sqlite3_stmt *stmt, ResultColumns &columns)
+        : m_stmt(stmt)
+        , m_columns(&columns)
     {
     }
 
@@ -31,23 +47,68 @@ public:
     template<typename E>
     E enumValue(QStringView column) const
     {
-        const QString name = text(column);
-        const std::optional<E> value = enumFromName<E>(name);
+        const int index = nonNullIndex(column);
+        char16_t buffer[64];
+        const std::optional<QStringView> name = asciiText(index, buffer, std::size(buffer));
+        const std::optional<E> value = enumFromName<E>(name ? *name : QStringView(textAt(index)));
         if (!value)
-            throw StoreError(QStringLiteral("Unknown value \"%1\" in column %2").arg(name, column));
+            throw StoreError(QStringLiteral("Unknown value \"%1\" in column %2").arg(textAt(index), column));
         return *value;
     }
 
     template<typename E>
     std::optional<E> optEnum(QStringView column) const
     {
-        if (m_row.value(column).isNull())
+        if (isNull(indexOf(column)))
             return std::nullopt;
         return enumValue<E>(column);
     }
 
 private:
-    const QVariant &nonNull(QStringView column) const;
+    int indexOf(QStringView column) const;
+    int nonNullIndex(QStringView column) const;
+    bool isNull(int index) const;
+    qint64 integerAt(int index) const;
+    double realAt(int index) const;
+    QString textAt(int index) const;
+    QDateTime dateTimeAt(int index) const;
+    // A short ASCII text cell widened into `buffer` without allocating; nothing for any other cell.
+    std::optional<QStringView> asciiText(int index, char16_t *buffer, qsizetype capacity) const;
 
-    const SqlRow &m_row;
+    const SqlRow *m_row = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    ResultColumns *m_columns = nullptr;
+    // How many columns this reader has looked up so far: a mapping asks for its columns in the
+    // same sequence on every row, so the n-th lookup of one row usually matches that of the last.
+    mutable int m_lookups = 0;
+};
+
+// What the direct reader keeps across the rows of one result: the column names, the index
+// each lookup resolved to, and the last string and date-time read per column, which the next
+// row shares when it holds the same value (user ids, statuses and days repeat a lot).
+class ResultColumns
+{
+public:
+    explicit ResultColumns(sqlite3_stmt *stmt);
+
+private:
+    friend class RowReader;
+
+    struct Lookup
+    {
+        const QChar *name = nullptr;
+        qsizetype size = 0;
+        int index = -1;
+    };
+    struct Cache
+    {
+        QString text;
+        bool hasText = false;
+        qint64 seconds = 0;
+        QDateTime dateTime;
+    };
+
+    QStringList m_names;
+    QVarLengthArray<Lookup, 32> m_lookups;
+    QVarLengthArray<Cache, 32> m_cache;
 };

@@ -1,8 +1,11 @@
 #include "sql_connection.h"
 
+#include "data/local/row_reader.h"
+#include "data/local/sql_cell.h"
 #include "data/local/store_error.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -18,26 +21,6 @@ QString fromUtf8(const char *text)
 bool isInternalTable(const char *name)
 {
     return !name || qstrncmp(name, "sqlite_", 7) == 0;
-}
-
-QVariant columnValue(sqlite3_stmt *stmt, int index)
-{
-    switch (sqlite3_column_type(stmt, index)) {
-    case SQLITE_INTEGER:
-        return QVariant::fromValue(qint64(sqlite3_column_int64(stmt, index)));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, index);
-    case SQLITE_TEXT: {
-        const auto *data = static_cast<const char16_t *>(sqlite3_column_text16(stmt, index));
-        return QString::fromUtf16(data, sqlite3_column_bytes16(stmt, index) / 2);
-    }
-    case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, index));
-        return QByteArray(data, sqlite3_column_bytes(stmt, index));
-    }
-    default:
-        return {};
-    }
 }
 
 } // namespace
@@ -65,8 +48,8 @@ SqlConnection::SqlConnection(sqlite3 *db)
 
 SqlConnection::~SqlConnection()
 {
-    for (const Statement &s : std::as_const(m_statements))
-        sqlite3_finalize(s.stmt);
+    for (const auto &s : std::as_const(m_statements))
+        sqlite3_finalize(s->stmt);
     sqlite3_close(m_db);
 }
 
@@ -99,19 +82,19 @@ SqlConnection::Statement &SqlConnection::prepare(const QString &sql)
 {
     auto it = m_statements.find(sql);
     if (it != m_statements.end())
-        return *it;
+        return **it;
     m_authReads.clear();
     m_authWrites.clear();
-    Statement statement;
+    auto statement = std::make_shared<Statement>();
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement.stmt,
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement->stmt,
                            nullptr)
         != SQLITE_OK) {
         fail(u"Cannot prepare \""_s + sql + u'"');
     }
-    statement.reads = std::exchange(m_authReads, {});
-    statement.writes = std::exchange(m_authWrites, {});
-    return *m_statements.insert(sql, statement);
+    statement->reads = std::exchange(m_authReads, {});
+    statement->writes = std::exchange(m_authWrites, {});
+    return **m_statements.insert(sql, statement);
 }
 
 void SqlConnection::bind(sqlite3_stmt *stmt, const QVariantList &params)
@@ -171,63 +154,85 @@ void SqlConnection::recordWrites(const Statement &statement)
         m_committedWrites.unite(statement.writes);
 }
 
-int SqlConnection::execute(const QString &sql, const QVariantList &params)
+int SqlConnection::run(const QString &sql, const QVariantList &params,
+                       const std::function<void(sqlite3_stmt *)> &onRow)
 {
     Statement &statement = prepare(sql);
+    if (statement.running)
+        throw StoreError(u"The statement \""_s + sql + u"\" is already running"_s);
     sqlite3_stmt *stmt = statement.stmt;
     bind(stmt, params);
-    int rc = sqlite3_step(stmt);
-    while (rc == SQLITE_ROW)
-        rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) {
-        const QString message = fromUtf8(sqlite3_errmsg(m_db));
+    statement.running = true;
+    // Runs on every way out: a statement left mid-step would keep its read transaction open.
+    auto finish = qScopeGuard([&] {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        throw StoreError(message);
+        statement.running = false;
+    });
+    int rc = SQLITE_OK;
+    try {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (onRow)
+                onRow(stmt);
+        }
+    } catch (...) {
+        // The rows so far were read: a watcher of a result that failed to map still hears of
+        // the tables it depends on.
+        recordWrites(statement);
+        if (m_capturing)
+            m_capturedReads.unite(statement.reads);
+        throw;
     }
+    if (rc != SQLITE_DONE)
+        throw StoreError(fromUtf8(sqlite3_errmsg(m_db)));
     const int changes = statement.writes.isEmpty() ? 0 : sqlite3_changes(m_db);
     recordWrites(statement);
     if (m_capturing)
         m_capturedReads.unite(statement.reads);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
     return changes;
+}
+
+int SqlConnection::execute(const QString &sql, const QVariantList &params)
+{
+    return run(sql, params, {});
 }
 
 QList<SqlRow> SqlConnection::select(const QString &sql, const QVariantList &params)
 {
-    Statement &statement = prepare(sql);
-    sqlite3_stmt *stmt = statement.stmt;
-    bind(stmt, params);
-    const int columns = sqlite3_column_count(stmt);
-    auto names = QSharedPointer<QStringList>::create();
-    for (int c = 0; c < columns; ++c)
-        names->append(fromUtf8(sqlite3_column_name(stmt, c)));
     QList<SqlRow> rows;
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    QSharedPointer<QStringList> names;
+    run(sql, params, [&](sqlite3_stmt *stmt) {
+        const int columns = sqlite3_column_count(stmt);
+        if (!names) {
+            names = QSharedPointer<QStringList>::create();
+            for (int c = 0; c < columns; ++c)
+                names->append(fromUtf8(sqlite3_column_name(stmt, c)));
+        }
         QVariantList values;
         values.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            values.append(columnValue(stmt, c));
+            values.append(SqlCell::value(stmt, c));
         rows.append(SqlRow(names, std::move(values)));
-    }
-    const QString message = rc == SQLITE_DONE ? QString() : fromUtf8(sqlite3_errmsg(m_db));
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE)
-        throw StoreError(message);
-    recordWrites(statement);
-    if (m_capturing)
-        m_capturedReads.unite(statement.reads);
+    });
     return rows;
+}
+
+void SqlConnection::forEachRow(const QString &sql, const QVariantList &params,
+                               const std::function<void(const RowReader &)> &visitor)
+{
+    std::optional<ResultColumns> columns;
+    run(sql, params, [&](sqlite3_stmt *stmt) {
+        if (!columns)
+            columns.emplace(stmt);
+        visitor(RowReader(stmt, *columns));
+    });
 }
 
 void SqlConnection::executeScript(const QString &sql)
 {
     // Schema changes invalidate cached statements' table sets; start afresh.
-    for (const Statement &s : std::as_const(m_statements))
-        sqlite3_finalize(s.stmt);
+    for (const auto &s : std::as_const(m_statements))
+        sqlite3_finalize(s->stmt);
     m_statements.clear();
     char *error = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {

@@ -7,10 +7,13 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+class RowReader;
 
 // The store's one SQLite connection. Lives on, and is used only from, the store's worker thread.
 //
@@ -30,6 +33,11 @@ public:
     // Runs one statement with bound parameters; yields the number of rows it changed.
     int execute(const QString &sql, const QVariantList &params = {});
     QList<SqlRow> select(const QString &sql, const QVariantList &params = {});
+    // Like select, but hands each row to `visitor` as it is stepped, without copying it first.
+    // The reader is valid only during the call. The visitor must not run statements on this
+    // connection; an exception it throws stops the statement and propagates.
+    void forEachRow(const QString &sql, const QVariantList &params,
+                    const std::function<void(const RowReader &)> &visitor);
     // Runs SQL text without parameters, possibly several statements (schema work, pragmas).
     void executeScript(const QString &sql);
 
@@ -73,10 +81,14 @@ private:
         sqlite3_stmt *stmt = nullptr;
         QSet<QString> reads;
         QSet<QString> writes;
+        bool running = false;
     };
 
     explicit SqlConnection(sqlite3 *db);
     Statement &prepare(const QString &sql);
+    // Prepares (or reuses), binds and steps one statement, calling `onRow` for every row; then
+    // records its writes and reads. Yields the number of rows a write changed.
+    int run(const QString &sql, const QVariantList &params, const std::function<void(sqlite3_stmt *)> &onRow);
     void bind(sqlite3_stmt *stmt, const QVariantList &params);
     [[noreturn]] void fail(const QString &context) const;
     void recordWrites(const Statement &statement);
@@ -86,7 +98,8 @@ private:
     static int authorize(void *self, int action, const char *a, const char *b, const char *, const char *);
 
     sqlite3 *m_db = nullptr;
-    QHash<QString, Statement> m_statements;
+    // Held by pointer so that a statement stays put while the cache grows.
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
     QSet<QString> m_authReads;
     QSet<QString> m_authWrites;
     QSet<QString> m_pendingWrites;

@@ -250,11 +250,13 @@ namespace {
 template<typename R>
 bool roundTrips(StoreFixture &store, const R &record)
 {
-    const R back = store.write([record](SqlConnection &c) {
+    // Through both row paths: the copied SqlRow and the direct read of the stepping statement.
+    const auto [copied, direct] = store.write([record](SqlConnection &c) {
         TableWriter::insertOrReplace(c, tableOf<R>(), recordValues(record));
-        return recordFromRow<R>(c.select(u"SELECT * FROM "_s + tableOf<R>().name).first());
+        const QString sql = u"SELECT * FROM "_s + tableOf<R>().name;
+        return std::pair(recordFromRow<R>(c.select(sql).first()), selectRecords<R>(c, sql));
     });
-    return back == record;
+    return copied == record && direct == QList<R> { record };
 }
 
 } // namespace
