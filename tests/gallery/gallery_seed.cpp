@@ -59,6 +59,7 @@ void seedGalleryStore(Providers &providers, bool english, const std::function<vo
     const QList<Planned> today {
         { { u"Pack the kitchen boxes"_s, u"Küchenkisten packen"_s }, move, 60, true, false },
         { { u"Call the removal company"_s, u"Umzugsfirma anrufen"_s }, move, 30, true, true },
+        { { u"Transfer the deposit"_s, u"Kaution überweisen"_s }, move, 15, true, true },
         { { u"Order the new internet contract"_s, u"Neuen Internetvertrag bestellen"_s }, move, 30, false, true },
         { { u"Book the van for Saturday"_s, u"Transporter für Samstag buchen"_s }, move, 30, false, false },
         { { u"Reply to Jana's e-mail"_s, u"Janas Mail beantworten"_s }, work, 15, false, false },

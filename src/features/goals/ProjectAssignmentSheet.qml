@@ -28,6 +28,7 @@ BottomSheet {
     }
 
     AppText {
+        id: noProjects
         objectName: "noProjects"
         visible: sheet.projects.length === 0
         width: parent.width
@@ -43,7 +44,9 @@ BottomSheet {
             id: projectRow
             required property var modelData
             objectName: "projectRow_" + modelData.name
-            width: heading.width
+            width: noProjects.width
+            // Shown by the content item; without a text the style would centre the box.
+            text: modelData.name
             checked: modelData.assigned
             leftPadding: 0
             onToggled: {
@@ -66,6 +69,7 @@ BottomSheet {
                     color: Theme.onSurfaceVariant
                     font.pixelSize: Theme.bodySmallSize
                     Layout.fillWidth: true
+                    Layout.rightMargin: projectRow.indicator.width + 8
                 }
             }
         }

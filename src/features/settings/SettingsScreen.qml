@@ -15,6 +15,7 @@ Page {
     id: screen
 
     readonly property alias controller: settings
+    readonly property alias scroller: scroller
 
     // Asks whoever shows the screen to close it.
     signal closeRequested()
