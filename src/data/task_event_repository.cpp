@@ -101,6 +101,8 @@ std::unique_ptr<LiveQuery<QSet<QDate>>> TaskEventRepository::watchDisruptedDays(
         c.forEachRow(u"SELECT body, day_date, created_at FROM task_events WHERE type = "
                      u"'unplannedTime' ORDER BY created_at, rowid"_s,
             {}, [&reports](const RowReader &r) {
+                if (reports.isEmpty())
+                    reports.reserve(r.rowCountHint());
                 TaskEvent report;
                 report.type = TaskEventType::UnplannedTime;
                 report.body = r.text(u"body");

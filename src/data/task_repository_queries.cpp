@@ -75,6 +75,8 @@ std::unique_ptr<LiveQuery<QList<DurationSample>>> TaskRepository::watchDurationS
         c.forEachRow(u"SELECT title, actual_minutes, estimated_minutes FROM tasks WHERE "
                      u"actual_minutes IS NOT NULL AND deleted_at IS NULL ORDER BY rowid"_s,
             {}, [&samples](const RowReader &r) {
+                if (samples.isEmpty())
+                    samples.reserve(r.rowCountHint());
                 samples.append(
                     { r.text(u"title"), r.integer(u"actual_minutes"), r.optInteger(u"estimated_minutes") });
             });
@@ -87,7 +89,11 @@ std::unique_ptr<LiveQuery<QList<ProjectDay>>> TaskRepository::watchProjectDays()
     return watch<QList<ProjectDay>>(m_database, [](SqlConnection &c) {
         QList<ProjectDay> days;
         c.forEachRow(u"SELECT day_date, project_id FROM tasks WHERE "_s + s_planned + u" ORDER BY rowid"_s, {},
-            [&days](const RowReader &r) { days.append({ r.dateTime(u"day_date"), r.optText(u"project_id") }); });
+            [&days](const RowReader &r) {
+                if (days.isEmpty())
+                    days.reserve(r.rowCountHint());
+                days.append({ r.dateTime(u"day_date"), r.optText(u"project_id") });
+            });
         return days;
     });
 }
@@ -100,6 +106,8 @@ std::unique_ptr<LiveQuery<QList<TaskOutcome>>> TaskRepository::watchDayTaskOutco
                      u"tasks WHERE "_s
                 + s_planned + u" ORDER BY rowid"_s,
             {}, [&outcomes](const RowReader &r) {
+                if (outcomes.isEmpty())
+                    outcomes.reserve(r.rowCountHint());
                 outcomes.append({ r.dateTime(u"day_date"),
                     r.enumValue<TaskStatus>(u"status") == TaskStatus::Done, r.optDateTime(u"done_at"),
                     r.optReal(u"day_position"), r.boolean(u"important"), r.boolean(u"urgent") });

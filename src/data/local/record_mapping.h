@@ -43,7 +43,11 @@ template<typename R>
 QList<R> selectRecords(SqlConnection &connection, const QString &sql, const QVariantList &params = {})
 {
     QList<R> records;
-    connection.forEachRow(sql, params, [&records](const RowReader &row) { records.append(recordFrom<R>(row)); });
+    connection.forEachRow(sql, params, [&records](const RowReader &row) {
+        if (records.isEmpty())
+            records.reserve(row.rowCountHint());
+        records.append(recordFrom<R>(row));
+    });
     return records;
 }
 

@@ -24,13 +24,26 @@ bool sameAscii(const QString &text, const char *data, int size)
 
 } // namespace
 
-ResultColumns::ResultColumns(sqlite3_stmt *stmt)
+ResultColumns::ResultColumns(sqlite3_stmt *stmt, qsizetype rowCountHint)
+    : m_rowCountHint(rowCountHint)
 {
     const int count = sqlite3_column_count(stmt);
     m_names.reserve(count);
     for (int c = 0; c < count; ++c)
         m_names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
     m_cache.resize(count);
+    m_types.resize(count);
+}
+
+void ResultColumns::beginRow(sqlite3_stmt *stmt)
+{
+    for (int c = 0; c < m_types.size(); ++c)
+        m_types[c] = sqlite3_column_type(stmt, c);
+}
+
+qsizetype RowReader::rowCountHint() const
+{
+    return m_columns ? m_columns->m_rowCountHint : 0;
 }
 
 int RowReader::indexOf(QStringView column) const
@@ -64,7 +77,7 @@ bool RowReader::isNull(int index) const
 {
     if (m_row)
         return m_row->at(index).isNull();
-    return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+    return m_columns->m_types[index] == SQLITE_NULL;
 }
 
 int RowReader::nonNullIndex(QStringView column) const
@@ -77,7 +90,7 @@ int RowReader::nonNullIndex(QStringView column) const
 
 qint64 RowReader::integerAt(int index) const
 {
-    if (!m_row && sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER)
+    if (!m_row && m_columns->m_types[index] == SQLITE_INTEGER)
         return sqlite3_column_int64(m_stmt, index);
     // Anything but a stored integer converts as QVariant does, whichever path reads it.
     return m_row ? m_row->at(index).toLongLong() : SqlCell::value(m_stmt, index).toLongLong();
@@ -85,7 +98,7 @@ qint64 RowReader::integerAt(int index) const
 
 double RowReader::realAt(int index) const
 {
-    if (!m_row && sqlite3_column_type(m_stmt, index) == SQLITE_FLOAT)
+    if (!m_row && m_columns->m_types[index] == SQLITE_FLOAT)
         return sqlite3_column_double(m_stmt, index);
     return m_row ? m_row->at(index).toDouble() : SqlCell::value(m_stmt, index).toDouble();
 }
@@ -94,21 +107,30 @@ QString RowReader::textAt(int index) const
 {
     if (m_row)
         return m_row->at(index).toString();
-    if (sqlite3_column_type(m_stmt, index) != SQLITE_TEXT)
+    if (m_columns->m_types[index] != SQLITE_TEXT)
         return SqlCell::value(m_stmt, index).toString();
     ResultColumns::Cache &cache = m_columns->m_cache[index];
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
     const int size = sqlite3_column_bytes(m_stmt, index);
-    if (cache.hasText && size > 0 && sameAscii(cache.text, data, size))
-        return cache.text;
-    cache.text = SqlCell::text(m_stmt, index);
-    cache.hasText = true;
-    return cache.text;
+    const bool worthTrying = cache.textMisses < 16 || cache.textHits * 8 >= cache.textMisses;
+    if (size > 0 && worthTrying) {
+        for (const QString &known : cache.texts) {
+            if (sameAscii(known, data, size)) {
+                ++cache.textHits;
+                return known;
+            }
+        }
+        ++cache.textMisses;
+    }
+    QString &slot = cache.texts[cache.nextText];
+    cache.nextText = (cache.nextText + 1) % ResultColumns::textsPerColumn;
+    slot = SqlCell::text(m_stmt, index);
+    return slot;
 }
 
 std::optional<QStringView> RowReader::asciiText(int index, char16_t *buffer, qsizetype capacity) const
 {
-    if (m_row || sqlite3_column_type(m_stmt, index) != SQLITE_TEXT)
+    if (m_row || m_columns->m_types[index] != SQLITE_TEXT)
         return std::nullopt;
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
     const int size = sqlite3_column_bytes(m_stmt, index);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QVarLengthArray>
 
+#include <array>
 #include <optional>
 
 struct sqlite3_stmt;
@@ -56,6 +57,10 @@ public:
         return *value;
     }
 
+    // How many rows the same statement yielded the last time it ran (0 when unknown), so a
+    // caller can reserve room for the whole result up front.
+    qsizetype rowCountHint() const;
+
     template<typename E>
     std::optional<E> optEnum(QStringView column) const
     {
@@ -89,10 +94,17 @@ private:
 class ResultColumns
 {
 public:
-    explicit ResultColumns(sqlite3_stmt *stmt);
+    ResultColumns(sqlite3_stmt *stmt, qsizetype rowCountHint);
+
+    // Called for each row before it is read: takes the storage class of every cell while no
+    // conversion has touched them yet.
+    void beginRow(sqlite3_stmt *stmt);
 
 private:
     friend class RowReader;
+
+    // Strings remembered per column: a few, since values like project ids repeat in turns.
+    static constexpr int textsPerColumn = 4;
 
     struct Lookup
     {
@@ -102,13 +114,18 @@ private:
     };
     struct Cache
     {
-        QString text;
-        bool hasText = false;
+        std::array<QString, textsPerColumn> texts;
+        int nextText = 0;
+        // Columns of unique values (ids, titles) stop being compared once they show no repeats.
+        int textHits = 0;
+        int textMisses = 0;
         qint64 seconds = 0;
         QDateTime dateTime;
     };
 
     QStringList m_names;
+    qsizetype m_rowCountHint = 0;
     QVarLengthArray<Lookup, 32> m_lookups;
     QVarLengthArray<Cache, 32> m_cache;
+    QVarLengthArray<int, 32> m_types;
 };

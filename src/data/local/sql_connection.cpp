@@ -170,8 +170,10 @@ int SqlConnection::run(const QString &sql, const QVariantList &params,
         statement.running = false;
     });
     int rc = SQLITE_OK;
+    qsizetype rowCount = 0;
     try {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            ++rowCount;
             if (onRow)
                 onRow(stmt);
         }
@@ -185,6 +187,7 @@ int SqlConnection::run(const QString &sql, const QVariantList &params,
     }
     if (rc != SQLITE_DONE)
         throw StoreError(fromUtf8(sqlite3_errmsg(m_db)));
+    statement.lastRowCount = rowCount;
     const int changes = statement.writes.isEmpty() ? 0 : sqlite3_changes(m_db);
     recordWrites(statement);
     if (m_capturing)
@@ -221,9 +224,11 @@ void SqlConnection::forEachRow(const QString &sql, const QVariantList &params,
                                const std::function<void(const RowReader &)> &visitor)
 {
     std::optional<ResultColumns> columns;
+    const qsizetype rowCountHint = prepare(sql).lastRowCount;
     run(sql, params, [&](sqlite3_stmt *stmt) {
         if (!columns)
-            columns.emplace(stmt);
+            columns.emplace(stmt, rowCountHint);
+        columns->beginRow(stmt);
         visitor(RowReader(stmt, *columns));
     });
 }

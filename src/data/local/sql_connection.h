@@ -82,6 +82,7 @@ private:
         QSet<QString> reads;
         QSet<QString> writes;
         bool running = false;
+        qsizetype lastRowCount = 0;
     };
 
     explicit SqlConnection(sqlite3 *db);
