@@ -8,6 +8,8 @@ Flickable {
     property string title
     property string message
     property string buttonText
+    property string buttonIcon
+    property string buttonVariant: "tonal"
 
     signal buttonClicked()
 
@@ -56,7 +58,9 @@ Flickable {
 
         M3Button {
             visible: emptyState.buttonText !== ""
-            variant: "tonal"
+            objectName: "emptyStateButton"
+            variant: emptyState.buttonVariant
+            iconCode: emptyState.buttonIcon
             text: emptyState.buttonText
             anchors.horizontalCenter: parent.horizontalCenter
             onClicked: emptyState.buttonClicked()

@@ -77,6 +77,8 @@ Item {
                 title: qsTr("A calm start")
                 message: qsTr("Nothing planned yet — pull a few tasks from your backlog to fill your day.")
                 buttonText: qsTr("Backlog")
+                buttonIcon: "\ue156" // inbox
+                buttonVariant: "filled"
                 onButtonClicked: screen.switchToBacklog()
             }
 
