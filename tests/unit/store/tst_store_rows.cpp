@@ -211,8 +211,15 @@ void TestStoreRows::valuesDoNotLeakBetweenRows()
 {
     // The direct reader shares a string or date-time with the previous row when the stored
     // value is the same; neighbouring values that differ only slightly must not be mistaken.
-    const QStringList texts { u"local-user"_s, u"local-user"_s, u"local-usex"_s, u"local-use"_s, u"lokal-üser"_s,
-                              u"lokal-üser"_s, u""_s, u"a"_s, u"A"_s, QString::fromUtf16(u"a\0", 2) };
+    QStringList texts { u"local-user"_s, u"local-user"_s, u"local-usex"_s, u"local-use"_s, u"lokal-üser"_s,
+                        u"lokal-üser"_s, u""_s, u"a"_s, u"A"_s, QString::fromUtf16(u"a\0", 2) };
+    // Values taking turns, more of them than are remembered; then a long run of unique values
+    // followed by repeats again.
+    for (int i = 0; i < 12; ++i)
+        texts.append(u"p%1"_s.arg(i % 5));
+    for (int i = 0; i < 40; ++i)
+        texts.append(u"unique-%1"_s.arg(i));
+    texts << u"p1"_s << u"p1"_s << u"unique-39"_s << u"p2"_s;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QVariant day = i % 3 == 2 ? QVariant() : QVariant(qint64(1'773'306'000 + (i / 2) * 86'400));
         m_connection->execute(u"INSERT INTO t (a, b, c) VALUES (?, ?, ?)"_s, { texts[i], day, i % 2 ? 1.5 : 2.0 });
