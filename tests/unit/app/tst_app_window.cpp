@@ -70,6 +70,7 @@ private Q_SLOTS:
     void topBarButtonsOpenTheirPages_data();
     void topBarButtonsOpenTheirPages();
     void duelHandsOverToFocus();
+    void settingsChangeLanguageAndAppearanceAtOnce();
 };
 
 void TestAppWindow::localModeWithSettingsShowsTheShellOnBacklogWhenTodayIsEmpty()
@@ -207,6 +208,28 @@ void TestAppWindow::duelHandsOverToFocus()
     QMetaObject::invokeMethod(topPage(f), "focusRequested");
     QTRY_COMPARE(topPage(f)->objectName(), u"focusPage"_s);
     QCOMPARE(f.find(u"taskPages"_s)->property("depth").toInt(), 1);
+}
+
+void TestAppWindow::settingsChangeLanguageAndAppearanceAtOnce()
+{
+    AppFixture f(u"INSERT INTO settings (user_id, locale) VALUES ('local-user', 'de')"_s);
+    f.app->theme().setProperty("animationDuration", 0);
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    QTRY_VERIFY(f.find(u"destination0"_s));
+    click(f, f.find(u"destination0"_s));
+    QTRY_VERIFY(f.find(u"settingsButton"_s) && f.find(u"settingsButton"_s)->isVisible());
+    click(f, f.find(u"settingsButton"_s));
+    QTRY_VERIFY(topPage(f) && topPage(f)->objectName() == u"settingsPage"_s);
+    QCOMPARE(f.find(u"destination0"_s)->property("label").toString(), u"Heute"_s);
+    QObject *settings = topPage(f)->property("controller").value<QObject *>();
+    QVERIFY(settings);
+
+    QMetaObject::invokeMethod(settings, "chooseLocale", Q_ARG(QString, u"en"_s));
+    QTRY_COMPARE(f.find(u"destination0"_s)->property("label").toString(), u"Today"_s);
+    QMetaObject::invokeMethod(settings, "chooseAppearance", Q_ARG(QString, u"edel"_s));
+    QTRY_VERIFY(f.app->theme().property("dark").toBool());
+    QTRY_COMPARE(f.window()->color(), QColor(0xFF14181C));
+    QCOMPARE(topPage(f)->objectName(), u"settingsPage"_s); // the page stays open through both
 }
 
 QTEST_MAIN(TestAppWindow)
