@@ -23,6 +23,7 @@ int main(int argc, char **argv)
         const double cpuStart = processCpuMs();
         const qint64 startNs = probe.nsecs();
         auto screen = harness.create(component);
+        const qint64 createdNs = probe.nsecs();
         auto *controller = screen->property("controller").value<BacklogController *>();
         // Armed the moment the rows are there, so that the next sync is the one that takes them.
         auto armWhenReady = [&] {
@@ -35,7 +36,8 @@ int main(int argc, char **argv)
         spinUntil([&] { return probe.shown(); });
         toFrame.append(double(probe.shownNs() - startNs) / 1e6);
         cpu.append(processCpuMs() - cpuStart);
-        std::printf("run %d: %.1f ms wall, %.1f ms CPU\n", run + 1, toFrame.last(), cpu.last());
+        std::printf("run %d: %.1f ms wall (create() %.1f ms), %.1f ms CPU\n", run + 1, toFrame.last(),
+            double(createdNs - startNs) / 1e6, cpu.last());
         screen.reset();
         QTest::qWait(200);
     }

@@ -161,7 +161,8 @@ struct Harness
         // The graph loads every list at start in the app too; screens find them loaded.
         spinUntil([this] {
             return providers->backlogTasks() && providers->backlogTasks()->size() == backlogCount
-                && providers->todayTasks() && providers->todayTasks()->size() == todayCount;
+                && providers->todayTasks() && providers->todayTasks()->size() == todayCount
+                && providers->projects() && !providers->settingsProvider()->isLoading();
         });
     }
 
