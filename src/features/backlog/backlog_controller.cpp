@@ -134,7 +134,9 @@ void BacklogController::setLanguage(const QString &language)
         return;
     m_language = language;
     Q_EMIT languageChanged();
-    rebuildRows();
+    // Only the quadrant headings are worded; an ungrouped list stays as it is.
+    if (m_grouped)
+        rebuildRows();
 }
 
 void BacklogController::setQuery(const QString &query)

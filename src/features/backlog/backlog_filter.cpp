@@ -12,6 +12,9 @@ bool matchesQuery(const Task &task, const QString &query)
 
 QList<Task> filteredBacklog(const QList<Task> &backlog, const BacklogFilter &filter, const QDateTime &now)
 {
+    // The common case shares the list instead of copying every task.
+    if (filter.isOpen())
+        return backlog;
     QList<Task> result;
     for (const Task &task : backlog) {
         if (filter.projectId && task.projectId != filter.projectId)
