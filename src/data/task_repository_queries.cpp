@@ -88,8 +88,8 @@ std::unique_ptr<LiveQuery<QList<ProjectDay>>> TaskRepository::watchProjectDays()
 {
     return watch<QList<ProjectDay>>(m_database, [](SqlConnection &c) {
         QList<ProjectDay> days;
-        c.forEachRow(u"SELECT day_date, project_id FROM tasks WHERE "_s + s_planned + u" ORDER BY rowid"_s, {},
-            [&days](const RowReader &r) {
+        c.forEachRow(u"SELECT day_date, project_id FROM tasks WHERE "_s + s_planned + u" ORDER BY rowid"_s,
+            {}, [&days](const RowReader &r) {
                 if (days.isEmpty())
                     days.reserve(r.rowCountHint());
                 days.append({ r.dateTime(u"day_date"), r.optText(u"project_id") });
