@@ -56,20 +56,16 @@ int RowReader::indexOf(QStringView column) const
     }
     auto &lookups = m_columns->m_lookups;
     const int n = m_lookups++;
-    if (n < lookups.size()) {
-        const ResultColumns::Lookup &last = lookups[n];
-        // The same literal as on the last row: no need to compare names.
-        if (last.name == column.data() && last.size == column.size())
-            return last.index;
-    }
+    // One name comparison confirms the guess instead of a search through all names.
+    if (n < lookups.size() && QStringView(m_columns->m_names[lookups[n]]) == column)
+        return lookups[n];
     const qsizetype index = m_columns->m_names.indexOf(column);
     if (index < 0)
         throw StoreError(u"The result has no column \""_s + column + u'"');
-    const ResultColumns::Lookup lookup { column.data(), column.size(), int(index) };
     if (n < lookups.size())
-        lookups[n] = lookup;
+        lookups[n] = int(index);
     else if (n == lookups.size())
-        lookups.append(lookup);
+        lookups.append(int(index));
     return int(index);
 }
 

@@ -89,7 +89,7 @@ private:
 };
 
 // What the direct reader keeps across the rows of one result: the column names, the index
-// each lookup resolved to, and the last string and date-time read per column, which the next
+// each lookup resolved to (checked by name on the next row), and the last string and date-time read per column, which the next
 // row shares when it holds the same value (user ids, statuses and days repeat a lot).
 class ResultColumns
 {
@@ -106,12 +106,6 @@ private:
     // Strings remembered per column: a few, since values like project ids repeat in turns.
     static constexpr int textsPerColumn = 4;
 
-    struct Lookup
-    {
-        const QChar *name = nullptr;
-        qsizetype size = 0;
-        int index = -1;
-    };
     struct Cache
     {
         std::array<QString, textsPerColumn> texts;
@@ -125,7 +119,8 @@ private:
 
     QStringList m_names;
     qsizetype m_rowCountHint = 0;
-    QVarLengthArray<Lookup, 32> m_lookups;
+    // The column index the n-th lookup of the last row resolved to.
+    QVarLengthArray<int, 32> m_lookups;
     QVarLengthArray<Cache, 32> m_cache;
     QVarLengthArray<int, 32> m_types;
 };

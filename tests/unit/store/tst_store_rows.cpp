@@ -22,6 +22,7 @@ private Q_SLOTS:
     void bothPathsReadTheSame();
     void valuesDoNotLeakBetweenRows();
     void changingColumnSequenceStillFindsEachColumn();
+    void columnNamesNeedNotBeLiterals();
     void aThrowingVisitorLeavesTheStatementReusable();
     void aFailedMappingStillReportsTheTablesItRead();
     void theSameStatementCannotRunInsideItsOwnVisitor();
@@ -263,6 +264,22 @@ void TestStoreRows::changingColumnSequenceStillFindsEachColumn()
     const QString sql = u"SELECT c, b, a FROM t ORDER BY rowid"_s;
     QCOMPARE(viaStatement(*m_connection, sql, {}, read),
         u"\"row0\" real 0.5 | real 1.5 \"row1\" | \"row2\" real 2.5 | real 3.5 \"row3\""_s);
+}
+
+void TestStoreRows::columnNamesNeedNotBeLiterals()
+{
+    // The same buffer names a different column on every other row.
+    for (int i = 0; i < 4; ++i)
+        m_connection->execute(
+            u"INSERT INTO t (a, b, c) VALUES (?, ?, ?)"_s, { u"row%1"_s.arg(i), i, i + 0.5 });
+    char16_t name[1] {};
+    int row = 0;
+    const Read read = [&](const RowReader &r) -> QString {
+        name[0] = row++ % 2 == 0 ? u'a' : u'c';
+        return r.text(QStringView(name, 1));
+    };
+    QCOMPARE(viaStatement(*m_connection, u"SELECT a, b, c FROM t ORDER BY rowid"_s, {}, read),
+        u"row0 | 1.5 | row2 | 3.5"_s);
 }
 
 void TestStoreRows::aThrowingVisitorLeavesTheStatementReusable()
