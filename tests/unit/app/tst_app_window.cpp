@@ -160,31 +160,40 @@ void click(AppFixture &f, QQuickItem *item)
     QTest::mouseClick(f.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
 }
 
+// Switches to the tab of that navigation destination. A click can land while the bar is still
+// settling into place, so it is repeated until the tab's page shows.
+void showTab(AppFixture &f, const QString &destination, const QString &page)
+{
+    QTRY_VERIFY(f.find(destination) && f.find(page));
+    QTRY_VERIFY((click(f, f.find(destination)), f.find(page)->isVisible()));
+}
+
 } // namespace
 
 void TestAppWindow::topBarButtonsOpenTheirPages_data()
 {
     QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("tabPage");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("page");
-    QTest::newRow("duel") << u"destination0"_s << u"duelButton"_s << u"duelPage"_s;
-    QTest::newRow("focus") << u"destination0"_s << u"focusButton"_s << u"focusPage"_s;
-    QTest::newRow("done") << u"destination0"_s << u"doneButton"_s << u"donePage"_s;
-    QTest::newRow("settings") << u"destination0"_s << u"settingsButton"_s << u"settingsPage"_s;
-    QTest::newRow("rapid sort") << u"destination1"_s << u"triageButton"_s << u"triagePage"_s;
-    QTest::newRow("goals") << u"destination1"_s << u"goalsButton"_s << u"goalsPage"_s;
+    QTest::newRow("duel") << u"destination0"_s << u"todayPage"_s << u"duelButton"_s << u"duelPage"_s;
+    QTest::newRow("focus") << u"destination0"_s << u"todayPage"_s << u"focusButton"_s << u"focusPage"_s;
+    QTest::newRow("done") << u"destination0"_s << u"todayPage"_s << u"doneButton"_s << u"donePage"_s;
+    QTest::newRow("settings") << u"destination0"_s << u"todayPage"_s << u"settingsButton"_s << u"settingsPage"_s;
+    QTest::newRow("rapid sort") << u"destination1"_s << u"backlogPage"_s << u"triageButton"_s << u"triagePage"_s;
+    QTest::newRow("goals") << u"destination1"_s << u"backlogPage"_s << u"goalsButton"_s << u"goalsPage"_s;
 }
 
 void TestAppWindow::topBarButtonsOpenTheirPages()
 {
     QFETCH(QString, tab);
+    QFETCH(QString, tabPage);
     QFETCH(QString, button);
     QFETCH(QString, page);
     AppFixture f(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
     QTRY_COMPARE(f.app->gate().page(), Page::Shell);
     planTwoTasks(f);
-    QTRY_VERIFY(f.find(tab));
-    click(f, f.find(tab));
+    showTab(f, tab, tabPage);
     QTRY_VERIFY(f.find(button) && f.find(button)->isVisible());
     click(f, f.find(button));
     QTRY_VERIFY(topPage(f));
@@ -200,8 +209,7 @@ void TestAppWindow::duelHandsOverToFocus()
     AppFixture f(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
     QTRY_COMPARE(f.app->gate().page(), Page::Shell);
     planTwoTasks(f);
-    QTRY_VERIFY(f.find(u"destination0"_s));
-    click(f, f.find(u"destination0"_s));
+    showTab(f, u"destination0"_s, u"todayPage"_s);
     QTRY_VERIFY(f.find(u"duelButton"_s) && f.find(u"duelButton"_s)->isVisible());
     click(f, f.find(u"duelButton"_s));
     QTRY_VERIFY(topPage(f) && topPage(f)->objectName() == u"duelPage"_s);
@@ -215,8 +223,7 @@ void TestAppWindow::settingsChangeLanguageAndAppearanceAtOnce()
     AppFixture f(u"INSERT INTO settings (user_id, locale) VALUES ('local-user', 'de')"_s);
     f.app->theme().setProperty("animationDuration", 0);
     QTRY_COMPARE(f.app->gate().page(), Page::Shell);
-    QTRY_VERIFY(f.find(u"destination0"_s));
-    click(f, f.find(u"destination0"_s));
+    showTab(f, u"destination0"_s, u"todayPage"_s);
     QTRY_VERIFY(f.find(u"settingsButton"_s) && f.find(u"settingsButton"_s)->isVisible());
     click(f, f.find(u"settingsButton"_s));
     QTRY_VERIFY(topPage(f) && topPage(f)->objectName() == u"settingsPage"_s);
