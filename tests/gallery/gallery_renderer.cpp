@@ -68,8 +68,19 @@ ApplicationWindow {
     Component.onCompleted: TaskFormat.language = "%3"
 
     %4
+
+    Timer {
+        interval: 50
+        repeat: true
+        running: %5
+        onTriggered: if (%6) {
+            %7
+            running = false
+        }
+    }
 }
-)"_s.arg(shot.imports, shot.readyWhen, language, shot.body);
+)"_s.arg(shot.imports, shot.readyWhen, language, shot.body, shot.prepare.isEmpty() ? u"false"_s : u"true"_s,
+        shot.prepareWhen, shot.prepare);
 }
 
 bool GalleryRenderer::render(const GalleryShot &shot, const QString &appearance, const QString &language)

@@ -12,6 +12,11 @@ struct GalleryShot
     // A QML expression over the window's ids; the picture is taken once it is true (and the window has
     // settled), so sheets and dialogs are grabbed after they finished opening.
     QString readyWhen = QStringLiteral("true");
+    // Statements run once `prepareWhen` first holds, e.g. opening a sheet once the data is there. The
+    // window polls for it: the shared sample store may be loaded before the screen exists, so a change
+    // signal may never come.
+    QString prepare = {};
+    QString prepareWhen = QStringLiteral("true");
 };
 
 // Every shot of the gallery, in the order they are rendered. Add a screen with one entry here.

@@ -69,37 +69,15 @@ QList<GalleryShot> galleryShots()
             u"TriageScreen { id: screen; anchors.fill: parent }"_s,
             u"!screen.controller.loading && screen.controller.backlogCount > 0"_s },
         { u"triage_level_sheet"_s, u"import Tavrel.Triage"_s,
-            uR"(TriageScreen {
-                id: screen
-                anchors.fill: parent
-                // The shared store may already be loaded when the screen is made: poll instead of waiting
-                // for a change.
-                Timer {
-                    interval: 50
-                    repeat: true
-                    running: true
-                    onTriggered: if (!screen.controller.loading && screen.stack.currentItem) {
-                        screen.stack.currentItem.levelSheet.open()
-                        running = false
-                    }
-                }
-            })"_s,
-            u"screen.stack.currentItem.levelSheet.opened"_s },
+            u"TriageScreen { id: screen; anchors.fill: parent }"_s,
+            u"screen.stack.currentItem.levelSheet.opened"_s,
+            u"screen.stack.currentItem.levelSheet.open()"_s,
+            u"!screen.controller.loading && screen.stack.currentItem"_s },
         { u"triage_runner"_s, u"import Tavrel.Triage"_s,
-            uR"(TriageScreen {
-                id: screen
-                anchors.fill: parent
-                Timer {
-                    interval: 50
-                    repeat: true
-                    running: true
-                    onTriggered: if (!screen.controller.loading) {
-                        screen.controller.startAssigning()
-                        running = false
-                    }
-                }
-            })"_s,
-            u"screen.stack.depth === 2 && !screen.stack.busy"_s },
+            u"TriageScreen { id: screen; anchors.fill: parent }"_s,
+            u"screen.stack.depth === 2 && !screen.stack.busy"_s,
+            u"screen.controller.startAssigning()"_s,
+            u"!screen.controller.loading"_s },
         { u"duel"_s, u"import Tavrel.Duel"_s,
             u"DuelScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.view === 'duel'"_s },
@@ -119,23 +97,13 @@ QList<GalleryShot> galleryShots()
             u"GoalsScreen { id: screen; anchors.fill: parent; Component.onCompleted: newGoalDialog.open() }"_s,
             u"screen.newGoalDialog.opened"_s },
         { u"goals_assign_projects"_s, u"import Tavrel.Goals"_s,
-            uR"(GoalsScreen {
-                id: screen
-                anchors.fill: parent
-                Timer {
-                    interval: 50
-                    repeat: true
-                    running: true
-                    onTriggered: if (screen.controller.goals.count > 0) {
-                        // The goal with projects to show (role 257 is the goal id).
-                        const goals = screen.controller.goals
-                        screen.controller.assigningGoalId = goals.data(goals.index(goals.count - 1, 0), 257)
-                        screen.assignmentSheet.open()
-                        running = false
-                    }
-                }
-            })"_s,
-            u"screen.assignmentSheet.opened && screen.controller.assignableProjects.length > 0"_s },
+            u"GoalsScreen { id: screen; anchors.fill: parent }"_s,
+            u"screen.assignmentSheet.opened && screen.controller.assignableProjects.length > 0"_s,
+            // The last goal, the one with projects to show (role 257 is the goal id).
+            uR"(const goals = screen.controller.goals
+            screen.controller.assigningGoalId = goals.data(goals.index(goals.count - 1, 0), 257)
+            screen.assignmentSheet.open())"_s,
+            u"screen.controller.goals.count > 0"_s },
         { u"settings"_s, u"import Tavrel.Settings"_s,
             u"SettingsScreen { id: screen; anchors.fill: parent }"_s },
         { u"settings_end"_s, u"import Tavrel.Settings"_s,
