@@ -3,9 +3,12 @@
 #include "db/pg_types.h"
 
 #include <QCryptographicHash>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QString>
 #include <QUuid>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAuth)
 
 // Small pieces the password and the PKCE flows of AuthService share.
 namespace authcommon {

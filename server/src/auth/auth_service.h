@@ -4,6 +4,7 @@
 #include "auth/mail_outbox.h"
 #include "auth/rate_limiter.h"
 #include "config/server_config.h"
+#include "db/pg_types.h"
 #include "http/http_request.h"
 #include "http/http_response.h"
 
@@ -14,6 +15,10 @@ class PgPool;
 // The auth API under /auth/v1: sign-up with optional e-mail confirmation, the password, refresh
 // and PKCE grants, the user endpoints, logout, e-mail links, the built-in test OAuth provider and
 // the admin deletion of a user. All database work runs as supabase_auth_admin.
+//
+// The endpoints live in files by job: auth_service.cpp (routing, sessions), signup_endpoints.cpp
+// (sign-up, e-mail links), token_grants.cpp (password and refresh grants), user_endpoints.cpp,
+// logout_admin_endpoints.cpp and oauth_endpoints.cpp (authorize, callback, PKCE grant).
 class AuthService
 {
 public:
@@ -34,19 +39,60 @@ public:
     QCoro::Task<std::optional<bool>> deleteUser(QString userId);
 
 private:
+    // What a sign-up asks for, read from its body and query.
+    struct SignUpForm
+    {
+        QString email;
+        QString password;
+        QJsonObject data;
+        QString redirectTo;
+    };
+    // A row of auth.refresh_tokens as the refresh grant sees it.
+    struct RefreshToken
+    {
+        QByteArray id;
+        bool revoked = false;
+        QString sessionId;
+        QByteArray userId;
+        QString method;
+    };
+    // One part of PUT /user: the statements it adds, or the error that refuses the whole update.
+    struct UserChange
+    {
+        std::optional<HttpResponse> error;
+        QList<PgStatement> statements;
+        QString newEmail; // an e-mail change: where the confirmation link goes, with its token
+        QString emailToken;
+    };
+
     QCoro::Task<HttpResponse> signUp(HttpRequest request);
+    std::optional<HttpResponse> readSignUp(
+        const HttpRequest &request, const QJsonObject &body, SignUpForm &form) const;
+    QCoro::Task<HttpResponse> signUpAgain(
+        HttpRequest request, SignUpForm form, PgValue userId, bool confirmed);
+    QCoro::Task<HttpResponse> createUser(HttpRequest request, SignUpForm form);
+    QCoro::Task<HttpResponse> verify(HttpRequest request);
+
     QCoro::Task<HttpResponse> token(HttpRequest request);
     QCoro::Task<HttpResponse> passwordGrant(HttpRequest request, QJsonObject body);
     QCoro::Task<HttpResponse> refreshGrant(HttpRequest request, QJsonObject body);
+    QCoro::Task<HttpResponse> rotateRefreshToken(HttpRequest request, RefreshToken presented);
+    QCoro::Task<HttpResponse> endReusedSession(HttpRequest request, QString sessionId);
     QCoro::Task<HttpResponse> pkceGrant(HttpRequest request, QJsonObject body);
+
     QCoro::Task<HttpResponse> getUser(HttpRequest request);
     QCoro::Task<HttpResponse> updateUser(HttpRequest request);
+    UserChange metadataChange(
+        const HttpRequest &request, const QString &userId, const QJsonValue &data) const;
+    QCoro::Task<UserChange> passwordChange(HttpRequest request, Caller caller, QString password);
+    QCoro::Task<UserChange> emailChange(HttpRequest request, BearerUser bearer, QString email);
+
     QCoro::Task<HttpResponse> logout(HttpRequest request);
-    QCoro::Task<HttpResponse> verify(HttpRequest request);
+    QCoro::Task<HttpResponse> adminDeleteUser(HttpRequest request, QString userId);
+
     QCoro::Task<HttpResponse> authorize(HttpRequest request);
     QCoro::Task<HttpResponse> testProviderPage(HttpRequest request);
     QCoro::Task<HttpResponse> providerCallback(HttpRequest request);
-    QCoro::Task<HttpResponse> adminDeleteUser(HttpRequest request, QString userId);
 
     // Opens a new session for the user and answers with it.
     QCoro::Task<HttpResponse> startSession(HttpRequest request, QString userId, QString method);

@@ -1,0 +1,186 @@
+#include "auth/auth_common.h"
+#include "auth/auth_error.h"
+#include "auth/auth_input.h"
+#include "auth/auth_service.h"
+#include "db/pg_pool.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+using namespace authcommon;
+using namespace authinput;
+
+// Sign-up, with or without e-mail confirmation, and the links of the confirmation mails.
+
+namespace {
+
+// What a first sign-up of the address would answer, for an address that already has an account.
+QJsonObject lookalikeUser(const QString &email)
+{
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return QJsonObject { { u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces) },
+        { u"aud"_s, u"authenticated"_s }, { u"role"_s, u"authenticated"_s }, { u"email"_s, email },
+        { u"phone"_s, u""_s }, { u"confirmation_sent_at"_s, now },
+        { u"app_metadata"_s,
+            QJsonObject { { u"provider"_s, u"email"_s }, { u"providers"_s, QJsonArray { u"email"_s } } } },
+        { u"user_metadata"_s, QJsonObject {} }, { u"identities"_s, QJsonArray {} }, { u"created_at"_s, now },
+        { u"updated_at"_s, now }, { u"is_anonymous"_s, false } };
+}
+
+} // namespace
+
+QCoro::Task<HttpResponse> AuthService::signUp(HttpRequest request)
+{
+    const auto body = jsonObject(request.body);
+    if (!body)
+        co_return badJson(request);
+    if (!m_signInLimiter.allow(clientKey(request)))
+        co_return authError(request, 429, u"over_email_send_rate_limit"_s, u"Email rate limit exceeded"_s);
+    SignUpForm form;
+    if (const auto problem = readSignUp(request, *body, form))
+        co_return *problem;
+
+    const QList<PgStatement> findUser {
+        authRole(),
+        { "select id::text, email_confirmed_at is not null from auth.users u where lower(email) = $1",
+            { text(form.email) } },
+    };
+    const PgReply existing = co_await m_pool.run(findUser);
+    if (!existing.ok())
+        co_return databaseError(request);
+    if (existing.last().rows.isEmpty())
+        co_return co_await createUser(std::move(request), std::move(form));
+    const bool confirmed = existing.last().text(0, 1) == "t";
+    co_return co_await signUpAgain(
+        std::move(request), std::move(form), existing.last().value(0, 0), confirmed);
+}
+
+std::optional<HttpResponse> AuthService::readSignUp(
+    const HttpRequest &request, const QJsonObject &body, SignUpForm &form) const
+{
+    form.email = body.value(u"email"_s).toString().trimmed().toLower();
+    form.password = body.value(u"password"_s).toString();
+    form.redirectTo = request.queryValue(u"redirect_to"_s);
+    const QJsonValue data = body.value(u"data"_s);
+    if (form.email.isEmpty() || form.password.isEmpty())
+        return authError(request, 400, u"validation_failed"_s, u"Signup requires a valid password"_s);
+    if (!validEmail(form.email))
+        return invalidEmail(request);
+    if (auto problem = passwordProblem(request, form.password))
+        return problem;
+    if (!data.isUndefined() && !data.isNull() && !data.isObject())
+        return authError(request, 400, u"validation_failed"_s, u"data must be an object"_s);
+    form.data = data.toObject();
+    return std::nullopt;
+}
+
+// The address has an account already: refuse, pretend, or send the confirmation link again.
+QCoro::Task<HttpResponse> AuthService::signUpAgain(
+    HttpRequest request, SignUpForm form, PgValue userId, bool confirmed)
+{
+    if (!m_config.confirmEmail)
+        co_return authError(request, 422, u"user_already_exists"_s, u"User already registered"_s);
+    // Answer as for a new sign-up, so the call does not reveal who has an account.
+    if (confirmed)
+        co_return HttpResponse::json(200, lookalikeUser(form.email));
+    const QString confirmation = randomToken();
+    const QList<PgStatement> resendConfirmation {
+        authRole(),
+        { "update auth.users u set confirmation_token_hash = $2, confirmation_sent_at = now() "
+          "where id = $1 returning auth.user_json(u)",
+            { userId, tokenHash(confirmation) } },
+    };
+    const PgReply resent = co_await m_pool.run(resendConfirmation);
+    if (!resent.ok() || resent.last().rows.isEmpty())
+        co_return databaseError(request);
+    sendLink(form.email, u"Confirm your sign-up"_s, u"signup"_s, confirmation, form.redirectTo);
+    co_return HttpResponse::json(200, resent.last().text(0, 0));
+}
+
+QCoro::Task<HttpResponse> AuthService::createUser(HttpRequest request, SignUpForm form)
+{
+    const bool autoconfirm = !m_config.confirmEmail;
+    const QByteArray confirmed = autoconfirm ? "true" : "false";
+    const QString confirmation = randomToken();
+    const QList<PgStatement> insertUser {
+        authRole(),
+        { "insert into auth.users (email, encrypted_password, raw_user_meta_data, email_confirmed_at, "
+          "confirmation_token_hash, confirmation_sent_at) "
+          "values ($1, extensions.crypt($2, extensions.gen_salt('bf', 10)), $3::jsonb, "
+          "case when $4 then now() end, case when not $4 then $5 end, case when not $4 then now() end)",
+            { text(form.email), text(form.password), QJsonDocument(form.data).toJson(QJsonDocument::Compact),
+                confirmed, tokenHash(confirmation) } },
+        { "insert into auth.identities (user_id, provider, provider_id, identity_data) "
+          "select id, 'email', id::text, jsonb_build_object('sub', id::text, 'email', email, "
+          "'email_verified', $2::boolean) from auth.users where lower(email) = $1",
+            { text(form.email), confirmed } },
+        { "select id::text, auth.user_json(u) from auth.users u where lower(email) = $1",
+            { text(form.email) } },
+    };
+    const PgReply created = co_await m_pool.run(insertUser);
+    if (!created.ok()) {
+        if (created.error->sqlState == "23505")
+            co_return authError(request, 422, u"user_already_exists"_s, u"User already registered"_s);
+        co_return databaseError(request);
+    }
+    const QString userId = QString::fromUtf8(created.last().text(0, 0));
+    qCInfo(lcAuth) << "signed up user" << userId;
+    if (autoconfirm)
+        co_return co_await startSession(request, userId, u"password"_s);
+    sendLink(form.email, u"Confirm your sign-up"_s, u"signup"_s, confirmation, form.redirectTo);
+    co_return HttpResponse::json(200, created.last().text(0, 1));
+}
+
+bool AuthService::sendLink(const QString &to, const QString &subject, const QString &type,
+    const QString &token, const QString &redirectTo) const
+{
+    QUrl link(m_config.publicUrl + u"/auth/v1/verify"_s);
+    QUrlQuery query;
+    query.addQueryItem(u"token"_s, token);
+    query.addQueryItem(u"type"_s, type);
+    query.addQueryItem(
+        u"redirect_to"_s, QString::fromUtf8(QUrl::toPercentEncoding(safeRedirect(redirectTo))));
+    link.setQuery(query);
+    const QString text = u"Follow this link to confirm:\n\n"_s + link.toString(QUrl::FullyEncoded) + u'\n';
+    return m_outbox.write(to, subject, text);
+}
+
+QCoro::Task<HttpResponse> AuthService::verify(HttpRequest request)
+{
+    const QString type = request.queryValue(u"type"_s);
+    const QString token = request.queryValue(u"token"_s);
+    const QString redirect = safeRedirect(request.queryValue(u"redirect_to"_s));
+    PgStatement confirm;
+    if (type == "signup"_L1) {
+        confirm = { "update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()), "
+                    "confirmation_token_hash = null, updated_at = now() "
+                    "where confirmation_token_hash = $1 "
+                    "and confirmation_sent_at > now() - interval '24 hours' returning id",
+            { tokenHash(token) } };
+    } else if (type == "email_change"_L1) {
+        confirm = { "update auth.users set email = email_change, email_change = null, "
+                    "email_change_token_hash = null, email_change_sent_at = null, updated_at = now() "
+                    "where email_change_token_hash = $1 "
+                    "and email_change_sent_at > now() - interval '24 hours' returning id",
+            { tokenHash(token) } };
+    }
+    bool confirmed = false;
+    if (!token.isEmpty() && !confirm.sql.isEmpty()) {
+        const QList<PgStatement> confirmLink { authRole(), confirm };
+        const PgReply reply = co_await m_pool.run(confirmLink);
+        confirmed = reply.ok() && !reply.last().rows.isEmpty();
+    }
+    QUrl target(redirect);
+    if (!confirmed) {
+        QUrlQuery query(target);
+        query.addQueryItem(u"error"_s, u"access_denied"_s);
+        query.addQueryItem(u"error_code"_s, u"otp_expired"_s);
+        query.addQueryItem(u"error_description"_s, u"Email link is invalid or has expired"_s);
+        target.setQuery(query);
+    }
+    co_return HttpResponse::redirect(target.toString(QUrl::FullyEncoded).toUtf8(), 303);
+}
