@@ -30,6 +30,26 @@ private:
         return m_server.request("POST", auth(u"/token?grant_type=refresh_token"_s), {},
             jsonBytes(QJsonObject { { u"refresh_token"_s, token } }));
     }
+    static QByteArray challengeOf(const QByteArray &verifier)
+    {
+        return QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    }
+    // A PKCE sign-up on the server that requires confirmation, as the client sends it.
+    HttpResult pkceSignUp(const QString &email, const QByteArray &verifier)
+    {
+        return m_server.request("POST",
+            auth(u"/signup?redirect_to=http%3A%2F%2F127.0.0.1%3A4567%2Fwelcome"_s), {},
+            jsonBytes(QJsonObject { { u"email"_s, email }, { u"password"_s, u"secret12"_s },
+                { u"code_challenge"_s, QString::fromLatin1(challengeOf(verifier)) },
+                { u"code_challenge_method"_s, u"s256"_s } }));
+    }
+    HttpResult exchangeCode(const QString &code, const QByteArray &verifier)
+    {
+        return m_server.request("POST", auth(u"/token?grant_type=pkce"_s), {},
+            jsonBytes(QJsonObject {
+                { u"auth_code"_s, code }, { u"code_verifier"_s, QString::fromLatin1(verifier) } }));
+    }
     QByteArray signToken(QJsonObject claims) const
     {
         if (!claims.contains(u"exp"_s))
@@ -107,6 +127,85 @@ private Q_SLOTS:
         QCOMPARE(repeat.object().value(u"identities"_s).toArray().size(), 0);
         QCOMPARE(passwordSignIn(email, u"secret12"_s).status, 200);
         QCOMPARE(passwordSignIn(email, u"other-password"_s).status, 400);
+    }
+
+    void pkceSignUpConfirmsThroughTheMailLink()
+    {
+        const QString email = TestServer::uniqueEmail(u"pkce"_s);
+        const QByteArray verifier = QByteArray(112, 'e').replace(3, 8, "12345678");
+        const HttpResult signUp = pkceSignUp(email, verifier);
+        QCOMPARE(signUp.status, 200);
+        QVERIFY(!signUp.object().contains(u"access_token"_s));
+
+        const QString link = m_server.lastLinkTo(email);
+        QVERIFY2(!link.isEmpty(), "no confirmation mail in the outbox");
+        const HttpResult opened = m_server.request("GET", link);
+        QCOMPARE(opened.status, 303);
+        const QUrl back(QString::fromUtf8(opened.header("Location")));
+        QCOMPARE(back.adjusted(QUrl::RemoveQuery).toString(), u"http://127.0.0.1:4567/welcome"_s);
+        const QString code = QUrlQuery(back).queryItemValue(u"code"_s);
+        QVERIFY2(!code.isEmpty(), opened.header("Location").constData());
+
+        const HttpResult session = exchangeCode(code, verifier);
+        QCOMPARE(session.status, 200);
+        const QJsonObject user = session.object().value(u"user"_s).toObject();
+        QCOMPARE(user.value(u"email"_s).toString(), email);
+        QVERIFY(!user.value(u"email_confirmed_at"_s).toString().isEmpty());
+        const QByteArray access = session.object().value(u"access_token"_s).toString().toUtf8();
+        QCOMPARE(
+            m_server.request("GET", auth(u"/user"_s), access).object().value(u"id"_s), user.value(u"id"_s));
+        QCOMPARE(refresh(session.object().value(u"refresh_token"_s).toString()).status, 200);
+
+        const HttpResult again = exchangeCode(code, verifier);
+        QCOMPARE(again.status, 404);
+        QCOMPARE(again.object().value(u"error_code"_s).toString(), u"flow_state_not_found"_s);
+        QVERIFY(m_server.request("GET", link).header("Location").contains("error_code=otp_expired"));
+        QCOMPARE(passwordSignIn(email, u"secret12"_s).status, 200);
+    }
+
+    void pkceSignUpCodeNeedsTheNewestVerifier()
+    {
+        const QString email = TestServer::uniqueEmail(u"pkce-verifier"_s);
+        const QByteArray first(64, 'f');
+        const QByteArray second(64, 's');
+        QCOMPARE(pkceSignUp(email, first).status, 200);
+        // Signing up again before confirming sends a new link; the client then holds only the
+        // second verifier.
+        QCOMPARE(pkceSignUp(email, second).status, 200);
+        const HttpResult opened = m_server.request("GET", m_server.lastLinkTo(email));
+        const QString code
+            = QUrlQuery(QUrl(QString::fromUtf8(opened.header("Location")))).queryItemValue(u"code"_s);
+        QVERIFY(!code.isEmpty());
+
+        const HttpResult wrong = exchangeCode(code, first);
+        QCOMPARE(wrong.status, 400);
+        QCOMPARE(wrong.object().value(u"error_code"_s).toString(), u"bad_code_verifier"_s);
+        // The failed exchange used the code up.
+        QCOMPARE(exchangeCode(code, second).status, 404);
+    }
+
+    void pkceSignUpRejectsHalfAChallenge_data()
+    {
+        QTest::addColumn<QJsonObject>("pkce");
+        const QString challenge = QString::fromLatin1(challengeOf("some verifier"));
+        QTest::newRow("challenge without method") << QJsonObject { { u"code_challenge"_s, challenge } };
+        QTest::newRow("method without challenge")
+            << QJsonObject { { u"code_challenge_method"_s, u"s256"_s } };
+        QTest::newRow("unknown method")
+            << QJsonObject { { u"code_challenge"_s, challenge }, { u"code_challenge_method"_s, u"sha1"_s } };
+        QTest::newRow("short challenge")
+            << QJsonObject { { u"code_challenge"_s, u"abc"_s }, { u"code_challenge_method"_s, u"plain"_s } };
+    }
+    void pkceSignUpRejectsHalfAChallenge()
+    {
+        QFETCH(QJsonObject, pkce);
+        const QString email = TestServer::uniqueEmail(u"pkce-bad"_s);
+        pkce.insert(u"email"_s, email);
+        pkce.insert(u"password"_s, u"secret12"_s);
+        const HttpResult r = m_server.request("POST", auth(u"/signup"_s), {}, jsonBytes(pkce));
+        QCOMPARE(r.status, 400);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"validation_failed"_s);
+        QVERIFY2(m_server.lastLinkTo(email).isEmpty(), "a refused sign-up sent a mail");
     }
 
     void signUpRejectsBadInput_data()

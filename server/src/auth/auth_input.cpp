@@ -62,6 +62,16 @@ std::optional<HttpResponse> passwordProblem(const HttpRequest &request, const QS
     return std::nullopt;
 }
 
+std::optional<HttpResponse> pkceProblem(
+    const HttpRequest &request, const QString &challenge, const QString &method)
+{
+    const QString lower = method.toLower();
+    if (challenge.size() < 43 || challenge.size() > 128 || (lower != "s256"_L1 && lower != "plain"_L1))
+        return authError(request, 400, u"validation_failed"_s,
+            u"PKCE flow requires code_challenge (43 to 128 characters) and code_challenge_method"_s);
+    return std::nullopt;
+}
+
 QString clientKey(const HttpRequest &request)
 {
     return request.peer.toString();

@@ -21,6 +21,11 @@ HttpResponse invalidEmail(const HttpRequest &request);
 // Too long for bcrypt or too short: the error to answer with; nullopt for a usable password.
 std::optional<HttpResponse> passwordProblem(const HttpRequest &request, const QString &password);
 
+// A PKCE challenge and its method ("s256" or "plain", any case) as /authorize and /signup take
+// them: the error to answer with, or nullopt.
+std::optional<HttpResponse> pkceProblem(
+    const HttpRequest &request, const QString &challenge, const QString &method);
+
 // Who the rate limits count a request against.
 QString clientKey(const HttpRequest &request);
 

@@ -46,6 +46,8 @@ private:
         QString password;
         QJsonObject data;
         QString redirectTo;
+        QString codeChallenge; // PKCE: the confirmation link then leads to a code for the exchange
+        QString codeChallengeMethod;
     };
     // A row of auth.refresh_tokens as the refresh grant sees it.
     struct RefreshToken
@@ -71,6 +73,7 @@ private:
     QCoro::Task<HttpResponse> signUpAgain(
         HttpRequest request, SignUpForm form, PgValue userId, bool confirmed);
     QCoro::Task<HttpResponse> createUser(HttpRequest request, SignUpForm form);
+    QList<PgStatement> rememberSignUpFlow(const SignUpForm &form) const;
     QCoro::Task<HttpResponse> verify(HttpRequest request);
 
     QCoro::Task<HttpResponse> token(HttpRequest request);

@@ -1,5 +1,6 @@
 #include "auth/auth_common.h"
 #include "auth/auth_error.h"
+#include "auth/auth_input.h"
 #include "auth/auth_service.h"
 #include "auth/jwt.h"
 #include "db/pg_pool.h"
@@ -45,7 +46,9 @@ QCoro::Task<HttpResponse> AuthService::pkceGrant(HttpRequest request, QJsonObjec
     if (!jwt::constantTimeEquals(expected, challenge))
         co_return authError(request, 400, u"bad_code_verifier"_s,
             u"code challenge does not match previously saved code verifier"_s);
-    co_return co_await startSession(request, QString::fromUtf8(f.text(0, 2)), u"oauth"_s);
+    // A confirmed sign-up link leads here as well as a provider's sign-in.
+    const QString method = f.text(0, 3) == "email" ? u"email/signup"_s : u"oauth"_s;
+    co_return co_await startSession(request, QString::fromUtf8(f.text(0, 2)), method);
 }
 
 QCoro::Task<HttpResponse> AuthService::authorize(HttpRequest request)
@@ -56,9 +59,8 @@ QCoro::Task<HttpResponse> AuthService::authorize(HttpRequest request)
             request, 400, u"validation_failed"_s, u"Unsupported provider: provider is not enabled"_s);
     const QString challenge = request.queryValue(u"code_challenge"_s);
     const QString method = request.queryValue(u"code_challenge_method"_s).toLower();
-    if (challenge.size() < 43 || challenge.size() > 128 || (method != "s256"_L1 && method != "plain"_L1))
-        co_return authError(request, 400, u"validation_failed"_s,
-            u"PKCE flow requires code_challenge (43 to 128 characters) and code_challenge_method"_s);
+    if (const auto problem = authinput::pkceProblem(request, challenge, method))
+        co_return *problem;
     const QString redirect = safeRedirect(request.queryValue(u"redirect_to"_s));
     const QList<PgStatement> createFlow {
         authRole(),
@@ -99,7 +101,7 @@ QCoro::Task<HttpResponse> AuthService::providerCallback(HttpRequest request)
     const QList<PgStatement> completeFlow {
         authRole(),
         { "select provider, redirect_to from auth.flow_state where id = $1 and auth_code_hash is null "
-          "and created_at > now() - make_interval(secs => $2)",
+          "and provider <> 'email' and created_at > now() - make_interval(secs => $2)",
             { text(state), QByteArray::number(kFlowStateSeconds) } },
         { "insert into auth.users (email, email_confirmed_at, raw_app_meta_data) "
           "select $2::text, now(), jsonb_build_object('provider', f.provider, 'providers', "
@@ -115,7 +117,7 @@ QCoro::Task<HttpResponse> AuthService::providerCallback(HttpRequest request)
             { text(state), text(email) } },
         { "update auth.flow_state f set auth_code_hash = $3, user_id = (select id from auth.users where "
           "lower(email) = $2) "
-          "where f.id = $1 and auth_code_hash is null returning redirect_to",
+          "where f.id = $1 and auth_code_hash is null and provider <> 'email' returning redirect_to",
             { text(state), text(email), tokenHash(code) } },
     };
     const PgReply reply = co_await m_pool.run(completeFlow);

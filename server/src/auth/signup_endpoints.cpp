@@ -75,7 +75,33 @@ std::optional<HttpResponse> AuthService::readSignUp(
     if (!data.isUndefined() && !data.isNull() && !data.isObject())
         return authError(request, 400, u"validation_failed"_s, u"data must be an object"_s);
     form.data = data.toObject();
+    const QString challenge = body.value(u"code_challenge"_s).toString();
+    const QString method = body.value(u"code_challenge_method"_s).toString();
+    if (challenge.isEmpty() && method.isEmpty())
+        return std::nullopt;
+    if (auto problem = pkceProblem(request, challenge, method))
+        return problem;
+    form.codeChallenge = challenge;
+    form.codeChallengeMethod = method.toLower();
     return std::nullopt;
+}
+
+// With PKCE the confirmation link hands out a code for grant_type=pkce. Only the newest sign-up's
+// challenge counts: the client keeps one verifier and replaces it on each sign-up.
+QList<PgStatement> AuthService::rememberSignUpFlow(const SignUpForm &form) const
+{
+    if (form.codeChallenge.isEmpty() || !m_config.confirmEmail)
+        return {};
+    return {
+        { "delete from auth.flow_state f using auth.users u where lower(u.email) = $1 "
+          "and f.user_id = u.id and f.provider = 'email' and f.auth_code_hash is null",
+            { text(form.email) } },
+        { "insert into auth.flow_state (provider, code_challenge, code_challenge_method, redirect_to, "
+          "user_id) "
+          "select 'email', $2, $3, $4, id from auth.users where lower(email) = $1",
+            { text(form.email), text(form.codeChallenge), text(form.codeChallengeMethod),
+                text(safeRedirect(form.redirectTo)) } },
+    };
 }
 
 // The address has an account already: refuse, pretend, or send the confirmation link again.
@@ -88,12 +114,10 @@ QCoro::Task<HttpResponse> AuthService::signUpAgain(
     if (confirmed)
         co_return HttpResponse::json(200, lookalikeUser(form.email));
     const QString confirmation = randomToken();
-    const QList<PgStatement> resendConfirmation {
-        authRole(),
-        { "update auth.users u set confirmation_token_hash = $2, confirmation_sent_at = now() "
-          "where id = $1 returning auth.user_json(u)",
-            { userId, tokenHash(confirmation) } },
-    };
+    QList<PgStatement> resendConfirmation = QList<PgStatement> { authRole() } + rememberSignUpFlow(form);
+    resendConfirmation.append({ "update auth.users u set confirmation_token_hash = $2, "
+                                "confirmation_sent_at = now() where id = $1 returning auth.user_json(u)",
+        { userId, tokenHash(confirmation) } });
     const PgReply resent = co_await m_pool.run(resendConfirmation);
     if (!resent.ok() || resent.last().rows.isEmpty())
         co_return databaseError(request);
@@ -106,7 +130,7 @@ QCoro::Task<HttpResponse> AuthService::createUser(HttpRequest request, SignUpFor
     const bool autoconfirm = !m_config.confirmEmail;
     const QByteArray confirmed = autoconfirm ? "true" : "false";
     const QString confirmation = randomToken();
-    const QList<PgStatement> insertUser {
+    QList<PgStatement> insertUser {
         authRole(),
         { "insert into auth.users (email, encrypted_password, raw_user_meta_data, email_confirmed_at, "
           "confirmation_token_hash, confirmation_sent_at) "
@@ -118,9 +142,10 @@ QCoro::Task<HttpResponse> AuthService::createUser(HttpRequest request, SignUpFor
           "select id, 'email', id::text, jsonb_build_object('sub', id::text, 'email', email, "
           "'email_verified', $2::boolean) from auth.users where lower(email) = $1",
             { text(form.email), confirmed } },
-        { "select id::text, auth.user_json(u) from auth.users u where lower(email) = $1",
-            { text(form.email) } },
     };
+    insertUser += rememberSignUpFlow(form);
+    insertUser.append({ "select id::text, auth.user_json(u) from auth.users u where lower(email) = $1",
+        { text(form.email) } });
     const PgReply created = co_await m_pool.run(insertUser);
     if (!created.ok()) {
         if (created.error->sqlState == "23505")
@@ -153,14 +178,21 @@ QCoro::Task<HttpResponse> AuthService::verify(HttpRequest request)
 {
     const QString type = request.queryValue(u"type"_s);
     const QString token = request.queryValue(u"token"_s);
-    const QString redirect = safeRedirect(request.queryValue(u"redirect_to"_s));
+    const QString code = randomToken();
     PgStatement confirm;
     if (type == "signup"_L1) {
-        confirm = { "update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()), "
-                    "confirmation_token_hash = null, updated_at = now() "
+        // Confirms the address and, after a PKCE sign-up, issues the code of its flow. The code's
+        // time limit runs from now, not from the sign-up, which may be a day old.
+        confirm = { "with confirmed as (update auth.users set email_confirmed_at = "
+                    "coalesce(email_confirmed_at, now()), confirmation_token_hash = null, updated_at = now() "
                     "where confirmation_token_hash = $1 "
-                    "and confirmation_sent_at > now() - interval '24 hours' returning id",
-            { tokenHash(token) } };
+                    "and confirmation_sent_at > now() - interval '24 hours' returning id), "
+                    "issued as (update auth.flow_state set auth_code_hash = $2, created_at = now() "
+                    "where id = (select f.id from auth.flow_state f join confirmed c on f.user_id = c.id "
+                    "where f.provider = 'email' and f.auth_code_hash is null "
+                    "order by f.created_at desc limit 1) returning redirect_to) "
+                    "select id, (select redirect_to from issued) from confirmed",
+            { tokenHash(token), tokenHash(code) } };
     } else if (type == "email_change"_L1) {
         confirm = { "update auth.users set email = email_change, email_change = null, "
                     "email_change_token_hash = null, email_change_sent_at = null, updated_at = now() "
@@ -168,18 +200,22 @@ QCoro::Task<HttpResponse> AuthService::verify(HttpRequest request)
                     "and email_change_sent_at > now() - interval '24 hours' returning id",
             { tokenHash(token) } };
     }
-    bool confirmed = false;
+    PgReply reply;
     if (!token.isEmpty() && !confirm.sql.isEmpty()) {
         const QList<PgStatement> confirmLink { authRole(), confirm };
-        const PgReply reply = co_await m_pool.run(confirmLink);
-        confirmed = reply.ok() && !reply.last().rows.isEmpty();
+        reply = co_await m_pool.run(confirmLink);
     }
-    QUrl target(redirect);
-    if (!confirmed) {
+    QUrl target(safeRedirect(request.queryValue(u"redirect_to"_s)));
+    if (!reply.ok() || reply.results.isEmpty() || reply.last().rows.isEmpty()) {
         QUrlQuery query(target);
         query.addQueryItem(u"error"_s, u"access_denied"_s);
         query.addQueryItem(u"error_code"_s, u"otp_expired"_s);
         query.addQueryItem(u"error_description"_s, u"Email link is invalid or has expired"_s);
+        target.setQuery(query);
+    } else if (const PgValue flowRedirect = reply.last().value(0, 1)) {
+        target = QUrl(QString::fromUtf8(*flowRedirect));
+        QUrlQuery query(target);
+        query.addQueryItem(u"code"_s, code);
         target.setQuery(query);
     }
     co_return HttpResponse::redirect(target.toString(QUrl::FullyEncoded).toUtf8(), 303);
