@@ -98,7 +98,8 @@ start)
   "secret_key": "$SECRET_KEY",
   "jwt_secret": "$JWT_SECRET",
   "outbox": "$STATE/outbox",
-  "test_provider_email": "oauth-tester@example.com"
+  "test_provider_email": "oauth-tester@example.com",
+  "server_bin": "$SERVER_BIN"
 }
 JSON
     echo "test servers at $MAIN_URL and $AUTO_URL"

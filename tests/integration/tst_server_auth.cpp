@@ -1,4 +1,5 @@
 #include "auth/jwt.h"
+#include "server_process.h"
 #include "test_server.h"
 
 #include <QCryptographicHash>
@@ -518,6 +519,43 @@ private Q_SLOTS:
                      .status,
             400);
         QCOMPARE(m_server.request("GET", auth(u"/authorize?provider=google"_s)).status, 400);
+    }
+
+    void rateLimitsOnSignInAndToken()
+    {
+        ServerProcess limited({ { u"TAVREL_AUTH_TOKEN_RATE_LIMIT"_s, u"4"_s },
+            { u"TAVREL_AUTH_SIGN_IN_RATE_LIMIT"_s, u"2"_s } });
+        QString error;
+        QVERIFY2(limited.start(&error), qPrintable(error));
+        const auto post = [&](const QString &path, const QJsonObject &body) {
+            return m_server.request("POST", limited.url() + u"/auth/v1"_s + path, {}, jsonBytes(body));
+        };
+        const TestSession user = m_server.signUp();
+        const QJsonObject credentials { { u"email"_s, user.email }, { u"password"_s, u"correct horse"_s } };
+
+        // Sign-ups and password sign-ins share the smaller limit, as each costs a bcrypt hash.
+        const QString email = TestServer::uniqueEmail(u"limited"_s);
+        QCOMPARE(post(u"/signup"_s, { { u"email"_s, email }, { u"password"_s, u"secret12"_s } }).status, 200);
+        QCOMPARE(post(u"/token?grant_type=password"_s, credentials).status, 200);
+        HttpResult r = post(u"/token?grant_type=password"_s, credentials);
+        QCOMPARE(r.status, 429);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"over_request_rate_limit"_s);
+        QCOMPARE(r.object().value(u"msg"_s).toString(), u"Request rate limit reached"_s);
+        r = post(u"/signup"_s,
+            { { u"email"_s, TestServer::uniqueEmail(u"limited"_s) }, { u"password"_s, u"secret12"_s } });
+        QCOMPARE(r.status, 429);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"over_email_send_rate_limit"_s);
+        QCOMPARE(r.object().value(u"msg"_s).toString(), u"Email rate limit exceeded"_s);
+
+        // Every /token call counts, whatever its grant and outcome: two so far, two more pass.
+        QCOMPARE(
+            post(u"/token?grant_type=refresh_token"_s, { { u"refresh_token"_s, u"unknown"_s } }).status, 400);
+        QCOMPARE(
+            post(u"/token?grant_type=refresh_token"_s, { { u"refresh_token"_s, user.refreshToken } }).status,
+            200);
+        r = post(u"/token?grant_type=refresh_token"_s, { { u"refresh_token"_s, u"unknown"_s } });
+        QCOMPARE(r.status, 429);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"over_request_rate_limit"_s);
     }
 
     void adminDeleteNeedsTheSecretKey()
