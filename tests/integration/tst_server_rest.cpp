@@ -1,3 +1,4 @@
+#include "admin_sql.h"
 #include "auth/jwt.h"
 #include "test_rows.h"
 #include "test_server.h"
@@ -169,6 +170,69 @@ private Q_SLOTS:
         QVERIFY(stored.value(u"updated_at"_s).toString().contains(u".123456"_s));
         QCOMPARE(instant(stored.value(u"created_at"_s)), instant(first.value(u"created_at"_s)));
         QCOMPARE(stored.keys().size(), 24);
+    }
+
+    // The rows leave the database one by one and are joined by the server; the answer must still
+    // be, byte for byte, what json_agg over the same select gives: the clients parse
+    // PostgreSQL's own JSON forms (timestamps, numbers, escapes) and nothing else.
+    void selectAnswersAsJsonAggDoes_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("sql");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("all columns") << u"select=*&user_id=eq.USER"_s
+                                     << "select * from public.tasks where user_id = $1"_ba << 3;
+        QTest::newRow("chosen columns, ordered")
+            << u"select=title,done_at,day_position,due_date&user_id=eq.USER&order=backlog_position.desc"_s
+            << "select title, done_at, day_position, due_date from public.tasks where user_id = $1 "
+               "order by backlog_position desc"_ba
+            << 3;
+        QTest::newRow("one row") << u"select=*&user_id=eq.USER&order=title&limit=1"_s
+                                 << "select * from public.tasks where user_id = $1 order by title limit 1"_ba
+                                 << 1;
+        QTest::newRow("no rows") << u"select=*&user_id=eq.USER&title=eq.nothing"_s
+                                 << "select * from public.tasks where user_id = $1 and title = 'nothing'"_ba
+                                 << 0;
+    }
+    void selectAnswersAsJsonAggDoes()
+    {
+        QFETCH(QString, query);
+        QFETCH(QByteArray, sql);
+        QFETCH(int, rows);
+        AdminSql admin;
+        QVERIFY2(admin.isValid(), qPrintable(admin.error()));
+        const TestSession user = m_server.signUp();
+
+        QJsonObject escapes = rowFor(u"tasks"_s, user.userId, {});
+        escapes.insert(u"title"_s,
+            u"Quote \" backslash \\ slash / newline \n tab \t bell \u0007 \u00e4\u00df\u20ac \U0001F600 <b>&amp;"_s);
+        escapes.insert(u"done_at"_s, u"2026-05-01T08:30:00.123456+02:00"_s);
+        escapes.insert(u"due_date"_s, u"2026-12-31"_s);
+        escapes.insert(u"backlog_position"_s, 0.1);
+        escapes.insert(u"day_position"_s, 1e21);
+        escapes.insert(u"actual_minutes"_s, -0.5);
+        escapes.insert(u"estimated_minutes"_s, 2147483647);
+        QJsonObject defaults { { u"id"_s, newId() }, { u"user_id"_s, user.userId },
+            { u"title"_s, u"Defaults"_s }, { u"status"_s, u"backlog"_s } };
+        QJsonObject nested = rowFor(u"tasks"_s, user.userId, {});
+        nested.insert(u"title"_s, u"Nested"_s);
+        nested.insert(u"recurrence"_s, u"{\"every\":[1,2]}"_s);
+        nested.insert(u"backlog_position"_s, 3);
+        for (const QJsonObject &row : { escapes, defaults, nested })
+            QCOMPARE(upsert(u"tasks"_s, { row }, user.accessToken).status, 201);
+
+        const HttpResult r = m_server.request(
+            "GET", rest(u"tasks?"_s + QString(query).replace(u"USER"_s, user.userId)), user.accessToken);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.array().size(), rows);
+        // Timestamps leave the server in UTC; ask for the same.
+        QVERIFY2(admin.value("set timezone = 'UTC'"), qPrintable(admin.error()));
+        const auto expected = admin.value(
+            "select coalesce(json_agg(_row), '[]')::text from (" + sql + ") _row", { user.userId.toUtf8() });
+        QVERIFY2(expected, qPrintable(admin.error()));
+        QCOMPARE(r.body, *expected);
+        QCOMPARE(r.header("Content-Range"),
+            rows > 0 ? "0-" + QByteArray::number(rows - 1) + "/*" : QByteArray("*/*"));
     }
 
     void settingsUpsertOnUserId()

@@ -63,9 +63,9 @@ void PgConnection::run(QList<PgStatement> statements, Callback done)
     m_busy = true;
     m_done = std::move(done);
     m_reply = PgReply {};
-    m_statementCount = int(statements.size());
+    m_statements = std::move(statements);
     m_resultIndex = 0;
-    for (const PgStatement &s : statements) {
+    for (const PgStatement &s : std::as_const(m_statements)) {
         QList<const char *> values;
         QList<int> lengths;
         values.reserve(s.params.size());
@@ -122,36 +122,60 @@ void PgConnection::onReadable()
             finish(std::move(m_reply));
             return;
         }
-        if (m_resultIndex < m_statementCount) {
+        if (m_resultIndex < m_statements.size()) {
             if (status == PGRES_FATAL_ERROR && !m_reply.error) {
                 auto field = [res](int code) { return QByteArray(PQresultErrorField(res, code)); };
                 m_reply.error = PgError { field(PG_DIAG_SQLSTATE), field(PG_DIAG_MESSAGE_PRIMARY),
                     field(PG_DIAG_MESSAGE_DETAIL), field(PG_DIAG_MESSAGE_HINT) };
             } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
-                PgResult &out = m_reply.results[m_resultIndex];
-                const int columns = PQnfields(res);
-                const int rows = PQntuples(res);
-                for (int c = 0; c < columns; ++c)
-                    out.columns.append(QByteArray(PQfname(res, c)));
-                out.rows.reserve(rows);
-                for (int r = 0; r < rows; ++r) {
-                    QList<PgValue> row;
-                    row.reserve(columns);
-                    for (int c = 0; c < columns; ++c) {
-                        if (PQgetisnull(res, r, c))
-                            row.append(std::nullopt);
-                        else
-                            row.append(QByteArray(PQgetvalue(res, r, c), PQgetlength(res, r, c)));
-                    }
-                    out.rows.append(std::move(row));
-                }
-                out.affected = QByteArray(PQcmdTuples(res)).toLongLong();
+                readResult(res, m_statements[m_resultIndex], m_reply.results[m_resultIndex]);
             }
         }
         PQclear(res);
     }
     if (PQstatus(m_conn) != CONNECTION_OK)
         fail("connection to the database lost");
+}
+
+void PgConnection::readResult(pg_result *res, const PgStatement &statement, PgResult &out)
+{
+    const int columns = PQnfields(res);
+    const int rows = PQntuples(res);
+    out.rowCount = rows;
+    out.affected = QByteArray(PQcmdTuples(res)).toLongLong();
+    for (int c = 0; c < columns; ++c)
+        out.columns.append(QByteArray(PQfname(res, c)));
+    if (statement.join) {
+        const PgJoin &join = *statement.join;
+        static constexpr QByteArrayView null = "null";
+        qsizetype size = join.open.size() + join.close.size() + qMax(0, rows - 1) * join.separator.size();
+        for (int r = 0; r < rows && columns > 0; ++r)
+            size += PQgetisnull(res, r, 0) ? null.size() : PQgetlength(res, r, 0);
+        out.joined.reserve(size);
+        out.joined.append(join.open);
+        for (int r = 0; r < rows && columns > 0; ++r) {
+            if (r > 0)
+                out.joined.append(join.separator);
+            if (PQgetisnull(res, r, 0))
+                out.joined.append(null);
+            else
+                out.joined.append(PQgetvalue(res, r, 0), PQgetlength(res, r, 0));
+        }
+        out.joined.append(join.close);
+        return;
+    }
+    out.rows.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        QList<PgValue> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(res, r, c))
+                row.append(std::nullopt);
+            else
+                row.append(QByteArray(PQgetvalue(res, r, c), PQgetlength(res, r, c)));
+        }
+        out.rows.append(std::move(row));
+    }
 }
 
 Q_LOGGING_CATEGORY(lcDb, "tavrel.server.db")
@@ -162,6 +186,7 @@ void PgConnection::finish(PgReply reply)
     if (reply.error)
         qCInfo(lcDb).noquote() << "statement failed:" << reply.error->sqlState << reply.error->message;
     m_busy = false;
+    m_statements.clear();
     Callback done = std::move(m_done);
     m_done = nullptr;
     // Deliver from the event loop, never from inside libpq's read loop: the receiver may start

@@ -8,6 +8,7 @@
 #include <memory>
 
 struct pg_conn;
+struct pg_result;
 
 // One non-blocking libpq connection on the Qt event loop. A job is a list of statements sent as
 // one pipeline; they run in the pipeline's single implicit transaction, so a failing statement
@@ -37,13 +38,14 @@ private:
     void finish(PgReply reply);
     void fail(const QByteArray &message);
     void disconnectNow();
+    static void readResult(pg_result *res, const PgStatement &statement, PgResult &out);
 
     QByteArray m_conninfo;
     pg_conn *m_conn = nullptr;
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
     bool m_busy = false;
-    int m_statementCount = 0;
+    QList<PgStatement> m_statements;
     int m_resultIndex = 0;
     PgReply m_reply;
     Callback m_done;

@@ -6,10 +6,20 @@
 
 using PgValue = std::optional<QByteArray>; // nullopt is SQL NULL
 
+// Joins the first column of every row into one text instead of keeping the rows: a large answer
+// is built in a single buffer, with no value per row in between. A NULL value joins as "null".
+struct PgJoin
+{
+    QByteArray open;
+    QByteArray separator;
+    QByteArray close;
+};
+
 struct PgStatement
 {
     QByteArray sql;
     QList<PgValue> params;
+    std::optional<PgJoin> join;
 };
 
 struct PgError
@@ -23,7 +33,9 @@ struct PgError
 struct PgResult
 {
     QList<QByteArray> columns;
-    QList<QList<PgValue>> rows;
+    QList<QList<PgValue>> rows; // empty for a joined statement
+    QByteArray joined; // a joined statement's text
+    qint64 rowCount = 0;
     qint64 affected = 0;
 
     PgValue value(int row, int column) const { return rows.value(row).value(column); }

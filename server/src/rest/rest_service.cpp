@@ -14,6 +14,9 @@ namespace {
 const QSet<QString> kReservedParams { u"select"_s, u"order"_s, u"limit"_s, u"offset"_s, u"on_conflict"_s,
     u"columns"_s, u"apikey"_s };
 
+// What json_agg puts between two rows (objects), so answers match an aggregate's byte for byte.
+constexpr char kJsonAggSeparator[] = ", \n ";
+
 struct Prefer
 {
     QString resolution;
@@ -182,14 +185,16 @@ QCoro::Task<HttpResponse> RestService::select(
         tail += ' ' + key.toLatin1() + ' ' + QByteArray::number(n);
     }
 
-    const QByteArray sql = "select count(*), coalesce(json_agg(_row), '[]')::text from (select " + columns
-        + " from public." + quoteIdent(table->name) + where.sql + tail + ") _row";
-    const QList<PgStatement> selectRows { impersonate(caller, request), { sql, where.params } };
+    // One JSON object per row, joined here exactly as json_agg joins them. Aggregating in the
+    // database would build the whole answer as one value and copy it several times on both sides.
+    const QByteArray sql = "select row_to_json(_row) from (select " + columns + " from public."
+        + quoteIdent(table->name) + where.sql + tail + ") _row";
+    const QList<PgStatement> selectRows { impersonate(caller, request),
+        { sql, where.params, PgJoin { "[", kJsonAggSeparator, "]" } } };
     const PgReply reply = co_await m_pool.run(selectRows);
     if (!reply.ok())
         co_return restDatabaseError(*reply.error, caller);
-    HttpResponse response
-        = rowsResponse(200, reply.last().text(0, 1), reply.last().text(0, 0).toLongLong(), true);
+    HttpResponse response = rowsResponse(200, reply.last().joined, reply.last().rowCount, true);
     if (request.method == "HEAD")
         response.body.clear();
     co_return response;
