@@ -4,10 +4,12 @@
 #include "auth/auth_error.h"
 #include "auth/auth_input.h"
 #include "auth/jwt.h"
+#include "auth/oidc_provider.h"
 #include "db/pg_pool.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrl>
 #include <QUuid>
 
@@ -16,13 +18,40 @@ using namespace authcommon;
 
 Q_LOGGING_CATEGORY(lcAuth, "tavrel.server.auth")
 
+namespace {
+
+// Apple's client secret is a JWT the operator signs for at most six months; say when it has run out.
+void warnOfExpiredAppleSecret(const QByteArray &secret)
+{
+    const QList<QByteArray> parts = secret.split('.');
+    const auto payload = QByteArray::fromBase64Encoding(parts.value(1), QByteArray::Base64UrlEncoding);
+    const QJsonValue exp = QJsonDocument::fromJson(payload.decoded).object().value(u"exp"_s);
+    if (parts.size() != 3 || !exp.isDouble())
+        qCWarning(lcAuth) << "auth/apple_secret is not a JWT; Apple sign-in will fail";
+    else if (qint64(exp.toDouble()) <= QDateTime::currentSecsSinceEpoch())
+        qCWarning(lcAuth) << "auth/apple_secret expired on"
+                          << QDateTime::fromSecsSinceEpoch(qint64(exp.toDouble()), Qt::UTC)
+                          << "; Apple sign-in fails until it is renewed";
+}
+
+} // namespace
+
 AuthService::AuthService(const ServerConfig &config, PgPool &pool)
     : m_config(config)
     , m_pool(pool)
     , m_outbox(config.outboxDir)
     , m_tokenLimiter(config.tokenRateLimit, 300)
     , m_signInLimiter(config.signInRateLimit, 300)
-{ }
+{
+    if (config.google.enabled)
+        m_google = OidcProvider::google(config.google);
+    if (config.apple.enabled) {
+        m_apple = OidcProvider::apple(config.apple);
+        warnOfExpiredAppleSecret(config.apple.secret);
+    }
+}
+
+AuthService::~AuthService() = default;
 
 QCoro::Task<HttpResponse> AuthService::handle(HttpRequest request)
 {
@@ -44,7 +73,7 @@ QCoro::Task<HttpResponse> AuthService::handle(HttpRequest request)
         co_return co_await authorize(std::move(request));
     if (path == "/test-provider"_L1 && method == "GET")
         co_return co_await testProviderPage(std::move(request));
-    if (path == "/callback"_L1 && method == "GET")
+    if (path == "/callback"_L1 && (method == "GET" || method == "POST"))
         co_return co_await providerCallback(std::move(request));
     if (path.startsWith("/admin/users/"_L1) && method == "DELETE")
         co_return co_await adminDeleteUser(std::move(request), path.mid(13));

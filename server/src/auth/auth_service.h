@@ -9,7 +9,10 @@
 #include "http/http_response.h"
 
 #include <QCoroTask>
+#include <QUrlQuery>
+#include <memory>
 
+class OidcProvider;
 class PgPool;
 
 // The auth API under /auth/v1: sign-up with optional e-mail confirmation, the password, refresh
@@ -18,11 +21,14 @@ class PgPool;
 //
 // The endpoints live in files by job: auth_service.cpp (routing, sessions), signup_endpoints.cpp
 // (sign-up, e-mail links), token_grants.cpp (password and refresh grants), user_endpoints.cpp,
-// logout_admin_endpoints.cpp and oauth_endpoints.cpp (authorize, callback, PKCE grant).
+// logout_admin_endpoints.cpp, oauth_endpoints.cpp (authorize, callback, PKCE grant),
+// oidc_sign_in.cpp (Google and Apple), provider_identity.cpp (the user behind a provider's
+// identity) and test_provider.cpp.
 class AuthService
 {
 public:
     AuthService(const ServerConfig &config, PgPool &pool);
+    ~AuthService();
 
     QCoro::Task<HttpResponse> handle(HttpRequest request);
 
@@ -57,6 +63,27 @@ private:
         QString sessionId;
         QByteArray userId;
         QString method;
+    };
+    // A PKCE sign-in with a provider that /authorize started and its callback has not finished.
+    struct FlowState
+    {
+        QString id; // also the OAuth "state" the provider hands back
+        QString provider;
+        QString redirectTo;
+        bool expired = false;
+    };
+    struct FlowLookup
+    {
+        std::optional<FlowState> flow; // none: unknown, used, or an e-mail sign-up's
+        bool failed = false; // the database did not answer
+    };
+    // Who a provider says signed in; the address is one the provider has verified.
+    struct ProviderIdentity
+    {
+        QString provider;
+        QString subject; // the provider's id of the account
+        QString email;
+        QJsonObject data;
     };
     // One part of PUT /user: the statements it adds, or the error that refuses the whole update.
     struct UserChange
@@ -94,8 +121,19 @@ private:
     QCoro::Task<HttpResponse> adminDeleteUser(HttpRequest request, QString userId);
 
     QCoro::Task<HttpResponse> authorize(HttpRequest request);
-    QCoro::Task<HttpResponse> testProviderPage(HttpRequest request);
     QCoro::Task<HttpResponse> providerCallback(HttpRequest request);
+    QCoro::Task<FlowLookup> pendingFlow(QString state);
+    QCoro::Task<void> discardFlow(QString flowId);
+    HttpResponse flowError(const HttpRequest &request, const QString &redirectTo, const QString &error,
+        const QString &code, const QString &description) const;
+    OidcProvider *oidcProvider(const QString &name) const;
+    QString callbackUrl() const;
+    QByteArray nonceFor(const QString &flowId) const;
+    QCoro::Task<HttpResponse> oidcCallback(HttpRequest request, QUrlQuery params, FlowState flow);
+    QCoro::Task<HttpResponse> completeProviderSignIn(
+        HttpRequest request, FlowState flow, ProviderIdentity identity);
+    QCoro::Task<HttpResponse> testProviderPage(HttpRequest request);
+    ProviderIdentity testProviderIdentity(const QString &provider) const;
 
     // Opens a new session for the user and answers with it.
     QCoro::Task<HttpResponse> startSession(HttpRequest request, QString userId, QString method);
@@ -111,4 +149,6 @@ private:
     MailOutbox m_outbox;
     RateLimiter m_tokenLimiter;
     RateLimiter m_signInLimiter;
+    std::unique_ptr<OidcProvider> m_google; // null unless the operator enabled it
+    std::unique_ptr<OidcProvider> m_apple;
 };

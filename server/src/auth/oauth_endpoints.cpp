@@ -3,16 +3,31 @@
 #include "auth/auth_input.h"
 #include "auth/auth_service.h"
 #include "auth/jwt.h"
+#include "auth/oidc_provider.h"
 #include "db/pg_pool.h"
 
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
 using namespace authcommon;
 
-// The PKCE sign-in of AuthService: /authorize, the built-in test provider's page and callback,
-// and grant_type=pkce. Kept apart from the password flows it shares sessions with.
+// The PKCE sign-in with a provider: /authorize, the provider's callback, grant_type=pkce, and the
+// flow state they share. What happens at Google and Apple is in oidc_sign_in.cpp.
+
+namespace {
+
+// What the provider sent back: query parameters, or a form POST (Apple, when asked for the e-mail).
+QUrlQuery callbackParams(const HttpRequest &request)
+{
+    if (request.method != "POST")
+        return request.query;
+    // In a form body a '+' is a space; QUrlQuery does not know that.
+    return QUrlQuery(QString::fromUtf8(request.body).replace(u'+', u"%20"_s));
+}
+
+} // namespace
 
 QCoro::Task<HttpResponse> AuthService::pkceGrant(HttpRequest request, QJsonObject body)
 {
@@ -54,7 +69,10 @@ QCoro::Task<HttpResponse> AuthService::pkceGrant(HttpRequest request, QJsonObjec
 QCoro::Task<HttpResponse> AuthService::authorize(HttpRequest request)
 {
     const QString provider = request.queryValue(u"provider"_s);
-    if ((provider != "google"_L1 && provider != "apple"_L1) || m_config.testProviderEmail.isEmpty())
+    OidcProvider *real = oidcProvider(provider);
+    const bool test
+        = (provider == "google"_L1 || provider == "apple"_L1) && !m_config.testProviderEmail.isEmpty();
+    if (!real && !test)
         co_return authError(
             request, 400, u"validation_failed"_s, u"Unsupported provider: provider is not enabled"_s);
     const QString challenge = request.queryValue(u"code_challenge"_s);
@@ -71,67 +89,107 @@ QCoro::Task<HttpResponse> AuthService::authorize(HttpRequest request)
     const PgReply reply = co_await m_pool.run(createFlow);
     if (!reply.ok())
         co_return databaseError(request);
+    const QString flowId = QString::fromUtf8(reply.last().text(0, 0));
+    if (real)
+        co_return HttpResponse::redirect(real->authorizationUrl(flowId, nonceFor(flowId), callbackUrl())
+                                             .toString(QUrl::FullyEncoded)
+                                             .toUtf8());
     co_return HttpResponse::redirect(
-        (m_config.publicUrl + u"/auth/v1/test-provider?state="_s).toUtf8() + reply.last().text(0, 0));
-}
-
-QCoro::Task<HttpResponse> AuthService::testProviderPage(HttpRequest request)
-{
-    const QString state = request.queryValue(u"state"_s);
-    if (!validUuid(state) || m_config.testProviderEmail.isEmpty())
-        co_return HttpResponse::html(400, "<!doctype html><p>Unknown sign-in request.</p>");
-    const QString who = m_config.testProviderEmail.toHtmlEscaped();
-    const QString page
-        = u"<!doctype html><html><head><meta charset=\"utf-8\"><title>Test sign-in</title></head><body>"
-          "<h1>Test sign-in provider</h1><p>This server signs everyone in as <b>%1</b>.</p>"
-          "<form method=\"get\" action=\"/auth/v1/callback\"><input type=\"hidden\" name=\"state\" "
-          "value=\"%2\">"
-          "<button type=\"submit\">Continue as %1</button></form></body></html>"_s.arg(who, state);
-    co_return HttpResponse::html(200, page.toUtf8());
+        (m_config.publicUrl + u"/auth/v1/test-provider?state="_s + flowId).toUtf8());
 }
 
 QCoro::Task<HttpResponse> AuthService::providerCallback(HttpRequest request)
 {
-    const QString state = request.queryValue(u"state"_s);
-    if (!validUuid(state) || m_config.testProviderEmail.isEmpty())
-        co_return authError(request, 400, u"validation_failed"_s, u"OAuth state parameter missing"_s);
-    const QString email = m_config.testProviderEmail.trimmed().toLower();
-    const QString code = randomToken();
-    // The provider's identity is the configured test address: find its user, or create one.
-    const QList<PgStatement> completeFlow {
-        authRole(),
-        { "select provider, redirect_to from auth.flow_state where id = $1 and auth_code_hash is null "
-          "and provider <> 'email' and created_at > now() - make_interval(secs => $2)",
-            { text(state), QByteArray::number(kFlowStateSeconds) } },
-        { "insert into auth.users (email, email_confirmed_at, raw_app_meta_data) "
-          "select $2::text, now(), jsonb_build_object('provider', f.provider, 'providers', "
-          "jsonb_build_array(f.provider)) "
-          "from auth.flow_state f where f.id = $1 on conflict ((lower(email))) do nothing",
-            { text(state), text(email) } },
-        { "insert into auth.identities (user_id, provider, provider_id, identity_data, last_sign_in_at) "
-          "select u.id, f.provider, 'test:' || $2::text, jsonb_build_object('sub', 'test:' || $2::text, "
-          "'email', $2::text, "
-          "'email_verified', true), now() from auth.flow_state f, auth.users u where f.id = $1 and "
-          "lower(u.email) = $2 "
-          "on conflict (provider, provider_id) do update set last_sign_in_at = now()",
-            { text(state), text(email) } },
-        { "update auth.flow_state f set auth_code_hash = $3, user_id = (select id from auth.users where "
-          "lower(email) = $2) "
-          "where f.id = $1 and auth_code_hash is null and provider <> 'email' returning redirect_to",
-            { text(state), text(email), tokenHash(code) } },
-    };
-    const PgReply reply = co_await m_pool.run(completeFlow);
-    if (!reply.ok())
+    const QUrlQuery params = callbackParams(request);
+    const QString state = params.queryItemValue(u"state"_s, QUrl::FullyDecoded);
+    FlowLookup lookup;
+    if (validUuid(state))
+        lookup = co_await pendingFlow(state);
+    if (lookup.failed)
         co_return databaseError(request);
-    if (reply.results.value(1).rows.isEmpty() || reply.last().rows.isEmpty()) {
-        QUrl target(m_config.siteUrl);
-        target.setQuery(
-            u"error=invalid_request&error_code=flow_state_not_found&error_description=Flow+state+expired"_s);
-        co_return HttpResponse::redirect(target.toString(QUrl::FullyEncoded).toUtf8());
+    const std::optional<FlowState> &flow = lookup.flow;
+    if (!flow)
+        co_return flowError(request, m_config.siteUrl, u"invalid_request"_s, u"bad_oauth_state"_s,
+            u"OAuth state parameter is invalid or was already used"_s);
+    if (flow->expired) {
+        co_await discardFlow(flow->id);
+        co_return flowError(request, flow->redirectTo, u"invalid_request"_s, u"flow_state_expired"_s,
+            u"Flow state has expired"_s);
     }
-    QUrl target(QString::fromUtf8(reply.last().text(0, 0)));
+    if (oidcProvider(flow->provider))
+        co_return co_await oidcCallback(std::move(request), params, *flow);
+    if (!m_config.testProviderEmail.isEmpty()) {
+        ProviderIdentity tester = testProviderIdentity(flow->provider);
+        co_return co_await completeProviderSignIn(request, *flow, std::move(tester));
+    }
+    co_await discardFlow(flow->id);
+    co_return flowError(request, flow->redirectTo, u"invalid_request"_s, u"validation_failed"_s,
+        u"Unsupported provider: provider is not enabled"_s);
+}
+
+// The flow the state names, if it is still waiting for its provider. E-mail sign-up flows never are.
+QCoro::Task<AuthService::FlowLookup> AuthService::pendingFlow(QString state)
+{
+    const QList<PgStatement> findFlow {
+        authRole(),
+        { "select provider, redirect_to, created_at < now() - make_interval(secs => $2) "
+          "from auth.flow_state where id = $1 and auth_code_hash is null and provider <> 'email'",
+            { text(state), QByteArray::number(kFlowStateSeconds) } },
+    };
+    const PgReply reply = co_await m_pool.run(findFlow);
+    if (!reply.ok())
+        co_return FlowLookup { std::nullopt, true };
+    const PgResult &r = reply.last();
+    if (r.rows.isEmpty())
+        co_return FlowLookup {};
+    co_return FlowLookup { FlowState { state, QString::fromUtf8(r.text(0, 0)),
+                               QString::fromUtf8(r.text(0, 1)), r.text(0, 2) == "t" },
+        false };
+}
+
+// A failed callback ends its flow; the app starts a new one.
+QCoro::Task<void> AuthService::discardFlow(QString flowId)
+{
+    const QList<PgStatement> removeFlow { authRole(),
+        { "delete from auth.flow_state where id = $1 and auth_code_hash is null", { text(flowId) } } };
+    co_await m_pool.run(removeFlow);
+}
+
+HttpResponse AuthService::flowError(const HttpRequest &request, const QString &redirectTo,
+    const QString &error, const QString &code, const QString &description) const
+{
+    QUrl target(redirectTo);
     QUrlQuery query(target);
-    query.addQueryItem(u"code"_s, code);
+    const auto add = [&query](const QString &key, const QString &value) {
+        query.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    };
+    add(u"error"_s, error);
+    add(u"error_code"_s, code);
+    add(u"error_description"_s, description);
     target.setQuery(query);
-    co_return HttpResponse::redirect(target.toString(QUrl::FullyEncoded).toUtf8());
+    // The answer to a form POST is fetched with GET.
+    return HttpResponse::redirect(
+        target.toString(QUrl::FullyEncoded).toUtf8(), request.method == "POST" ? 303 : 302);
+}
+
+OidcProvider *AuthService::oidcProvider(const QString &name) const
+{
+    if (name == "google"_L1)
+        return m_google.get();
+    if (name == "apple"_L1)
+        return m_apple.get();
+    return nullptr;
+}
+
+QString AuthService::callbackUrl() const
+{
+    return m_config.publicUrl + u"/auth/v1/callback"_s;
+}
+
+// Derived from the flow, so nothing more needs storing: only this server can compute it.
+QByteArray AuthService::nonceFor(const QString &flowId) const
+{
+    return QMessageAuthenticationCode::hash(
+        "oidc-nonce:" + flowId.toUtf8(), m_config.jwtSecret, QCryptographicHash::Sha256)
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }

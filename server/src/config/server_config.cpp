@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +81,38 @@ private:
     QSettings m_settings;
 };
 
+// Tokens are taken from the token endpoint without checking their signature, which is sound only
+// over TLS, or over loopback to a stand-in provider.
+bool trustedEndpoint(const QString &url)
+{
+    const QUrl u(url);
+    if (u.scheme() == "https"_L1 && !u.host().isEmpty())
+        return true;
+    const QHostAddress host(u.host());
+    return u.scheme() == "http"_L1 && !host.isNull() && host.isLoopback();
+}
+
+// A provider's settings under auth/<name>_…; an error text when an enabled one is incomplete.
+QString readProvider(const Source &s, const QString &name, OidcProviderConfig &provider)
+{
+    const QString prefix = u"auth/"_s + name + u'_';
+    s.read(prefix + u"enabled"_s, provider.enabled);
+    s.read(prefix + u"client_id"_s, provider.clientId);
+    s.read(prefix + u"secret"_s, provider.secret);
+    s.read(prefix + u"authorize_url"_s, provider.authorizeUrl);
+    s.read(prefix + u"token_url"_s, provider.tokenUrl);
+    if (!provider.enabled)
+        return {};
+    if (provider.clientId.isEmpty() || provider.secret.isEmpty())
+        return prefix + u"client_id and "_s + prefix + u"secret are needed when "_s + prefix
+            + u"enabled is set"_s;
+    if (!QUrl(provider.authorizeUrl).isValid() || QUrl(provider.authorizeUrl).host().isEmpty())
+        return prefix + u"authorize_url is not a URL"_s;
+    if (!trustedEndpoint(provider.tokenUrl))
+        return prefix + u"token_url must be an https URL (or http to a loopback address)"_s;
+    return {};
+}
+
 } // namespace
 
 QString ServerConfig::load(const QString &iniPath)
@@ -106,6 +140,12 @@ QString ServerConfig::load(const QString &iniPath)
     s.read(u"auth/sign_in_rate_limit"_s, signInRateLimit);
     s.read(u"auth/test_provider_email"_s, testProviderEmail);
     s.read(u"auth/refresh_reuse_seconds"_s, refreshReuseSeconds);
+    for (const auto &[name, provider] :
+        { std::pair { u"google"_s, &google }, std::pair { u"apple"_s, &apple } }) {
+        const QString error = readProvider(s, name, *provider);
+        if (!error.isEmpty())
+            return error;
+    }
     s.read(u"realtime/idle_timeout_seconds"_s, realtimeIdleTimeoutSeconds);
     s.read(u"ai/provider"_s, aiProvider);
     s.read(u"ai/fixtures_file"_s, aiFixturesFile);

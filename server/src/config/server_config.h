@@ -4,6 +4,17 @@
 #include <QString>
 #include <QStringList>
 
+// A sign-in provider the server is an OpenID Connect client of (authorization-code flow). The
+// endpoints default to the provider's real ones; tests point them at a stand-in.
+struct OidcProviderConfig
+{
+    bool enabled = false;
+    QString clientId;
+    QByteArray secret; // Apple: the ES256 client-secret JWT, made by the operator
+    QString authorizeUrl;
+    QString tokenUrl;
+};
+
 // Every setting of tavrel-server. Read from an INI file, then overridden by the environment
 // (TAVREL_<GROUP>_<KEY>, e.g. TAVREL_SERVER_PORT). Secrets that are not given are generated once
 // and kept in <data dir>/secrets.ini, readable by the owner only; there is no built-in secret.
@@ -33,6 +44,10 @@ struct ServerConfig
     int signInRateLimit = 30; // sign-up and password sign-in, per IP and 5 minutes
     int refreshReuseSeconds = 10;
     QString testProviderEmail; // empty: the built-in test OAuth provider is off
+    OidcProviderConfig google { false, {}, {}, QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth"),
+        QStringLiteral("https://oauth2.googleapis.com/token") };
+    OidcProviderConfig apple { false, {}, {}, QStringLiteral("https://appleid.apple.com/auth/authorize"),
+        QStringLiteral("https://appleid.apple.com/auth/token") };
 
     int realtimeIdleTimeoutSeconds = 60; // a socket without any message for this long is closed
 

@@ -17,8 +17,12 @@ ServerProcess::ServerProcess(QHash<QString, QString> settings)
 
 ServerProcess::~ServerProcess()
 {
-    if (m_process.state() == QProcess::NotRunning)
+    if (m_process.state() == QProcess::NotRunning) {
+        // It stopped during the test: show why.
+        if (!m_url.isEmpty())
+            qWarning("tavrel-server at %s had stopped:\n%s", qPrintable(m_url), log().right(6000).constData());
         return;
+    }
     m_process.terminate();
     if (!m_process.waitForFinished(5000)) {
         m_process.kill();
