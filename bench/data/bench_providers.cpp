@@ -74,24 +74,32 @@ double median(QList<double> values)
     return values[values.size() / 2];
 }
 
-// Spins the event loop until every query has emitted once more.
-Sample waitForAll(const QList<LiveQueryBase *> &queries, const std::function<void()> &start)
+// Spins the event loop until every query has emitted once more; the sample ends when the last
+// of `measured` has. Queries in `alsoWoken` are waited for too, so the next sample starts from a
+// quiet store rather than behind the tail of this one.
+Sample waitForAll(const QList<LiveQueryBase *> &measured, const QList<LiveQueryBase *> &alsoWoken,
+    const std::function<void()> &start)
 {
     QEventLoop loop;
-    int pending = int(queries.size());
+    QElapsedTimer timer;
+    double cpuStart = 0;
+    Sample sample;
+    int pendingMeasured = int(measured.size());
+    int pending = int(measured.size() + alsoWoken.size());
     QList<QMetaObject::Connection> connections;
-    for (LiveQueryBase *query : queries) {
-        connections.append(QObject::connect(query, &LiveQueryBase::updated, &loop, [&] {
+    for (LiveQueryBase *query : measured + alsoWoken) {
+        const bool isMeasured = measured.contains(query);
+        connections.append(QObject::connect(query, &LiveQueryBase::updated, &loop, [&, isMeasured] {
+            if (isMeasured && --pendingMeasured == 0)
+                sample = { double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuStart };
             if (--pending == 0)
                 loop.quit();
         }));
     }
-    QElapsedTimer timer;
-    const double cpuStart = processCpuMs();
+    cpuStart = processCpuMs();
     timer.start();
     start();
     loop.exec();
-    const Sample sample { double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuStart };
     for (const auto &connection : connections)
         QObject::disconnect(connection);
     return sample;
@@ -109,7 +117,8 @@ void settle(const QList<LiveQueryBase *> &queries)
     loop.exec();
 }
 
-void benchSetDone(TaskRepository &repository, const char *name, const QList<LiveQueryBase *> &tasksQueries)
+void benchSetDone(TaskRepository &repository, const char *name, const QList<LiveQueryBase *> &tasksQueries,
+    const QList<LiveQueryBase *> &alsoWoken = {})
 {
     settle(tasksQueries);
     QList<double> wall;
@@ -117,8 +126,8 @@ void benchSetDone(TaskRepository &repository, const char *name, const QList<Live
     std::vector<QCoro::Task<void>> calls;
     for (int run = 0; run < 21; ++run) {
         const bool done = run % 2 == 0;
-        const Sample sample
-            = waitForAll(tasksQueries, [&] { calls.push_back(repository.setDone(u"t4005"_s, done)); });
+        const Sample sample = waitForAll(
+            tasksQueries, alsoWoken, [&] { calls.push_back(repository.setDone(u"t4005"_s, done)); });
         wall.append(sample.wallMs);
         cpu.append(sample.cpuMs);
     }
@@ -190,9 +199,11 @@ int main(int argc, char **argv)
         benchSetDone(tasks, "the five tasks queries without the graph", pointers);
     }
     Providers providers(&database, clock);
+    // The tick also logs an event, which wakes the disrupted-days query.
     benchSetDone(*providers.taskRepository(), "every tasks query of the provider graph",
         { providers.todayTasksProvider(), providers.backlogTasksProvider(), providers.doneTasksProvider(),
-            providers.plannedTasksProvider(), providers.durationSamplesProvider() });
+            providers.plannedTasksProvider(), providers.durationSamplesProvider() },
+        { providers.disruptedDaysProvider() });
     benchQueries(providers);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "data/task_event_repository.h"
 
+#include "data/local/cached_rows.h"
 #include "data/local/record_mapping.h"
 #include "data/local/row_reader.h"
 #include "data/local/table_writer.h"
@@ -95,21 +96,17 @@ std::unique_ptr<LiveQuery<QList<TaskEvent>>> TaskEventRepository::watchForTask(Q
 
 std::unique_ptr<LiveQuery<QSet<QDate>>> TaskEventRepository::watchDisruptedDays() const
 {
-    return std::make_unique<LiveQuery<QSet<QDate>>>(m_database, [](SqlConnection &c) {
-        // Only the columns the rule looks at: the log grows without bound.
-        QList<TaskEvent> reports;
-        c.forEachRow(u"SELECT body, day_date, created_at FROM task_events WHERE type = "
-                     u"'unplannedTime' ORDER BY created_at, rowid"_s,
-            {}, [&reports](const RowReader &r) {
-                if (reports.isEmpty())
-                    reports.reserve(r.rowCountHint());
-                TaskEvent report;
-                report.type = TaskEventType::UnplannedTime;
-                report.body = r.text(u"body");
-                report.dayDate = r.optDateTime(u"day_date");
-                report.createdAt = r.dateTime(u"created_at");
-                reports.append(std::move(report));
-            });
-        return disruptedDays(reports);
-    });
+    // Only the columns the rule looks at, kept between reads: the log grows without bound, and
+    // each task write adds to it. Store order here; the rule orders them by creation time.
+    auto reports = std::make_shared<CachedRows<TaskEvent>>(u"task_events"_s, u"body, day_date, created_at"_s,
+        u"type = 'unplannedTime'"_s, QString(), [](const RowReader &r) {
+            TaskEvent report;
+            report.type = TaskEventType::UnplannedTime;
+            report.body = r.text(u"body");
+            report.dayDate = r.optDateTime(u"day_date");
+            report.createdAt = r.dateTime(u"created_at");
+            return report;
+        });
+    return std::make_unique<LiveQuery<QSet<QDate>>>(
+        m_database, [reports](SqlConnection &c) { return disruptedDays(reports->read(c)); });
 }

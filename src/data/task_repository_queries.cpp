@@ -1,3 +1,4 @@
+#include "data/local/cached_rows.h"
 #include "data/local/record_mapping.h"
 #include "data/local/row_reader.h"
 #include "data/task_repository.h"
@@ -13,12 +14,14 @@ std::unique_ptr<LiveQuery<T>> watch(AppDatabase *database, typename LiveQuery<T>
     return std::make_unique<LiveQuery<T>>(database, std::move(fetch));
 }
 
+// Tasks matching `where`, in `order` (rowid order when empty). The rows are kept between reads:
+// these lists hold thousands of tasks and are read again after every task write.
 std::unique_ptr<LiveQuery<QList<Task>>> watchTasks(
-    AppDatabase *database, QString sql, QVariantList params = {})
+    AppDatabase *database, const QString &where, const QString &order, QVariantList params = {})
 {
-    return watch<QList<Task>>(database, [sql = std::move(sql), params = std::move(params)](SqlConnection &c) {
-        return selectRecords<Task>(c, sql, params);
-    });
+    auto rows = std::make_shared<CachedRows<Task>>(u"tasks"_s, u"*"_s, where, order, &recordFrom<Task>);
+    return watch<QList<Task>>(
+        database, [rows, params = std::move(params)](SqlConnection &c) { return rows->read(c, params); });
 }
 
 QString backlogOrder(BacklogSort sort)
@@ -41,24 +44,19 @@ const QString s_planned = u"day_date IS NOT NULL AND deleted_at IS NULL"_s;
 
 std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchToday(QDateTime moment) const
 {
-    return watchTasks(m_database,
-        u"SELECT * FROM tasks WHERE status IN ('today', 'done') AND day_date = ? AND deleted_at IS NULL "
-        u"ORDER BY day_position, rowid"_s,
-        { dateOnly(moment) });
+    return watchTasks(m_database, u"status IN ('today', 'done') AND day_date = ? AND deleted_at IS NULL"_s,
+        u"day_position, rowid"_s, { dateOnly(moment) });
 }
 
 std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchBacklog(BacklogSort sort) const
 {
-    return watchTasks(m_database,
-        u"SELECT * FROM tasks WHERE status = 'backlog' AND deleted_at IS NULL ORDER BY "_s
-            + backlogOrder(sort));
+    return watchTasks(m_database, u"status = 'backlog' AND deleted_at IS NULL"_s, backlogOrder(sort));
 }
 
 std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchDone() const
 {
-    return watchTasks(m_database,
-        u"SELECT * FROM tasks WHERE status = 'done' AND deleted_at IS NULL ORDER BY done_at "
-        u"DESC, updated_at DESC, rowid DESC LIMIT 500"_s);
+    return watchTasks(m_database, u"status = 'done' AND deleted_at IS NULL"_s,
+        u"done_at DESC, updated_at DESC, rowid DESC LIMIT 500"_s);
 }
 
 std::unique_ptr<LiveQuery<std::optional<Task>>> TaskRepository::watchTask(QString taskId) const
@@ -70,18 +68,14 @@ std::unique_ptr<LiveQuery<std::optional<Task>>> TaskRepository::watchTask(QStrin
 
 std::unique_ptr<LiveQuery<QList<DurationSample>>> TaskRepository::watchDurationSamples() const
 {
-    return watch<QList<DurationSample>>(m_database, [](SqlConnection &c) {
-        QList<DurationSample> samples;
-        c.forEachRow(u"SELECT title, actual_minutes, estimated_minutes FROM tasks WHERE "
-                     u"actual_minutes IS NOT NULL AND deleted_at IS NULL ORDER BY rowid"_s,
-            {}, [&samples](const RowReader &r) {
-                if (samples.isEmpty())
-                    samples.reserve(r.rowCountHint());
-                samples.append(
-                    { r.text(u"title"), r.integer(u"actual_minutes"), r.optInteger(u"estimated_minutes") });
-            });
-        return samples;
-    });
+    // Kept between reads like the task lists: every finished task with its time is a sample.
+    auto samples = std::make_shared<CachedRows<DurationSample>>(u"tasks"_s,
+        u"title, actual_minutes, estimated_minutes"_s, u"actual_minutes IS NOT NULL AND deleted_at IS NULL"_s,
+        QString(), [](const RowReader &r) {
+            return DurationSample { r.text(u"title"), r.integer(u"actual_minutes"),
+                r.optInteger(u"estimated_minutes") };
+        });
+    return watch<QList<DurationSample>>(m_database, [samples](SqlConnection &c) { return samples->read(c); });
 }
 
 std::unique_ptr<LiveQuery<QList<ProjectDay>>> TaskRepository::watchProjectDays() const
@@ -118,7 +112,7 @@ std::unique_ptr<LiveQuery<QList<TaskOutcome>>> TaskRepository::watchDayTaskOutco
 
 std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchPlannedTasks() const
 {
-    return watchTasks(m_database, u"SELECT * FROM tasks WHERE "_s + s_planned + u" ORDER BY rowid"_s);
+    return watchTasks(m_database, s_planned, QString());
 }
 
 std::unique_ptr<LiveQuery<int>> TaskRepository::watchDailyLimit() const

@@ -6,7 +6,7 @@
 
 #include <QDateTime>
 #include <QScopeGuard>
-
+#include <algorithm>
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,6 +44,14 @@ SqlConnection::SqlConnection(sqlite3 *db)
     : m_db(db)
 {
     sqlite3_set_authorizer(m_db, &SqlConnection::authorize, this);
+    // SQLite skips this hook only for rows it deletes wholesale (DELETE without WHERE, REPLACE);
+    // such rows are gone, and a rowid used again arrives through an insert, which it reports.
+    sqlite3_update_hook(
+        m_db,
+        [](void *self, int operation, const char *database, const char *table, sqlite3_int64 rowid) {
+            noteRowChange(self, operation, database, table, rowid);
+        },
+        this);
 }
 
 SqlConnection::~SqlConnection()
@@ -73,6 +81,37 @@ int SqlConnection::authorize(void *self, int action, const char *a, const char *
     return SQLITE_OK;
 }
 
+void SqlConnection::noteRowChange(void *self, int, const char *, const char *table, qint64 rowid)
+{
+    // Bounded: a reader whose last read is older than what the journal keeps reads everything.
+    constexpr qsizetype kept = 50'000;
+    auto *connection = static_cast<SqlConnection *>(self);
+    RowJournal &journal = connection->m_rowJournals[QString::fromUtf8(table)];
+    journal.changes.append({ ++connection->m_changeSequence, rowid });
+    if (journal.changes.size() > 2 * kept) {
+        journal.forgottenUpTo = journal.changes.at(kept - 1).first;
+        journal.changes.remove(0, kept);
+    }
+}
+
+std::optional<QSet<qint64>> SqlConnection::rowsChangedSince(const QString &table, quint64 sequence) const
+{
+    if (m_schemaChangedAt > sequence)
+        return std::nullopt;
+    QSet<qint64> rowids;
+    const auto journal = m_rowJournals.constFind(table);
+    if (journal == m_rowJournals.cend())
+        return rowids;
+    if (journal->forgottenUpTo > sequence)
+        return std::nullopt;
+    const auto &changes = journal->changes;
+    auto change = std::upper_bound(changes.cbegin(), changes.cend(), sequence,
+        [](quint64 value, const std::pair<quint64, qint64> &entry) { return value < entry.first; });
+    for (; change != changes.cend(); ++change)
+        rowids.insert(change->second);
+    return rowids;
+}
+
 void SqlConnection::fail(const QString &context) const
 {
     throw StoreError(context + u": "_s + fromUtf8(sqlite3_errmsg(m_db)));
@@ -87,21 +126,23 @@ SqlConnection::Statement &SqlConnection::prepare(const QString &sql)
     m_authWrites.clear();
     auto statement = std::make_shared<Statement>();
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement->stmt,
-                           nullptr)
+    if (sqlite3_prepare_v3(
+            m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement->stmt, nullptr)
         != SQLITE_OK) {
         fail(u"Cannot prepare \""_s + sql + u'"');
     }
     statement->reads = std::exchange(m_authReads, {});
     statement->writes = std::exchange(m_authWrites, {});
+    // Also matches the replace() function or a literal; reading everything again is then merely slower.
+    statement->mayReplace = !statement->writes.isEmpty() && sql.contains(u"REPLACE"_s, Qt::CaseInsensitive);
     return **m_statements.insert(sql, statement);
 }
 
 void SqlConnection::bind(sqlite3_stmt *stmt, const QVariantList &params)
 {
     if (params.size() != sqlite3_bind_parameter_count(stmt))
-        throw StoreError(u"Expected %1 parameters, got %2"_s.arg(sqlite3_bind_parameter_count(stmt))
-                             .arg(params.size()));
+        throw StoreError(
+            u"Expected %1 parameters, got %2"_s.arg(sqlite3_bind_parameter_count(stmt)).arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
         const QVariant &value = params.at(i);
         const int index = i + 1;
@@ -144,6 +185,27 @@ void SqlConnection::bind(sqlite3_stmt *stmt, const QVariantList &params)
     }
 }
 
+// SQLite does not call the update hook for rows it deletes wholesale (DELETE without WHERE) or
+// replaces; the journal then forgets what it knew of those tables, and their readers read anew.
+void SqlConnection::checkJournalFollowed(const Statement &statement, quint64 sequenceBefore)
+{
+    if (statement.writes.isEmpty())
+        return;
+    const auto hooked = m_changeSequence - sequenceBefore;
+    if (statement.mayReplace || quint64(sqlite3_changes64(m_db)) > hooked)
+        forgetRowChanges(statement.writes);
+}
+
+void SqlConnection::forgetRowChanges(const QSet<QString> &tables)
+{
+    const quint64 now = ++m_changeSequence;
+    for (const QString &table : tables) {
+        RowJournal &journal = m_rowJournals[table];
+        journal.changes.clear();
+        journal.forgottenUpTo = now;
+    }
+}
+
 void SqlConnection::recordWrites(const Statement &statement)
 {
     if (!m_trackWrites || statement.writes.isEmpty() || sqlite3_changes(m_db) == 0)
@@ -154,8 +216,8 @@ void SqlConnection::recordWrites(const Statement &statement)
         m_committedWrites.unite(statement.writes);
 }
 
-int SqlConnection::run(const QString &sql, const QVariantList &params,
-                       const std::function<void(sqlite3_stmt *)> &onRow)
+int SqlConnection::run(
+    const QString &sql, const QVariantList &params, const std::function<void(sqlite3_stmt *)> &onRow)
 {
     Statement &statement = prepare(sql);
     if (statement.running)
@@ -171,6 +233,7 @@ int SqlConnection::run(const QString &sql, const QVariantList &params,
     });
     int rc = SQLITE_OK;
     qsizetype rowCount = 0;
+    const quint64 sequenceBefore = m_changeSequence;
     try {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             ++rowCount;
@@ -180,11 +243,13 @@ int SqlConnection::run(const QString &sql, const QVariantList &params,
     } catch (...) {
         // The rows so far were read: a watcher of a result that failed to map still hears of
         // the tables it depends on.
+        checkJournalFollowed(statement, sequenceBefore);
         recordWrites(statement);
         if (m_capturing)
             m_capturedReads.unite(statement.reads);
         throw;
     }
+    checkJournalFollowed(statement, sequenceBefore);
     if (rc != SQLITE_DONE)
         throw StoreError(fromUtf8(sqlite3_errmsg(m_db)));
     statement.lastRowCount = rowCount;
@@ -220,8 +285,8 @@ QList<SqlRow> SqlConnection::select(const QString &sql, const QVariantList &para
     return rows;
 }
 
-void SqlConnection::forEachRow(const QString &sql, const QVariantList &params,
-                               const std::function<void(const RowReader &)> &visitor)
+void SqlConnection::forEachRow(
+    const QString &sql, const QVariantList &params, const std::function<void(const RowReader &)> &visitor)
 {
     std::optional<ResultColumns> columns;
     const qsizetype rowCountHint = prepare(sql).lastRowCount;
@@ -235,10 +300,12 @@ void SqlConnection::forEachRow(const QString &sql, const QVariantList &params,
 
 void SqlConnection::executeScript(const QString &sql)
 {
-    // Schema changes invalidate cached statements' table sets; start afresh.
+    // Schema changes invalidate cached statements' table sets and may renumber rows; start afresh.
     for (const auto &s : std::as_const(m_statements))
         sqlite3_finalize(s->stmt);
     m_statements.clear();
+    m_rowJournals.clear();
+    m_schemaChangedAt = ++m_changeSequence;
     char *error = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = fromUtf8(error);

@@ -6,9 +6,9 @@
 #include <QSet>
 #include <QString>
 #include <QVariantList>
-
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,14 +37,13 @@ public:
     // The reader is valid only during the call. The visitor must not run statements on this
     // connection; an exception it throws stops the statement and propagates.
     void forEachRow(const QString &sql, const QVariantList &params,
-                    const std::function<void(const RowReader &)> &visitor);
+        const std::function<void(const RowReader &)> &visitor);
     // Runs SQL text without parameters, possibly several statements (schema work, pragmas).
     void executeScript(const QString &sql);
 
     // Runs `work` atomically: a transaction, or a savepoint when one is already open.
     // Rolls back and rethrows when `work` throws.
-    template<typename F>
-    auto transaction(F &&work) -> decltype(work())
+    template <typename F> auto transaction(F &&work) -> decltype(work())
     {
         const bool outermost = beginTransaction();
         try {
@@ -73,6 +72,14 @@ public:
     void startReadCapture();
     QSet<QString> takeReadTables();
 
+    // The row journal: every row an INSERT, UPDATE or DELETE touches is noted with a rising
+    // number, so a reader that kept rows from an earlier read can tell which may differ now.
+    // Schema scripts count as a change of every row.
+    quint64 changeSequence() const { return m_changeSequence; }
+    // The rowids of `table` written after `sequence` (deleted ones included); nothing when the
+    // journal no longer reaches back that far or the schema changed since.
+    std::optional<QSet<qint64>> rowsChangedSince(const QString &table, quint64 sequence) const;
+
     sqlite3 *handle() const { return m_db; }
 
 private:
@@ -82,6 +89,8 @@ private:
         QSet<QString> reads;
         QSet<QString> writes;
         bool running = false;
+        // REPLACE deletes the rows it replaces without telling the row journal.
+        bool mayReplace = false;
         qsizetype lastRowCount = 0;
     };
 
@@ -93,10 +102,14 @@ private:
     void bind(sqlite3_stmt *stmt, const QVariantList &params);
     [[noreturn]] void fail(const QString &context) const;
     void recordWrites(const Statement &statement);
+    void checkJournalFollowed(const Statement &statement, quint64 sequenceBefore);
+    void forgetRowChanges(const QSet<QString> &tables);
     bool beginTransaction();
     void commitTransaction(bool outermost);
     void rollbackTransaction(bool outermost);
     static int authorize(void *self, int action, const char *a, const char *b, const char *, const char *);
+    static void noteRowChange(
+        void *self, int operation, const char *database, const char *table, qint64 rowid);
 
     sqlite3 *m_db = nullptr;
     // Held by pointer so that a statement stays put while the cache grows.
@@ -109,4 +122,12 @@ private:
     bool m_capturing = false;
     bool m_trackWrites = true;
     int m_savepointDepth = 0;
+    struct RowJournal
+    {
+        QList<std::pair<quint64, qint64>> changes; // (sequence, rowid), oldest first
+        quint64 forgottenUpTo = 0;
+    };
+    QHash<QString, RowJournal> m_rowJournals;
+    quint64 m_changeSequence = 0;
+    quint64 m_schemaChangedAt = 0;
 };
