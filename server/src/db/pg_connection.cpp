@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <libpq-fe.h>
 
+Q_LOGGING_CATEGORY(lcDb, "tavrel.server.db")
+
 PgConnection::PgConnection(QByteArray conninfo, QObject *parent)
     : QObject(parent)
     , m_conninfo(std::move(conninfo))
@@ -32,6 +34,7 @@ bool PgConnection::isBroken() const
 bool PgConnection::connectNow(QString *error)
 {
     disconnectNow();
+    m_closing = false;
     m_conn = PQconnectdb(m_conninfo.constData());
     if (PQstatus(m_conn) != CONNECTION_OK) {
         if (error)
@@ -39,12 +42,15 @@ bool PgConnection::connectNow(QString *error)
         disconnectNow();
         return false;
     }
+    PQsetNoticeReceiver(m_conn, &PgConnection::onNotice, this);
     // Timestamps leave the database in UTC, whatever the server's zone.
     PGresult *r = PQexec(m_conn, "set timezone = 'UTC'");
+    const bool zoneSet = PQresultStatus(r) == PGRES_COMMAND_OK;
     PQclear(r);
-    if (PQsetnonblocking(m_conn, 1) != 0 || PQenterPipelineMode(m_conn) != 1) {
+    if (!zoneSet || PQsetnonblocking(m_conn, 1) != 0 || PQenterPipelineMode(m_conn) != 1) {
         if (error)
-            *error = QStringLiteral("cannot enter pipeline mode");
+            *error = zoneSet ? QStringLiteral("cannot enter pipeline mode")
+                             : QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
         disconnectNow();
         return false;
     }
@@ -57,6 +63,38 @@ bool PgConnection::connectNow(QString *error)
     return true;
 }
 
+void PgConnection::onNotice(void *self, const pg_result *notice)
+{
+    const QByteArray severity(PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED));
+    const QByteArray state(PQresultErrorField(notice, PG_DIAG_SQLSTATE));
+    // A backend that is told to end (terminated, shut down, idle too long) says so before it
+    // closes the socket; while no job runs this arrives as a notice.
+    if (severity == "FATAL" || severity == "PANIC") {
+        static_cast<PgConnection *>(self)->m_closing = true;
+        qCInfo(lcDb).noquote() << "database ends the connection:" << state
+                               << PQresultErrorField(notice, PG_DIAG_MESSAGE_PRIMARY);
+    } else {
+        // Only the state: a message can quote the values of a row.
+        qCDebug(lcDb).noquote() << "database notice:" << severity << state;
+    }
+}
+
+bool PgConnection::checkAlive()
+{
+    if (!m_conn)
+        return false;
+    if (m_busy)
+        return true;
+    const bool consumed = PQconsumeInput(m_conn) == 1;
+    if (consumed)
+        PQisBusy(m_conn); // parses what arrived: a backend's farewell reaches onNotice()
+    if (!consumed || m_closing || PQstatus(m_conn) != CONNECTION_OK) {
+        fail("connection to the database lost");
+        return false;
+    }
+    return true;
+}
+
 void PgConnection::run(QList<PgStatement> statements, Callback done)
 {
     Q_ASSERT(isReady());
@@ -65,6 +103,7 @@ void PgConnection::run(QList<PgStatement> statements, Callback done)
     m_reply = PgReply {};
     m_statements = std::move(statements);
     m_resultIndex = 0;
+    m_errorIndex = -1;
     for (const PgStatement &s : std::as_const(m_statements)) {
         QList<const char *> values;
         QList<int> lengths;
@@ -75,7 +114,7 @@ void PgConnection::run(QList<PgStatement> statements, Callback done)
         }
         if (!PQsendQueryParams(m_conn, s.sql.constData(), int(values.size()), nullptr, values.constData(),
                 lengths.constData(), nullptr, 0)) {
-            fail(PQerrorMessage(m_conn));
+            fail(PQerrorMessage(m_conn), true); // no end of the pipeline was sent: nothing can commit
             return;
         }
         m_reply.results.append(PgResult {});
@@ -106,13 +145,14 @@ void PgConnection::onReadable()
 {
     if (!m_conn)
         return;
-    if (!PQconsumeInput(m_conn)) {
-        fail(PQerrorMessage(m_conn));
-        return;
-    }
+    // Even when the socket has closed, what arrived before is read: it says how far the job got.
+    const bool consumed = PQconsumeInput(m_conn) == 1;
+    const QByteArray lossMessage = consumed ? QByteArray() : QByteArray(PQerrorMessage(m_conn));
     while (m_busy && !PQisBusy(m_conn)) {
         PGresult *res = PQgetResult(m_conn);
         if (!res) {
+            if (PQstatus(m_conn) != CONNECTION_OK)
+                break; // nothing more will arrive
             ++m_resultIndex; // end of one statement's results
             continue;
         }
@@ -127,14 +167,26 @@ void PgConnection::onReadable()
                 auto field = [res](int code) { return QByteArray(PQresultErrorField(res, code)); };
                 m_reply.error = PgError { field(PG_DIAG_SQLSTATE), field(PG_DIAG_MESSAGE_PRIMARY),
                     field(PG_DIAG_MESSAGE_DETAIL), field(PG_DIAG_MESSAGE_HINT) };
+                m_errorIndex = m_resultIndex;
             } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
                 readResult(res, m_statements[m_resultIndex], m_reply.results[m_resultIndex]);
             }
         }
         PQclear(res);
     }
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        fail("connection to the database lost");
+    if (!consumed || PQstatus(m_conn) != CONNECTION_OK || (m_closing && !m_busy))
+        fail(consumed ? QByteArray("connection to the database lost") : lossMessage,
+            interruptedBeforeCommit());
+}
+
+bool PgConnection::interruptedBeforeCommit() const
+{
+    // A backend ended by an administrator or a shutdown answers the statement it is running (or
+    // the first one it would have read) with admin_shutdown and exits. The pipeline commits only
+    // after its last statement, so a job stopped there or earlier left nothing behind. Any other
+    // loss, or one after the last statement, may have come after the commit.
+    return m_busy && m_reply.error && m_reply.error->sqlState == "57P01" && m_errorIndex >= 0
+        && m_errorIndex < m_statements.size();
 }
 
 void PgConnection::readResult(pg_result *res, const PgStatement &statement, PgResult &out)
@@ -178,8 +230,6 @@ void PgConnection::readResult(pg_result *res, const PgStatement &statement, PgRe
     }
 }
 
-Q_LOGGING_CATEGORY(lcDb, "tavrel.server.db")
-
 void PgConnection::finish(PgReply reply)
 {
     // The primary message and state only: details can quote the values of a row.
@@ -199,11 +249,15 @@ void PgConnection::finish(PgReply reply)
     });
 }
 
-void PgConnection::fail(const QByteArray &message)
+void PgConnection::fail(const QByteArray &message, bool retryable)
 {
-    PgReply reply;
-    reply.error = PgError { QByteArray(), message.trimmed(), QByteArray(), QByteArray() };
+    qCWarning(lcDb).noquote() << "database connection lost:" << message.trimmed();
     disconnectNow();
-    finish(std::move(reply));
+    if (m_busy) {
+        PgReply reply;
+        reply.error = PgError { QByteArray(), message.trimmed(), QByteArray(), QByteArray() };
+        reply.retryable = retryable;
+        finish(std::move(reply));
+    }
     QTimer::singleShot(0, this, &PgConnection::lost);
 }

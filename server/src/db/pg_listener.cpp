@@ -11,13 +11,7 @@ PgListener::PgListener(QByteArray conninfo, QByteArray channel, QObject *parent)
     , m_channel(std::move(channel))
 {
     m_retry.setInterval(1000);
-    connect(&m_retry, &QTimer::timeout, this, [this] {
-        QString error;
-        if (connectNow(&error)) {
-            m_retry.stop();
-            qCInfo(lcListener) << "listening again";
-        }
-    });
+    connect(&m_retry, &QTimer::timeout, this, &PgListener::reconnect);
 }
 
 PgListener::~PgListener()
@@ -66,6 +60,18 @@ bool PgListener::connectNow(QString *error)
     return true;
 }
 
+void PgListener::reconnect()
+{
+    QString error;
+    if (connectNow(&error)) {
+        m_retry.stop();
+        qCInfo(lcListener) << "listening again";
+    } else if (!m_retry.isActive()) {
+        qCWarning(lcListener).noquote() << "change listener cannot reconnect yet:" << error;
+        m_retry.start();
+    }
+}
+
 void PgListener::onReadable()
 {
     if (!m_conn)
@@ -73,7 +79,7 @@ void PgListener::onReadable()
     if (!PQconsumeInput(m_conn) || PQstatus(m_conn) != CONNECTION_OK) {
         qCWarning(lcListener) << "change listener lost its connection";
         drop();
-        m_retry.start();
+        QTimer::singleShot(0, this, &PgListener::reconnect);
         return;
     }
     while (PGnotify *n = PQnotifies(m_conn)) {

@@ -8,8 +8,9 @@
 struct pg_conn;
 
 // A dedicated connection that LISTENs on one channel and reports each notification's payload.
-// Reconnects (and listens again) when the connection is lost; notifications sent meanwhile are
-// lost, which the realtime protocol allows.
+// Reconnects (and listens again) at once when the connection is lost, then every second while
+// the database stays unreachable; notifications sent meanwhile are lost, which the realtime
+// protocol allows.
 class PgListener : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ private:
     bool connectNow(QString *error);
     void onReadable();
     void drop();
+    void reconnect();
 
     QByteArray m_conninfo;
     QByteArray m_channel;

@@ -2,12 +2,16 @@
 
 #include "db/pg_connection.h"
 
+#include <QHash>
 #include <QObject>
 #include <QQueue>
 #include <coroutine>
 
 // A fixed set of connections as the authenticator role and a queue of jobs. Jobs wait in the
-// queue while every connection is busy; a lost connection fails its job and reconnects.
+// queue while every connection is busy. A lost connection is opened again at once, then with
+// growing pauses while the database stays unreachable. Its job is sent again when the database
+// cannot have committed it; otherwise the job fails with the connection error. While no
+// connection can be opened, waiting jobs fail instead of hanging.
 class PgPool : public QObject
 {
     Q_OBJECT
@@ -49,12 +53,15 @@ private:
     {
         QList<PgStatement> statements;
         PgConnection::Callback done;
+        int attempts = 0;
     };
     void dispatch();
-    void reconnectLater(PgConnection *connection);
+    void reconnect(PgConnection *connection);
+    void failWaitingJobs(const QString &error);
 
     QByteArray m_conninfo;
     int m_size;
     QList<PgConnection *> m_connections;
+    QHash<PgConnection *, int> m_failedAttempts;
     QQueue<Job> m_queue;
 };

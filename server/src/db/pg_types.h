@@ -47,6 +47,9 @@ struct PgReply
 {
     QList<PgResult> results;
     std::optional<PgError> error;
+    // The connection ended before the database could have committed anything of the job, so the
+    // pool may send it again on another connection.
+    bool retryable = false;
 
     bool ok() const { return !error.has_value(); }
     const PgResult &last() const { return results.constLast(); }
