@@ -235,6 +235,32 @@ private Q_SLOTS:
             rows > 0 ? "0-" + QByteArray::number(rows - 1) + "/*" : QByteArray("*/*"));
     }
 
+    // return=representation shows the rows as stored, in the same JSON as a select.
+    void upsertWithRepresentationAnswersTheStoredRows()
+    {
+        AdminSql admin;
+        QVERIFY2(admin.isValid(), qPrintable(admin.error()));
+        const TestSession user = m_server.signUp();
+        QJsonObject first = rowFor(u"tasks"_s, user.userId, {});
+        first.insert(u"title"_s, u"A"_s);
+        first.insert(u"done_at"_s, u"2026-05-01T08:30:00.5+02:00"_s);
+        first.insert(u"day_position"_s, 0.1);
+        QJsonObject second = rowFor(u"tasks"_s, user.userId, {});
+        second.insert(u"title"_s, u"B"_s);
+        second.insert(u"done_at"_s, QJsonValue::Null);
+        second.insert(u"day_position"_s, 1e21);
+        const HttpResult r = m_server.request("POST", rest(u"tasks?on_conflict=id"_s), user.accessToken,
+            jsonBytes(QJsonArray { first, second }),
+            { { "Prefer", "resolution=merge-duplicates,return=representation" } });
+        QCOMPARE(r.status, 201);
+        QVERIFY2(admin.value("set timezone = 'UTC'"), qPrintable(admin.error()));
+        const auto expected = admin.value("select json_agg(_row)::text from (select * from public.tasks "
+                                          "where user_id = $1 order by title) _row",
+            { user.userId.toUtf8() });
+        QVERIFY2(expected, qPrintable(admin.error()));
+        QCOMPARE(r.body, *expected);
+    }
+
     void settingsUpsertOnUserId()
     {
         const TestSession user = m_server.signUp();

@@ -262,10 +262,12 @@ QCoro::Task<HttpResponse> RestService::insert(
         else
             sql += " do update set " + assignments.join(", ");
     }
-    sql += " returning (_t.xmax = 0) as _inserted, _t.*) select count(*) filter (where _inserted), "
-           "count(*), ";
-    sql += prefer.representation ? "coalesce(json_agg(to_jsonb(_written) - '_inserted'), '[]')::text"
-                                 : "null";
+    // The written rows themselves only when the answer shows them; as whole rows, so they come out
+    // in the table's column order and in json's own forms.
+    sql += prefer.representation ? " returning (_t.xmax = 0) as _inserted, _t as _row)"
+                                 : " returning (_t.xmax = 0) as _inserted)";
+    sql += " select count(*) filter (where _inserted), count(*), ";
+    sql += prefer.representation ? "coalesce(json_agg(_row), '[]')::text" : "null";
     sql += " from _written";
 
     const QByteArray payload = doc.isArray() ? request.body : '[' + request.body + ']';
