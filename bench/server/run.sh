@@ -11,4 +11,9 @@ STATE="$BUILD/bench-server"
 FIXTURE="$HERE/../../tests/integration/server_fixture.sh"
 trap 'bash "$FIXTURE" stop "$STATE"' EXIT
 bash "$FIXTURE" start "$STATE" "$BUILD/bin/tavrel-server" "$HERE/../../tests/integration/data/ai_fixtures.json"
-TAVREL_TEST_SERVER_INFO="$STATE/info.json" "$BUILD/bench/bench_server" "$LOAD_SECONDS"
+# Other work on the machine moves the figures; say how busy it was.
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+status=0
+TAVREL_TEST_SERVER_INFO="$STATE/info.json" "$BUILD/bench/bench_server" "$LOAD_SECONDS" || status=$?
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+exit $status
