@@ -41,8 +41,6 @@ void BacklogController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
@@ -50,7 +48,7 @@ void BacklogController::setProviders(Providers *providers)
         for (auto signal : { &Providers::repositoriesChanged, &Providers::backlogTasksProviderChanged,
                              &Providers::projectsProviderChanged, &Providers::todayTasksProviderChanged,
                              &Providers::settingsProviderChanged, &Providers::dailyLimitProviderChanged })
-            m_providerConnections.append(connect(providers, signal, this, refollow));
+            m_providerConnections.add(connect(providers, signal, this, refollow));
         m_clock = &providers->clock();
     }
     followProviders();

@@ -2,6 +2,7 @@
 
 #include "backlog_filter.h"
 #include "backlog_task_model.h"
+#include "data/connection_group.h"
 #include "data/local/live_query.h"
 #include "data/providers.h"
 #include "domain/records.h"
@@ -133,7 +134,7 @@ private:
     QPointer<LiveQuery<QList<Task>>> m_today;
     QPointer<LiveQuery<std::optional<Setting>>> m_settings;
     QPointer<LiveQuery<int>> m_dailyLimit;
-    QList<QMetaObject::Connection> m_providerConnections;
+    ConnectionGroup m_providerConnections;
     QMetaObject::Connection m_backlogConnection;
     QMetaObject::Connection m_projectsConnection;
     QMetaObject::Connection m_settingsConnection;

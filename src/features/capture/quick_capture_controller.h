@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection_group.h"
 #include "data/local/live_query.h"
 #include "data/providers.h"
 #include "data/task_fields.h"
@@ -112,7 +113,7 @@ private:
     QCoro::Task<void> create(TaskRepository *repository, NewTask task, QString dictated);
 
     QPointer<Providers> m_providers;
-    QList<QMetaObject::Connection> m_providerConnections;
+    ConnectionGroup m_providerConnections;
     QPointer<LiveQuery<QList<Project>>> m_projectsSource;
     QMetaObject::Connection m_projectsConnection;
     TaskRepository *m_taskRepository = nullptr;

@@ -7,13 +7,11 @@ void QuickCaptureController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const auto &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
         for (auto signal : { &Providers::repositoriesChanged, &Providers::projectsProviderChanged })
-            m_providerConnections.append(
+            m_providerConnections.add(
                 connect(providers, signal, this, &QuickCaptureController::followProviders));
         m_clock = &providers->clock();
         Q_EMIT boundsChanged();

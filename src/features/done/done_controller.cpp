@@ -25,13 +25,11 @@ void DoneController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const auto &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
         for (auto signal : { &Providers::repositoriesChanged, &Providers::doneTasksProviderChanged })
-            m_providerConnections.append(connect(providers, signal, this, &DoneController::followProviders));
+            m_providerConnections.add(connect(providers, signal, this, &DoneController::followProviders));
     }
     followProviders();
     Q_EMIT providersChanged();

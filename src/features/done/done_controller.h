@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection_group.h"
 #include "data/local/live_query.h"
 #include "data/providers.h"
 #include "done_days.h"
@@ -61,7 +62,7 @@ private:
     QCoro::Task<void> bringBackFlow(QString taskId, QString title);
 
     QPointer<Providers> m_providers;
-    QList<QMetaObject::Connection> m_providerConnections;
+    ConnectionGroup m_providerConnections;
     QPointer<LiveQuery<QList<Task>>> m_done;
     QMetaObject::Connection m_doneConnection;
     QString m_language = QStringLiteral("de");

@@ -24,15 +24,13 @@ void ProgressController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const auto &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
-        m_providerConnections.append(connect(
+        m_providerConnections.add(connect(
             providers, &Providers::plannedTasksProviderChanged, this, &ProgressController::followProviders));
         for (auto signal : { &Providers::streakChanged, &Providers::totalPointsChanged })
-            m_providerConnections.append(connect(providers, signal, this, &ProgressController::read));
+            m_providerConnections.add(connect(providers, signal, this, &ProgressController::read));
     }
     followProviders();
     Q_EMIT providersChanged();

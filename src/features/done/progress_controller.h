@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection_group.h"
 #include "data/providers.h"
 #include "progress_texts.h"
 
@@ -52,7 +53,7 @@ private:
     void read();
 
     QPointer<Providers> m_providers;
-    QList<QMetaObject::Connection> m_providerConnections;
+    ConnectionGroup m_providerConnections;
     QMetaObject::Connection m_plannedConnection;
     ProgressView m_view;
 };

@@ -25,14 +25,12 @@ void DuelController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
         auto refollow = [this] { followToday(); };
         for (auto signal : { &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged })
-            m_providerConnections.append(connect(providers, signal, this, refollow));
+            m_providerConnections.add(connect(providers, signal, this, refollow));
     }
     followToday();
     Q_EMIT providersChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection_group.h"
 #include "data/local/live_query.h"
 #include "data/providers.h"
 #include "domain/records.h"
@@ -80,7 +81,7 @@ private:
 
     QPointer<Providers> m_providers;
     QPointer<LiveQuery<QList<Task>>> m_today;
-    QList<QMetaObject::Connection> m_providerConnections;
+    ConnectionGroup m_providerConnections;
     QMetaObject::Connection m_todayConnection;
     QList<Task> m_candidates;
     bool m_taken = false;

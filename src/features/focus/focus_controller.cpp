@@ -50,13 +50,11 @@ void FocusController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const auto &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
         for (auto signal : { &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged })
-            m_providerConnections.append(connect(providers, signal, this, &FocusController::followProviders));
+            m_providerConnections.add(connect(providers, signal, this, &FocusController::followProviders));
     }
     followProviders();
     Q_EMIT providersChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection_group.h"
 #include "data/local/live_query.h"
 #include "data/providers.h"
 #include "domain/records.h"
@@ -121,7 +122,7 @@ private:
     void setBusy(bool busy);
 
     QPointer<Providers> m_providers;
-    QList<QMetaObject::Connection> m_providerConnections;
+    ConnectionGroup m_providerConnections;
     QPointer<LiveQuery<QList<Task>>> m_today;
     QMetaObject::Connection m_todayConnection;
 

@@ -15,15 +15,13 @@ void GoalsController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
         auto refollow = [this] { followProviders(); };
         for (auto signal : { &Providers::repositoriesChanged, &Providers::goalsProviderChanged,
                              &Providers::projectsProviderChanged, &Providers::plannedTasksProviderChanged })
-            m_providerConnections.append(connect(providers, signal, this, refollow));
+            m_providerConnections.add(connect(providers, signal, this, refollow));
     }
     followProviders();
     Q_EMIT providersChanged();
@@ -31,8 +29,6 @@ void GoalsController::setProviders(Providers *providers)
 
 void GoalsController::followProviders()
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
-        disconnect(connection);
     m_sourceConnections.clear();
     if (m_providers) {
         // The alignment is derived from the planned tasks and the projects, so a change of either
@@ -47,7 +43,7 @@ void GoalsController::followProviders()
 void GoalsController::follow(LiveQueryBase *source)
 {
     if (source)
-        m_sourceConnections.append(connect(source, &LiveQueryBase::updated, this, [this] { rebuild(); }));
+        m_sourceConnections.add(connect(source, &LiveQueryBase::updated, this, [this] { rebuild(); }));
 }
 
 void GoalsController::setLanguage(const QString &language)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection_group.h"
 #include "data/providers.h"
 #include "goal_list_model.h"
 
@@ -70,8 +71,8 @@ private:
     QCoro::Task<void> run(QCoro::Task<void> task);
 
     QPointer<Providers> m_providers;
-    QList<QMetaObject::Connection> m_providerConnections;
-    QList<QMetaObject::Connection> m_sourceConnections;
+    ConnectionGroup m_providerConnections;
+    ConnectionGroup m_sourceConnections;
     QString m_language = QStringLiteral("de");
     QList<Goal> m_goalList;
     QList<Project> m_projects;

@@ -36,17 +36,15 @@ void SettingsController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
-        m_providerConnections.append(
+        m_providerConnections.add(
             connect(providers, &Providers::settingsProviderChanged, this, [this] { followProviders(); }));
         // The derived values (appearance from an older colour seed, the decoded week) change with the row.
         for (auto signal : { &Providers::appearanceChanged, &Providers::availableWeeklyChanged,
                              &Providers::localeChanged, &Providers::pausedUntilChanged })
-            m_providerConnections.append(connect(providers, signal, this, &SettingsController::settingsChanged));
+            m_providerConnections.add(connect(providers, signal, this, &SettingsController::settingsChanged));
     }
     followProviders();
     Q_EMIT providersChanged();

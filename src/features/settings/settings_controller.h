@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection_group.h"
 #include "data/providers.h"
 
 #include <QCoroTask>
@@ -113,7 +114,7 @@ private:
     void save(QCoro::Task<void> task);
 
     QPointer<Providers> m_providers;
-    QList<QMetaObject::Connection> m_providerConnections;
+    ConnectionGroup m_providerConnections;
     QMetaObject::Connection m_settingsConnection;
     QString m_language = QStringLiteral("de");
 };

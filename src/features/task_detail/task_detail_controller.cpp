@@ -69,17 +69,15 @@ void TaskDetailController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
         m_clock = &providers->clock();
-        m_providerConnections.append(
+        m_providerConnections.add(
             connect(providers, &Providers::repositoriesChanged, this, &TaskDetailController::watchTask));
         for (auto signal : { &Providers::projectsProviderChanged, &Providers::goalsProviderChanged,
                              &Providers::activeGoalsProviderChanged })
-            m_providerConnections.append(connect(providers, signal, this, &TaskDetailController::followProviders));
+            m_providerConnections.add(connect(providers, signal, this, &TaskDetailController::followProviders));
     }
     followProviders();
     watchTask();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection_group.h"
 #include "data/local/live_query.h"
 #include "data/providers.h"
 #include "data/task_fields.h"
@@ -156,7 +157,7 @@ private:
     // Queries this page made for its task; the shared lists belong to the provider graph.
     std::unique_ptr<LiveQuery<std::optional<Task>>> m_ownTask;
     std::unique_ptr<LiveQuery<QList<Subtask>>> m_ownSteps;
-    QList<QMetaObject::Connection> m_providerConnections;
+    ConnectionGroup m_providerConnections;
     QPointer<LiveQuery<std::optional<Task>>> m_taskSource;
     QPointer<LiveQuery<QList<Project>>> m_projects;
     QPointer<LiveQuery<QList<Goal>>> m_activeGoals;

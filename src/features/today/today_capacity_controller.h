@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection_group.h"
 #include "data/providers.h"
 #include "domain/capacity.h"
 #include "domain/unplanned_load.h"
@@ -87,7 +88,7 @@ private:
     QCoro::Task<void> saveUnplanned(QDateTime moment, UnplannedLoad load, std::optional<int> minutes);
 
     QPointer<Providers> m_providers;
-    QList<QMetaObject::Connection> m_providerConnections;
+    ConnectionGroup m_providerConnections;
     QMetaObject::Connection m_settingsConnection;
     SettingsRepository *m_settings = nullptr;
     TaskEventRepository *m_events = nullptr;

@@ -7,14 +7,12 @@ void TodayCapacityController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const auto &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
         for (auto signal : { &Providers::repositoriesChanged, &Providers::settingsProviderChanged,
                  &Providers::availableWeeklyChanged, &Providers::todayPlannedMinutesChanged })
-            m_providerConnections.append(
+            m_providerConnections.add(
                 connect(providers, signal, this, &TodayCapacityController::followProviders));
         m_clock = &providers->clock();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection_group.h"
 #include "data/local/live_query.h"
 #include "data/providers.h"
 #include "domain/capacity.h"
@@ -150,8 +151,8 @@ private:
     QCoro::Task<void> runSync(QCoro::Task<void> task);
 
     QPointer<Providers> m_providers;
-    QList<QMetaObject::Connection> m_providerConnections;
-    QList<QMetaObject::Connection> m_queryConnections;
+    ConnectionGroup m_providerConnections;
+    ConnectionGroup m_queryConnections;
     QPointer<LiveQuery<QList<Task>>> m_today;
     QMetaObject::Connection m_todayConnection;
     TaskRepository *m_taskRepository = nullptr;

@@ -7,13 +7,11 @@ void TodayController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const auto &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
         auto follow = [this, providers](auto signal) {
-            m_providerConnections.append(connect(providers, signal, this, &TodayController::followProviders));
+            m_providerConnections.add(connect(providers, signal, this, &TodayController::followProviders));
         };
         for (auto signal : { &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged,
                  &Providers::settingsProviderChanged, &Providers::backlogTasksProviderChanged,
@@ -25,7 +23,7 @@ void TodayController::setProviders(Providers *providers)
                  &Providers::dailyLimitChanged, &Providers::availableWeeklyChanged,
                  &Providers::todayPlannedMinutesChanged, &Providers::gamificationEnabledChanged,
                  &Providers::pausedUntilChanged, &Providers::streakChanged, &Providers::totalPointsChanged })
-            m_providerConnections.append(connect(providers, signal, this, &TodayController::readProviders));
+            m_providerConnections.add(connect(providers, signal, this, &TodayController::readProviders));
         m_clock = &providers->clock();
     }
     followProviders();
@@ -35,8 +33,6 @@ void TodayController::setProviders(Providers *providers)
 // The queries may have been replaced: watch the current ones, then read everything.
 void TodayController::followProviders()
 {
-    for (const auto &connection : std::as_const(m_queryConnections))
-        disconnect(connection);
     m_queryConnections.clear();
     if (!m_providers) {
         setTodaySource(nullptr);
@@ -50,7 +46,7 @@ void TodayController::followProviders()
         m_providers->dailyLimitProvider(), m_providers->todayTasksProvider() };
     for (LiveQueryBase *input : inputs) {
         if (input)
-            m_queryConnections.append(connect(input, &LiveQueryBase::updated, this, &TodayController::readProviders));
+            m_queryConnections.add(connect(input, &LiveQueryBase::updated, this, &TodayController::readProviders));
     }
     setTaskRepository(m_providers->taskRepository());
     SettingsRepository *settings = m_providers->settingsRepository();

@@ -17,14 +17,12 @@ void TriageController::setProviders(Providers *providers)
 {
     if (providers == m_providers)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_providerConnections))
-        disconnect(connection);
     m_providerConnections.clear();
     m_providers = providers;
     if (providers) {
         auto refollow = [this] { followProviders(); };
         for (auto signal : { &Providers::repositoriesChanged, &Providers::backlogTasksProviderChanged })
-            m_providerConnections.append(connect(providers, signal, this, refollow));
+            m_providerConnections.add(connect(providers, signal, this, refollow));
     }
     followProviders();
     Q_EMIT providersChanged();

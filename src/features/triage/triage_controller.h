@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection_group.h"
 #include "data/local/live_query.h"
 #include "data/providers.h"
 #include "domain/records.h"
@@ -67,7 +68,7 @@ private:
 
     QPointer<Providers> m_providers;
     QPointer<LiveQuery<QList<Task>>> m_source;
-    QList<QMetaObject::Connection> m_providerConnections;
+    ConnectionGroup m_providerConnections;
     QMetaObject::Connection m_sourceConnection;
     QList<Task> m_backlog;
     QMap<int, int> m_levelCounts;
