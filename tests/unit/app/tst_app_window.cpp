@@ -199,7 +199,7 @@ void TestAppWindow::topBarButtonsOpenTheirPages()
     QTRY_VERIFY(topPage(f));
     QCOMPARE(topPage(f)->objectName(), page);
     QTRY_VERIFY(f.find(u"taskPages"_s)->hasActiveFocus() || topPage(f)->hasActiveFocus()
-        || f.window()->activeFocusItem() && topPage(f)->isAncestorOf(f.window()->activeFocusItem()));
+        || (f.window()->activeFocusItem() && topPage(f)->isAncestorOf(f.window()->activeFocusItem())));
     QTest::keyClick(f.window(), Qt::Key_Escape);
     QTRY_COMPARE(f.find(u"taskPages"_s)->property("depth").toInt(), 0);
 }
