@@ -188,17 +188,7 @@ int main(int argc, char *argv[])
         t.start();
         server.request("POST", tasksUrl, user.accessToken, jsonBytes(QJsonArray { row }), upsertHeaders);
         const auto event = listener.waitFor(
-            [&](const QJsonObject &m) {
-                return m.value(u"payload"_s)
-                           .toObject()
-                           .value(u"data"_s)
-                           .toObject()
-                           .value(u"record"_s)
-                           .toObject()
-                           .value(u"title"_s)
-                           .toString()
-                    == title;
-            },
+            [&](const QJsonObject &m) { return changedRecord(m).value(u"title"_s).toString() == title; },
             5000);
         if (!event) {
             std::fprintf(stderr, "no realtime event for run %d\n", run);

@@ -22,11 +22,6 @@ bool isEvent(const QJsonObject &m, const QString &topic, const QString &event)
     return m.value(u"topic"_s).toString() == topic && m.value(u"event"_s).toString() == event;
 }
 
-QJsonObject recordOf(const QJsonObject &change)
-{
-    return change.value(u"payload"_s).toObject().value(u"data"_s).toObject().value(u"record"_s).toObject();
-}
-
 } // namespace
 
 // The realtime feed: the Phoenix protocol, and delivery only to those who may read the row.
@@ -55,7 +50,7 @@ private:
             .waitFor(
                 [&](const QJsonObject &m) {
                     return isEvent(m, topic, u"postgres_changes"_s)
-                        && recordOf(m).value(u"title"_s).toString() == title;
+                        && changedRecord(m).value(u"title"_s).toString() == title;
                 },
                 timeoutMs)
             .has_value();

@@ -23,15 +23,7 @@ constexpr char kRole[] = "tavrel_reconnect_test";
 bool isTaskEventTitled(const QJsonObject &m, const QString &title)
 {
     return m.value(u"event"_s).toString() == "postgres_changes"_L1
-        && m.value(u"payload"_s)
-               .toObject()
-               .value(u"data"_s)
-               .toObject()
-               .value(u"record"_s)
-               .toObject()
-               .value(u"title"_s)
-               .toString()
-        == title;
+        && changedRecord(m).value(u"title"_s).toString() == title;
 }
 
 } // namespace

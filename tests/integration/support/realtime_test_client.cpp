@@ -9,6 +9,11 @@
 
 using namespace Qt::StringLiterals;
 
+QJsonObject changedRecord(const QJsonObject &message)
+{
+    return message.value(u"payload"_s).toObject().value(u"data"_s).toObject().value(u"record"_s).toObject();
+}
+
 RealtimeTestClient::RealtimeTestClient(const QString &serverUrl, const QByteArray &apikey, const QString &vsn)
 {
     QUrl url(serverUrl);

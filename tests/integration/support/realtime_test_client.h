@@ -5,6 +5,9 @@
 #include <QWebSocket>
 #include <functional>
 
+// The row a postgres_changes message carries (empty for other messages).
+QJsonObject changedRecord(const QJsonObject &message);
+
 // A realtime WebSocket for tests: connects, sends Phoenix messages and waits for answers.
 class RealtimeTestClient : public QObject
 {
