@@ -88,9 +88,10 @@ private:
     mutable int m_lookups = 0;
 };
 
-// What the direct reader keeps across the rows of one result: the column names, the index
-// each lookup resolved to (checked by name on the next row), and the last string and date-time read per column, which the next
-// row shares when it holds the same value (user ids, statuses and days repeat a lot).
+// What the direct reader keeps across the rows of one result: the column names, the index each
+// lookup resolved to (checked by name on the next row), and the last strings and date-time read
+// per column, which the next row shares when it holds the same value (user ids, statuses and days
+// repeat a lot).
 class ResultColumns
 {
 public:

@@ -48,8 +48,8 @@ SqlConnection::SqlConnection(sqlite3 *db)
     // such rows are gone, and a rowid used again arrives through an insert, which it reports.
     sqlite3_update_hook(
         m_db,
-        [](void *self, int operation, const char *database, const char *table, sqlite3_int64 rowid) {
-            noteRowChange(self, operation, database, table, rowid);
+        [](void *self, int, const char *, const char *table, sqlite3_int64 rowid) {
+            static_cast<SqlConnection *>(self)->noteRowChange(table, rowid);
         },
         this);
 }
@@ -81,13 +81,12 @@ int SqlConnection::authorize(void *self, int action, const char *a, const char *
     return SQLITE_OK;
 }
 
-void SqlConnection::noteRowChange(void *self, int, const char *, const char *table, qint64 rowid)
+void SqlConnection::noteRowChange(const char *table, qint64 rowid)
 {
     // Bounded: a reader whose last read is older than what the journal keeps reads everything.
     constexpr qsizetype kept = 50'000;
-    auto *connection = static_cast<SqlConnection *>(self);
-    RowJournal &journal = connection->m_rowJournals[QString::fromUtf8(table)];
-    journal.changes.append({ ++connection->m_changeSequence, rowid });
+    RowJournal &journal = m_rowJournals[QString::fromUtf8(table)];
+    journal.changes.append({ ++m_changeSequence, rowid });
     if (journal.changes.size() > 2 * kept) {
         journal.forgottenUpTo = journal.changes.at(kept - 1).first;
         journal.changes.remove(0, kept);

@@ -108,8 +108,7 @@ private:
     void commitTransaction(bool outermost);
     void rollbackTransaction(bool outermost);
     static int authorize(void *self, int action, const char *a, const char *b, const char *, const char *);
-    static void noteRowChange(
-        void *self, int operation, const char *database, const char *table, qint64 rowid);
+    void noteRowChange(const char *table, qint64 rowid);
 
     sqlite3 *m_db = nullptr;
     // Held by pointer so that a statement stays put while the cache grows.
