@@ -6,6 +6,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # relative to the checkout), so a fresh clone on a machine that built before is fast.
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=true
+# The libraries build with precompiled headers, which ccache caches only when told to.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # Packages the app needs to build and run.
 APP_PACKAGES=(
