@@ -1,27 +1,11 @@
 #include "startup_gate_controller.h"
 
-#include <QJSEngine>
 #include <QTimer>
-
-namespace {
-StartupGateController *s_instance = nullptr;
-}
 
 StartupGateController::StartupGateController(Hooks hooks, QObject *parent)
     : QObject(parent)
     , m_hooks(std::move(hooks))
 {
-}
-
-void StartupGateController::inject(StartupGateController *instance)
-{
-    s_instance = instance;
-}
-
-StartupGateController *StartupGateController::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
-    return s_instance;
 }
 
 void StartupGateController::setSignedInUser(const QString &userId)

@@ -2,6 +2,7 @@
 
 #include "data/local/live_query.h"
 #include "domain/records.h"
+#include "platform/injected_singleton.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +16,7 @@ class QJSEngine;
 // Decides what the window shows first: sign-in, a loading or error page, onboarding, or the
 // planner. It hands rows written before sign-in to a newly signed-in user and starts the day
 // rollover once per process, the first time the planner is shown.
-class StartupGateController : public QObject
+class StartupGateController : public QObject, public InjectedSingleton<StartupGateController>
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Gate)
@@ -36,8 +37,6 @@ public:
 
     explicit StartupGateController(Hooks hooks, QObject *parent = nullptr);
 
-    static void inject(StartupGateController *instance);
-    static StartupGateController *create(QQmlEngine *, QJSEngine *);
 
     Page page() const { return m_page; }
     QString errorText() const { return m_errorText; }

@@ -1,6 +1,7 @@
 #include "tavrel_application.h"
 
 #include "data/task_repository.h"
+#include "platform/logging.h"
 
 #include <QCoroTask>
 #include <QLocale>
@@ -9,21 +10,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Fire-and-forget store work started by the gate: a failure must not reach the screens, which
-// show whatever the store holds.
-QCoro::Task<void> runQuietly(QCoro::Task<void> task)
+// Store work the gate starts in the background: the screens show whatever the store holds, so a
+// failure goes to the log only, and the step is tried again at the next start.
+template<typename T>
+QCoro::Task<void> runInBackground(const char *step, QCoro::Task<T> task)
 {
     try {
         co_await std::move(task);
-    } catch (const std::exception &) {
-    }
-}
-
-QCoro::Task<void> runQuietly(QCoro::Task<int> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCWarning(lcApp) << step << "failed:" << error.what();
     }
 }
 
@@ -32,14 +27,24 @@ QCoro::Task<void> runQuietly(QCoro::Task<int> task)
 TavrelApplication::TavrelApplication(const AppConfig &config, const QString &databasePath, QObject *parent)
     : QObject(parent)
     , m_config(config)
+    , m_preferences(Preferences::defaultFilePath())
+    , m_updateStore(m_preferences)
     , m_database(databasePath)
     , m_providers(&m_database)
     , m_theme(Appearance::Frisch)
-    , m_gate({ .adoptLocalRows = [this](const QString &userId) { runQuietly(m_database.adoptLocalRows(userId)); },
-               .applyDayRollover =
-                   [this](CarryOverMode mode) { runQuietly(m_providers.taskRepository()->applyDayRollover(mode)); } })
+    , m_gate({ .adoptLocalRows =
+                   [this](const QString &userId) {
+                       runInBackground("adopting rows written before sign-in", m_database.adoptLocalRows(userId));
+                   },
+          .applyDayRollover =
+              [this](CarryOverMode mode) {
+                  runInBackground("the day's roll-over", m_providers.taskRepository()->applyDayRollover(mode));
+              } })
+    , m_updateService(m_http, UpdateService::configuredManifestUrl())
+    , m_updates(&m_updateService, &m_updateStore, &m_urlOpener, [] { return QDateTime::currentDateTime(); })
 {
     QmlTheme::inject(&m_theme);
+    UpdateContext::inject(&m_updates);
     Providers::inject(&m_providers);
     StartupGateController::inject(&m_gate);
 
@@ -64,6 +69,7 @@ TavrelApplication::TavrelApplication(const AppConfig &config, const QString &dat
 TavrelApplication::~TavrelApplication()
 {
     StartupGateController::inject(nullptr);
+    UpdateContext::inject(nullptr);
     Providers::inject(nullptr);
     QmlTheme::inject(nullptr);
 }

@@ -4,13 +4,20 @@
 #include "app/language.h"
 #include "app/startup_gate_controller.h"
 #include "core/theme/qml_theme.h"
+#include "core/update/update_context.h"
+#include "core/update/update_service.h"
+#include "core/update/update_store.h"
 #include "data/local/app_database.h"
 #include "data/providers.h"
+#include "platform/desktop_url_opener.h"
+#include "platform/http_client.h"
+#include "platform/preferences.h"
 
 #include <QQmlApplicationEngine>
 
-// The whole app, wired: the store, the provider graph, theme, language and the start-up gate.
-// main() builds one; tests and benchmarks build their own on a temporary store.
+// The whole app, wired: the platform's services, the store, the provider graph, theme, language,
+// the update check and the start-up gate. main() builds one; tests and benchmarks build their own
+// on a temporary store.
 class TavrelApplication : public QObject
 {
     Q_OBJECT
@@ -33,9 +40,17 @@ private:
     void followUser();
 
     AppConfig m_config;
+    Preferences m_preferences;
+    DesktopUrlOpener m_urlOpener;
+    UpdateStore m_updateStore;
     AppDatabase m_database;
     Providers m_providers;
     QmlTheme m_theme;
     StartupGateController m_gate;
     LanguageSwitcher m_language;
+    // Last, so it goes first: update checks still running end as cancelled while what they would
+    // write to still exists.
+    HttpClient m_http;
+    UpdateService m_updateService;
+    UpdateContext m_updates;
 };

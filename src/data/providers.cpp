@@ -1,8 +1,5 @@
 #include "data/providers.h"
 
-#include <QJSEngine>
-
-Providers *Providers::s_injected = nullptr;
 
 Providers::Providers(AppDatabase *database, const Clock &clock, QObject *parent)
     : QObject(parent)
@@ -18,23 +15,9 @@ Providers::Providers(AppDatabase *database, const Clock &clock, QObject *parent)
 
 Providers::~Providers()
 {
-    if (s_injected == this)
-        s_injected = nullptr;
-}
-
-void Providers::inject(Providers *providers)
-{
-    s_injected = providers;
-}
-
-Providers *Providers::create(QQmlEngine *, QJSEngine *jsEngine)
-{
-    // There is no meaningful instance without the store: QML reports the missing singleton.
-    if (s_injected == nullptr)
-        return nullptr;
-    // The engine would otherwise delete an instance it does not own when it goes away.
-    jsEngine->setObjectOwnership(s_injected, QJSEngine::CppOwnership);
-    return s_injected;
+    // A graph going away must not stay handed out to engines made later.
+    if (injected() == this)
+        inject(nullptr);
 }
 
 void Providers::setCurrentUserId(const QString &userId)

@@ -11,6 +11,7 @@
 #include "domain/capacity.h"
 #include "domain/goal_balance.h"
 #include "domain/load_advice.h"
+#include "platform/injected_singleton.h"
 
 #include <QObject>
 #include <QProperty>
@@ -28,7 +29,7 @@ using CountById = QHash<QString, int>;
 // properties. Value providers recompute when an input changes; live providers re-emit after
 // every write to the tables they read. A change of the user id rebuilds every repository and
 // every live query, so nothing of the previous user survives.
-class Providers : public QObject
+class Providers : public QObject, public InjectedSingleton<Providers>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -53,14 +54,9 @@ class Providers : public QObject
     Q_PROPERTY(int totalPoints READ totalPoints NOTIFY totalPointsChanged BINDABLE bindableTotalPoints)
 
 public:
-    // Not default-constructible on purpose: Qt 6.4 would build its own instance and never call create().
     explicit Providers(
         AppDatabase *database, const Clock &clock = Clock::system(), QObject *parent = nullptr);
     ~Providers() override;
-
-    // The instance every QML engine gets; the caller keeps ownership.
-    static void inject(Providers *providers);
-    static Providers *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     AppDatabase *database() const { return m_database; }
     const Clock &clock() const { return m_clock; }
@@ -191,8 +187,6 @@ private:
     void bindSettingValues();
     void bindListValues();
     void bindPlanningValues();
-
-    static Providers *s_injected;
 
     AppDatabase *m_database;
     const Clock &m_clock;

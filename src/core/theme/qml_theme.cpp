@@ -3,11 +3,9 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/appearance_spec.h"
 
-#include <QJSEngine>
 
 using namespace Qt::StringLiterals;
 
-QmlTheme *QmlTheme::s_injected = nullptr;
 
 QmlTheme::QmlTheme(Appearance appearance, QObject *parent)
     : ThemeMetrics(parent)
@@ -19,20 +17,6 @@ QmlTheme::QmlTheme(Appearance appearance, QObject *parent)
     m_blend.setEndValue(1.0);
     connect(&m_blend, &QVariantAnimation::valueChanged, this,
         [this](const QVariant &progress) { showBlend(progress.toDouble()); });
-}
-
-void QmlTheme::inject(QmlTheme *theme)
-{
-    s_injected = theme;
-}
-
-QmlTheme *QmlTheme::create(QQmlEngine *, QJSEngine *jsEngine)
-{
-    if (s_injected == nullptr)
-        return new QmlTheme(Appearance::Frisch);
-    // The engine would otherwise delete an instance it does not own when it goes away.
-    jsEngine->setObjectOwnership(s_injected, QJSEngine::CppOwnership);
-    return s_injected;
 }
 
 QString QmlTheme::appearance() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/injected_singleton.h"
+
 #include "core/theme/color_scheme.h"
 #include "core/theme/theme_metrics.h"
 #include "domain/enums.h"
@@ -16,7 +18,7 @@ class QQmlEngine;
 // component measures, and the appearance table for preview cards. A change of appearance
 // blends every colour to the new scheme over animationDuration milliseconds; `dark` and
 // `appearance` change at once.
-class QmlTheme : public ThemeMetrics
+class QmlTheme : public ThemeMetrics, public InjectedSingleton<QmlTheme>
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Theme)
@@ -71,10 +73,8 @@ public:
     // and never calls create(), which would bypass the injected instance.
     explicit QmlTheme(Appearance appearance, QObject *parent = nullptr);
 
-    // The instance every QML engine gets; the caller keeps ownership. Without one, each engine
-    // makes and owns its own, showing frisch.
-    static void inject(QmlTheme *theme);
-    static QmlTheme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    // What an engine that was handed no theme makes and owns: frisch.
+    static QmlTheme *createDefault() { return new QmlTheme(Appearance::Frisch); }
 
     QString appearance() const;
     // Unknown names are ignored.
@@ -141,7 +141,6 @@ private:
     QColor role(QRgb ColorScheme::*field) const { return QColor::fromRgba(m_shown.*field); }
     void showBlend(double progress);
 
-    static QmlTheme *s_injected;
 
     Appearance m_appearance;
     int m_animationDuration = 200;

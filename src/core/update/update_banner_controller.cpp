@@ -39,10 +39,11 @@ QCoro::Task<void> UpdateBannerController::check()
     if (!shouldCheck(state, now))
         co_return;
 
-    const std::optional<AvailableUpdate> found = co_await updates->service().check();
-    if (!updates)
+    const UpdateCheck result = co_await updates->service().check();
+    if (!updates || result.cancelled)
         co_return;
     updates->store().markChecked(now);
+    const std::optional<AvailableUpdate> &found = result.offered;
     if (!self || !found || !shouldAnnounce(found->version, state, now))
         co_return;
     m_shown = found;

@@ -1,22 +1,22 @@
 #include "core/update/update_context.h"
 
-#include "core/update/desktop_url_opener.h"
 #include "core/update/safe_web_address.h"
 #include "core/update/update_service.h"
 #include "core/update/update_store.h"
+#include "platform/desktop_url_opener.h"
+#include "platform/http_client.h"
+#include "platform/preferences.h"
 
-#include <QJSEngine>
-#include <QNetworkAccessManager>
-
+// Members go in reverse order: the network client goes before the store, so a check still
+// running ends as cancelled while the store it would otherwise write to still exists.
 struct UpdateContext::OwnedParts
 {
-    QNetworkAccessManager network;
-    UpdateService service { &network, UpdateService::configuredManifestUrl() };
-    UpdateStore store { UpdateStore::defaultPreferencesFile() };
+    Preferences preferences { Preferences::defaultFilePath() };
+    UpdateStore store { preferences };
     DesktopUrlOpener opener;
+    HttpClient http;
+    UpdateService service { http, UpdateService::configuredManifestUrl() };
 };
-
-UpdateContext *UpdateContext::s_injected = nullptr;
 
 UpdateContext::UpdateContext(
     UpdateService *service, UpdateStore *store, UrlOpener *opener, Clock clock, QObject *parent)
@@ -36,20 +36,6 @@ UpdateContext *UpdateContext::createDefault(QObject *parent)
         &owned->service, &owned->store, &owned->opener, [] { return QDateTime::currentDateTime(); }, parent);
     context->m_owned = std::move(owned);
     return context;
-}
-
-void UpdateContext::inject(UpdateContext *context)
-{
-    s_injected = context;
-}
-
-UpdateContext *UpdateContext::create(QQmlEngine *, QJSEngine *jsEngine)
-{
-    if (s_injected == nullptr)
-        return createDefault();
-    // The engine would otherwise delete an instance it does not own when it goes away.
-    jsEngine->setObjectOwnership(s_injected, QJSEngine::CppOwnership);
-    return s_injected;
 }
 
 void UpdateContext::openDownload(const QString &url) const

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/injected_singleton.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 
-class QJSEngine;
-class QQmlEngine;
 class UpdateService;
 class UpdateStore;
 class UrlOpener;
@@ -15,7 +15,7 @@ class UrlOpener;
 // What the update banner and the update tile work with: the service that fetches the manifest,
 // the store of the schedule, the way out to the browser and the clock. QML reaches it as the
 // singleton UpdateContext and hands it to the controllers.
-class UpdateContext : public QObject
+class UpdateContext : public QObject, public InjectedSingleton<UpdateContext>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,21 +24,15 @@ class UpdateContext : public QObject
 public:
     using Clock = std::function<QDateTime()>;
 
-    // Not default-constructible on purpose: Qt 6.4 builds a default-constructible singleton itself
-    // and never calls create(), which would bypass the injected instance. The parts must outlive
-    // the context.
+    // The parts must outlive the context.
     UpdateContext(UpdateService *service, UpdateStore *store, UrlOpener *opener, Clock clock,
         QObject *parent = nullptr);
     ~UpdateContext() override;
 
-    // The production wiring, owning its parts: its own network manager, the configured manifest
-    // address, the default preferences file, the desktop's URL opener and the wall clock.
+    // A context owning its parts: its own network client, the configured manifest address, the
+    // default preferences file, the desktop's URL opener and the wall clock. QML engines that were
+    // handed no context make one of these.
     static UpdateContext *createDefault(QObject *parent = nullptr);
-
-    // The instance every QML engine gets; the caller keeps ownership. Without one, each engine
-    // makes and owns a default one.
-    static void inject(UpdateContext *context);
-    static UpdateContext *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     UpdateService &service() const { return *m_service; }
     UpdateStore &store() const { return *m_store; }
@@ -49,8 +43,6 @@ public:
 
 private:
     struct OwnedParts;
-
-    static UpdateContext *s_injected;
 
     std::unique_ptr<OwnedParts> m_owned;
     UpdateService *m_service;

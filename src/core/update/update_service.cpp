@@ -3,18 +3,13 @@
 #include "core/update/safe_web_address.h"
 #include "core/update/update_manifest.h"
 #include "core/update/update_schedule.h"
-
-#include <QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QScopeGuard>
+#include "platform/http_client.h"
+#include "platform/logging.h"
 
 using namespace Qt::StringLiterals;
 
-UpdateService::UpdateService(
-    QNetworkAccessManager *network, QUrl manifestUrl, std::chrono::milliseconds timeout)
-    : m_network(network)
+UpdateService::UpdateService(HttpClient &http, QUrl manifestUrl, std::chrono::milliseconds timeout)
+    : m_http(http)
     , m_manifestUrl(std::move(manifestUrl))
     , m_timeout(timeout)
 { }
@@ -29,36 +24,25 @@ QUrl UpdateService::configuredManifestUrl()
     return QUrl(url, QUrl::StrictMode);
 }
 
-QCoro::Task<std::optional<AvailableUpdate>> UpdateService::check() const
+QCoro::Task<UpdateCheck> UpdateService::check() const
 {
     // Plain http to a remote host could be answered by anyone on the way, who could then offer
     // their own download.
-    if (!m_network || !isSafeWebAddress(m_manifestUrl))
-        co_return std::nullopt;
-
-    QNetworkRequest request(m_manifestUrl);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    // The manager owns the reply too and deletes it when it goes first, hence the guarded pointer.
-    // deleteLater rather than delete: the manager may still be delivering the reply's signals.
-    const QPointer<QNetworkReply> reply = m_network->get(request);
-    const auto release = qScopeGuard([&reply] {
-        if (reply)
-            reply->deleteLater();
-    });
-
-    const bool finished = co_await qCoro(reply.get()).waitForFinished(m_timeout);
-    if (!reply)
-        co_return std::nullopt;
-    if (!finished) {
-        reply->abort();
-        co_return std::nullopt;
+    if (!isSafeWebAddress(m_manifestUrl)) {
+        qCWarning(lcUpdate) << "manifest address refused:" << m_manifestUrl.toDisplayString();
+        co_return UpdateCheck {};
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200)
-        co_return std::nullopt;
-
-    std::optional<AvailableUpdate> offered = parseManifest(reply->readAll());
+    // Copied before the wait: nothing of this object is touched after it.
+    const QUrl manifestUrl = m_manifestUrl;
+    const HttpResponse response = co_await m_http.get(QNetworkRequest(manifestUrl), m_timeout);
+    if (response.cancelled())
+        co_return UpdateCheck { .cancelled = true };
+    if (response.status != 200) {
+        qCInfo(lcUpdate) << "no manifest from" << manifestUrl.toDisplayString() << "status" << response.status;
+        co_return UpdateCheck {};
+    }
+    std::optional<AvailableUpdate> offered = parseManifest(response.body);
     if (!offered || !isNewer(offered->version))
-        co_return std::nullopt;
-    co_return offered;
+        co_return UpdateCheck {};
+    co_return UpdateCheck { .offered = std::move(offered) };
 }

@@ -3,12 +3,19 @@
 #include "core/update/available_update.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QUrl>
 #include <chrono>
 #include <optional>
 
-class QNetworkAccessManager;
+class HttpClient;
+
+// What one check came to. A cancelled check (the app closed while it ran) did not happen as far
+// as the schedule is concerned.
+struct UpdateCheck
+{
+    std::optional<AvailableUpdate> offered;
+    bool cancelled = false;
+};
 
 // Fetches the update manifest and tells whether it offers a newer version than this build.
 class UpdateService
@@ -16,10 +23,8 @@ class UpdateService
 public:
     static constexpr std::chrono::milliseconds defaultTimeout { 6000 };
 
-    // `network` is the one client all requests go through; a check still running when it goes
-    // away gives none.
-    UpdateService(
-        QNetworkAccessManager *network, QUrl manifestUrl, std::chrono::milliseconds timeout = defaultTimeout);
+    // `http` is the app's one network client and must outlive the service.
+    UpdateService(HttpClient &http, QUrl manifestUrl, std::chrono::milliseconds timeout = defaultTimeout);
 
     // The manifest address of this build: $TAVREL_UPDATE_URL when set, else the build's
     // configured update URL, else "/desktop_version.json" on the maker's web host.
@@ -27,10 +32,10 @@ public:
 
     // The newer version the manifest offers, or none. Never fails: an unsafe manifest address,
     // network errors, a status other than 200, the time-out and a malformed manifest all give none.
-    QCoro::Task<std::optional<AvailableUpdate>> check() const;
+    QCoro::Task<UpdateCheck> check() const;
 
 private:
-    QPointer<QNetworkAccessManager> m_network;
+    HttpClient &m_http;
     QUrl m_manifestUrl;
     std::chrono::milliseconds m_timeout;
 };

@@ -18,10 +18,10 @@ QCoro::Task<void> UpdateTileController::check()
     Q_EMIT stateChanged();
 
     const QPointer<UpdateTileController> self = this;
-    std::optional<AvailableUpdate> found = co_await m_updates->service().check();
-    if (!self)
+    UpdateCheck result = co_await m_updates->service().check();
+    if (!self || result.cancelled)
         co_return;
-    m_found = std::move(found);
+    m_found = std::move(result.offered);
     m_checked = true;
     m_checking = false;
     Q_EMIT stateChanged();

@@ -1,4 +1,5 @@
 #include "core/update/update_banner_controller.h"
+#include "platform/preferences.h"
 #include "update_fixture.h"
 #include "wait_for.h"
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void laterRemembersAndHides();
     void downloadOpensTheAddressAndStays();
     void bannerGoneDuringTheCheck();
+    void closingTheClientEndsTheCheckAtOnce();
     void withoutContextNothingHappens();
     void defaultWiringFollowsTheEnvironment();
 
@@ -204,6 +206,26 @@ void TestUpdateBannerController::bannerGoneDuringTheCheck()
     QCOMPARE(m_f->store.read().lastCheck, m_f->now);
 }
 
+// The app may close while the manifest is on its way: the check ends there and then, without an
+// event loop to finish it, and does not count as done.
+void TestUpdateBannerController::closingTheClientEndsTheCheckAtOnce()
+{
+    m_f->server.answer(200, UpdateFixture::manifest("1.0.6"), std::chrono::seconds(5));
+    auto http = std::make_unique<HttpClient>();
+    UpdateService service(*http, m_f->server.url());
+    UpdateContext context(&service, &m_f->store, &m_f->opener, [this] { return m_f->now; });
+    UpdateBannerController banner;
+    banner.setUpdates(&context);
+    QCoro::Task<void> running = banner.check();
+    QTRY_COMPARE(m_f->server.requestCount(), 1);
+
+    http.reset();
+
+    QVERIFY(running.isReady());
+    QVERIFY(!banner.visible());
+    QVERIFY(!m_f->store.read().lastCheck);
+}
+
 void TestUpdateBannerController::withoutContextNothingHappens()
 {
     m_f->server.answer(200, UpdateFixture::manifest("1.0.6"));
@@ -232,7 +254,8 @@ void TestUpdateBannerController::defaultWiringFollowsTheEnvironment()
 
     QVERIFY(banner.visible());
     QCOMPARE(m_f->server.requestCount(), 1);
-    const UpdateState stored = UpdateStore(dataDir.filePath(u"preferences.ini"_s)).read();
+    Preferences preferences(dataDir.filePath(u"preferences.ini"_s));
+    const UpdateState stored = UpdateStore(preferences).read();
     QVERIFY(stored.lastCheck);
     QVERIFY(qAbs(stored.lastCheck->secsTo(QDateTime::currentDateTime())) < 60);
 }

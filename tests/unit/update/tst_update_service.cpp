@@ -1,5 +1,6 @@
 #include "core/update/update_service.h"
 #include "manifest_server.h"
+#include "platform/http_client.h"
 #include "wait_for.h"
 
 #include <QElapsedTimer>
@@ -48,11 +49,11 @@ private Q_SLOTS:
 private:
     std::optional<AvailableUpdate> check(std::chrono::milliseconds timeout = 5s)
     {
-        UpdateService service(&m_network, m_server->url(), timeout);
-        return waitForTask(service.check());
+        UpdateService service(m_http, m_server->url(), timeout);
+        return waitForTask(service.check()).offered;
     }
 
-    QNetworkAccessManager m_network;
+    HttpClient m_http;
     std::unique_ptr<ManifestServer> m_server;
 };
 
@@ -123,9 +124,10 @@ void TestUpdateService::timeoutDefaultsToSixSeconds()
 void TestUpdateService::remotePlainHttpManifestIsNotFetched()
 {
     CountingNetwork network;
+    HttpClient http(&network);
     for (const QString &url : { u"http://tavrel.app/desktop_version.json"_s, u"file:///tmp/m.json"_s }) {
-        UpdateService service(&network, QUrl(url));
-        QCOMPARE(waitForTask(service.check()), std::nullopt);
+        UpdateService service(http, QUrl(url));
+        QCOMPARE(waitForTask(service.check()).offered, std::nullopt);
     }
     QCOMPARE(network.requests, 0);
 }
@@ -134,8 +136,10 @@ void TestUpdateService::unreachableServerGivesNone()
 {
     const QUrl url = m_server->url();
     m_server.reset();
-    UpdateService service(&m_network, url, 5s);
-    QCOMPARE(waitForTask(service.check()), std::nullopt);
+    UpdateService service(m_http, url, 5s);
+    const UpdateCheck result = waitForTask(service.check());
+    QCOMPARE(result.offered, std::nullopt);
+    QVERIFY(!result.cancelled);
 }
 
 void TestUpdateService::manifestUrlFromEnvironment()

@@ -1,9 +1,25 @@
 #include "core/update/update_store.h"
+#include "platform/preferences.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The store over its own view of the preferences file, as a new run of the app would open it.
+struct OpenedStore
+{
+    explicit OpenedStore(const QString &file)
+        : preferences(file)
+    { }
+
+    Preferences preferences;
+    UpdateStore store { preferences };
+};
+
+} // namespace
 
 class TestUpdateStore : public QObject
 {
@@ -32,7 +48,7 @@ void TestUpdateStore::init()
 
 void TestUpdateStore::emptyStoreReadsAsNothing()
 {
-    const UpdateState state = UpdateStore(file()).read();
+    const UpdateState state = OpenedStore(file()).store.read();
     QVERIFY(!state.lastCheck);
     QVERIFY(!state.snoozedVersion);
     QVERIFY(!state.snoozedOn);
@@ -43,11 +59,12 @@ void TestUpdateStore::writesSurviveANewInstance()
     const QDateTime checked = QDateTime::fromMSecsSinceEpoch(1'773'000'000'123);
     const QDateTime snoozed = checked.addSecs(3600);
     {
-        UpdateStore store(file());
+        OpenedStore opened(file());
+        UpdateStore &store = opened.store;
         store.markChecked(checked);
         store.snooze(u"1.0.6"_s, snoozed);
     }
-    const UpdateState state = UpdateStore(file()).read();
+    const UpdateState state = OpenedStore(file()).store.read();
     QCOMPARE(state.lastCheck, checked);
     QCOMPARE(state.snoozedVersion, u"1.0.6"_s);
     QCOMPARE(state.snoozedOn, snoozed);
@@ -56,7 +73,8 @@ void TestUpdateStore::writesSurviveANewInstance()
 // Other builds of the app read the same keys: milliseconds since the epoch as integers.
 void TestUpdateStore::keysAndFormatInTheFile()
 {
-    UpdateStore store(file());
+    OpenedStore opened(file());
+    UpdateStore &store = opened.store;
     store.markChecked(QDateTime::fromMSecsSinceEpoch(1'773'000'000'123));
     store.snooze(u"1.0.6"_s, QDateTime::fromMSecsSinceEpoch(1'773'000'360'000));
 
@@ -68,7 +86,8 @@ void TestUpdateStore::keysAndFormatInTheFile()
 
 void TestUpdateStore::markCheckedKeepsTheSnooze()
 {
-    UpdateStore store(file());
+    OpenedStore opened(file());
+    UpdateStore &store = opened.store;
     const QDateTime snoozed = QDateTime::fromMSecsSinceEpoch(1'773'000'000'000);
     store.snooze(u"1.0.6"_s, snoozed);
     store.markChecked(snoozed.addDays(1));
@@ -86,7 +105,7 @@ void TestUpdateStore::unreadableValuesReadAsNone()
         raw.setValue(u"update.snoozedOn"_s, QString());
         raw.setValue(u"update.snoozedVersion"_s, u"1.0.6"_s);
     }
-    const UpdateState state = UpdateStore(file()).read();
+    const UpdateState state = OpenedStore(file()).store.read();
     QVERIFY(!state.lastCheck);
     QVERIFY(!state.snoozedOn);
     QCOMPARE(state.snoozedVersion, u"1.0.6"_s);
@@ -95,7 +114,7 @@ void TestUpdateStore::unreadableValuesReadAsNone()
 void TestUpdateStore::defaultFileFollowsTheDataDir()
 {
     qputenv("TAVREL_DATA_DIR", m_dir->path().toUtf8());
-    QCOMPARE(UpdateStore::defaultPreferencesFile(), m_dir->filePath(u"preferences.ini"_s));
+    QCOMPARE(Preferences::defaultFilePath(), m_dir->filePath(u"preferences.ini"_s));
     qunsetenv("TAVREL_DATA_DIR");
 }
 

@@ -3,11 +3,12 @@
 #include "core/update/update_context.h"
 #include "core/update/update_service.h"
 #include "core/update/update_store.h"
-#include "core/update/url_opener.h"
 #include "manifest_server.h"
+#include "platform/http_client.h"
+#include "platform/preferences.h"
+#include "platform/url_opener.h"
 
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 // Records the addresses it is asked to open instead of starting a browser.
@@ -30,9 +31,10 @@ struct UpdateFixture
 
     QTemporaryDir dir;
     ManifestServer server;
-    QNetworkAccessManager network;
-    UpdateService service { &network, server.url(), std::chrono::seconds(5) };
-    UpdateStore store { dir.filePath(QStringLiteral("preferences.ini")) };
+    HttpClient http;
+    UpdateService service { http, server.url(), std::chrono::seconds(5) };
+    Preferences preferences { dir.filePath(QStringLiteral("preferences.ini")) };
+    UpdateStore store { preferences };
     RecordingUrlOpener opener;
     QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(10, 0));
     UpdateContext context { &service, &store, &opener, [this] { return now; } };

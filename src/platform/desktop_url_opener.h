@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/update/url_opener.h"
+#include "platform/url_opener.h"
 
 // Opens addresses with the desktop's default handler.
 class DesktopUrlOpener : public UrlOpener

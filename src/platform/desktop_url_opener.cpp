@@ -1,4 +1,4 @@
-#include "core/update/desktop_url_opener.h"
+#include "platform/desktop_url_opener.h"
 
 #include <QDesktopServices>
 
