@@ -16,6 +16,8 @@ struct NewTask
     std::optional<int> estimatedMinutes;
     bool important = false;
     bool urgent = false;
+    // A dictated text kept as the task's first detail entry, written with the task.
+    QString detail;
 };
 
 // The fields of an edit. An unset outer optional leaves the column alone; a set one holding an

@@ -88,9 +88,12 @@ QCoro::Task<QString> TaskRepository::createInBacklog(NewTask task)
     values.set(u"important"_s, task.important).set(u"urgent"_s, task.urgent);
     // The newest task stands at the top of the manual backlog order.
     values.set(u"backlog_position"_s, -m_clock.nowMs());
-    auto work = [userId = m_userId, title = task.title, values = std::move(values)](SqlConnection &c) {
+    auto work = [userId = m_userId, title = task.title, detail = task.detail.trimmed(),
+                    values = std::move(values)](SqlConnection &c) {
         const QString id = TableWriter::insert(c, Tables::tasks(), values);
         TaskEventRepository::append(c, userId, { id, TaskEventType::Created, title, std::nullopt });
+        if (!detail.isEmpty())
+            TaskEventRepository::append(c, userId, { id, TaskEventType::Detail, detail, std::nullopt });
         return id;
     };
     return m_database->write(std::move(work));

@@ -224,8 +224,9 @@ bool QuickCaptureController::save()
         .urgent = m_urgent };
     // The dictation is worth keeping only when it adds something the title and note do not hold.
     const QString dictated = m_dictatedText.trimmed();
-    const bool keepDictation = !dictated.isEmpty() && dictated != title && dictated != note;
-    create(m_taskRepository, std::move(task), keepDictation ? dictated : QString());
+    if (!dictated.isEmpty() && dictated != title && dictated != note)
+        task.detail = dictated;
+    create(m_taskRepository->createInBacklog(std::move(task)));
     // Cleared before the store answers, so the next task can be typed at once.
     setTitle({});
     setNote({});
@@ -233,13 +234,13 @@ bool QuickCaptureController::save()
     return true;
 }
 
-QCoro::Task<void> QuickCaptureController::create(TaskRepository *repository, NewTask task, QString dictated)
+// Takes the write already under way: the repository may be replaced (a user change) before the
+// store answers, so nothing of it is touched afterwards.
+QCoro::Task<void> QuickCaptureController::create(QCoro::Task<QString> creating)
 {
     QPointer<QuickCaptureController> self(this);
     try {
-        const QString id = co_await repository->createInBacklog(std::move(task));
-        if (!dictated.isEmpty())
-            co_await repository->addDetail(id, dictated);
+        co_await std::move(creating);
     } catch (const std::exception &error) {
         if (self)
             Q_EMIT self->failed(QString::fromUtf8(error.what()));

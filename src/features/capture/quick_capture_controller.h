@@ -110,7 +110,7 @@ private:
     void followProviders();
     void readProjects();
     void changed();
-    QCoro::Task<void> create(TaskRepository *repository, NewTask task, QString dictated);
+    QCoro::Task<void> create(QCoro::Task<QString> creating);
 
     QPointer<Providers> m_providers;
     ConnectionGroup m_providerConnections;

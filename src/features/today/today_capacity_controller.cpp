@@ -190,10 +190,11 @@ void TodayCapacityController::noteUnplanned()
 // The event follows the setting, so the log never names minutes that were not stored.
 QCoro::Task<void> TodayCapacityController::saveOverride(QDateTime moment, int minutes)
 {
-    SettingsRepository *settings = m_settings;
+    const QPointer<TodayCapacityController> self(this);
     TaskEventRepository *events = m_events;
-    co_await settings->setAvailableOverride(moment, minutes);
-    if (events)
+    co_await m_settings->setAvailableOverride(moment, minutes);
+    // A user change while the setting was written replaces the repositories: the old log is gone.
+    if (self && events && m_events == events)
         co_await events->logCapacity(moment, minutes);
 }
 

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void clearedDueDateIsNotSaved();
     void dictationIsKeptOnlyWhenItAddsSomething_data();
     void dictationIsKeptOnlyWhenItAddsSomething();
+    void captureInFlightOutlivesAUserChange();
     void dateBoundsAndLabel();
     void projectChoicesFollowTheActiveProjects();
 };
@@ -184,6 +185,22 @@ void TestQuickCapture::dictationIsKeptOnlyWhenItAddsSomething()
     QStringList logged = c.f.data.eventsOf(id);
     logged.removeIf([](const QString &event) { return !event.startsWith(u"detail|"_s); });
     QCOMPARE(logged, details);
+}
+
+// Signing in replaces every repository; a capture saved just before must still be written whole,
+// without touching the repository it started with.
+void TestQuickCapture::captureInFlightOutlivesAUserChange()
+{
+    Capture c;
+    c.capture.setTitle(u"Call Anna"_s);
+    c.capture.setDictatedText(u"call anna tomorrow about the trip"_s);
+    QVERIFY(c.capture.save());
+    c.f.providers.setCurrentUserId(u"someone-else"_s);
+
+    QTRY_COMPARE(c.backlog().size(), 1);
+    const QString id = c.backlog().first().id;
+    QTRY_COMPARE(c.f.data.eventsOf(id).size(), 2);
+    QVERIFY(c.f.data.eventsOf(id).contains(u"detail|call anna tomorrow about the trip|-"_s));
 }
 
 void TestQuickCapture::dateBoundsAndLabel()
