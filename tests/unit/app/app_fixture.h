@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/tavrel_application.h"
+#include "data/task_repository.h"
+#include "wait_for.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The whole app on a temporary store, in an offscreen window, and the steps the window tests take.
+class AppFixture
+{
+public:
+    explicit AppFixture(const QString &seedSql = {})
+    {
+        if (!seedSql.isEmpty()) {
+            AppDatabase database(path());
+            auto seed = [seedSql](SqlConnection &c) { c.executeScript(seedSql); };
+            waitForTask(database.write(std::move(seed)));
+        }
+        app = std::make_unique<TavrelApplication>(AppConfig {}, path());
+        loaded = app->load(engine);
+    }
+
+    QString path() const { return dir.filePath(u"tavrel.sqlite"_s); }
+
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(engine.rootObjects().value(0)); }
+
+    // Searches the visual tree, which also holds the items that repeaters create.
+    QQuickItem *find(const QString &objectName) const
+    {
+        return window() ? findIn(window()->contentItem(), objectName) : nullptr;
+    }
+
+    static QQuickItem *findIn(QQuickItem *item, const QString &objectName)
+    {
+        if (item->objectName() == objectName)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findIn(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    QQmlApplicationEngine engine;
+    std::unique_ptr<TavrelApplication> app;
+    bool loaded = false;
+};
+
+// Two open tasks in today's list, so that the duel button shows.
+inline void planTwoTasks(AppFixture &f)
+{
+    TaskRepository &tasks = *f.app->providers().taskRepository();
+    for (const QString &title : { u"Write the offer"_s, u"Call the bank"_s })
+        waitForTask(tasks.moveToToday(waitForTask(tasks.createInBacklog({ .title = title }))));
+}
+
+inline QQuickItem *topPage(AppFixture &f)
+{
+    return f.find(u"taskPages"_s)->property("currentItem").value<QQuickItem *>();
+}
+
+inline void click(AppFixture &f, QQuickItem *item)
+{
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+}
+
+// Switches to the tab of that navigation destination. A click can land while the bar is still
+// settling into place, so it is repeated until the tab's page shows.
+inline void showTab(AppFixture &f, const QString &destination, const QString &page)
+{
+    QTRY_VERIFY(f.find(destination) && f.find(page));
+    QTRY_VERIFY((click(f, f.find(destination)), f.find(page)->isVisible()));
+}
+

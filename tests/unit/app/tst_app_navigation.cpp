@@ -1,0 +1,97 @@
+#include "app_fixture.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+using Page = StartupGateController::Page;
+
+// Moving through the planner in the real window: tabs, top-bar pages, the duel's hand-over and
+// settings that apply at once.
+class TestAppNavigation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
+    void topBarButtonsOpenTheirPages_data();
+    void topBarButtonsOpenTheirPages();
+    void duelHandsOverToFocus();
+    void settingsChangeLanguageAndAppearanceAtOnce();
+};
+
+void TestAppNavigation::topBarButtonsOpenTheirPages_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("tabPage");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("duel") << u"destination0"_s << u"todayPage"_s << u"duelButton"_s << u"duelPage"_s;
+    QTest::newRow("focus") << u"destination0"_s << u"todayPage"_s << u"focusButton"_s << u"focusPage"_s;
+    QTest::newRow("done") << u"destination0"_s << u"todayPage"_s << u"doneButton"_s << u"donePage"_s;
+    QTest::newRow("settings") << u"destination0"_s << u"todayPage"_s << u"settingsButton"_s << u"settingsPage"_s;
+    QTest::newRow("rapid sort") << u"destination1"_s << u"backlogPage"_s << u"triageButton"_s << u"triagePage"_s;
+    QTest::newRow("goals") << u"destination1"_s << u"backlogPage"_s << u"goalsButton"_s << u"goalsPage"_s;
+}
+
+void TestAppNavigation::topBarButtonsOpenTheirPages()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, tabPage);
+    QFETCH(QString, button);
+    QFETCH(QString, page);
+    AppFixture f(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    planTwoTasks(f);
+    showTab(f, tab, tabPage);
+    QTRY_VERIFY(f.find(button) && f.find(button)->isVisible());
+    click(f, f.find(button));
+    QTRY_VERIFY(topPage(f));
+    QCOMPARE(topPage(f)->objectName(), page);
+    QTRY_VERIFY(f.find(u"taskPages"_s)->hasActiveFocus() || topPage(f)->hasActiveFocus()
+        || (f.window()->activeFocusItem() && topPage(f)->isAncestorOf(f.window()->activeFocusItem())));
+    QTest::keyClick(f.window(), Qt::Key_Escape);
+    QTRY_COMPARE(f.find(u"taskPages"_s)->property("depth").toInt(), 0);
+}
+
+void TestAppNavigation::duelHandsOverToFocus()
+{
+    AppFixture f(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    planTwoTasks(f);
+    showTab(f, u"destination0"_s, u"todayPage"_s);
+    QTRY_VERIFY(f.find(u"duelButton"_s) && f.find(u"duelButton"_s)->isVisible());
+    click(f, f.find(u"duelButton"_s));
+    QTRY_VERIFY(topPage(f) && topPage(f)->objectName() == u"duelPage"_s);
+    QMetaObject::invokeMethod(topPage(f), "focusRequested");
+    QTRY_COMPARE(topPage(f)->objectName(), u"focusPage"_s);
+    QCOMPARE(f.find(u"taskPages"_s)->property("depth").toInt(), 1);
+}
+
+void TestAppNavigation::settingsChangeLanguageAndAppearanceAtOnce()
+{
+    AppFixture f(u"INSERT INTO settings (user_id, locale) VALUES ('local-user', 'de')"_s);
+    f.app->theme().setProperty("animationDuration", 0);
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    showTab(f, u"destination0"_s, u"todayPage"_s);
+    QTRY_VERIFY(f.find(u"settingsButton"_s) && f.find(u"settingsButton"_s)->isVisible());
+    click(f, f.find(u"settingsButton"_s));
+    QTRY_VERIFY(topPage(f) && topPage(f)->objectName() == u"settingsPage"_s);
+    QCOMPARE(f.find(u"destination0"_s)->property("label").toString(), u"Heute"_s);
+    QObject *settings = topPage(f)->property("controller").value<QObject *>();
+    QVERIFY(settings);
+
+    QMetaObject::invokeMethod(settings, "chooseLocale", Q_ARG(QString, u"en"_s));
+    QTRY_COMPARE(f.find(u"destination0"_s)->property("label").toString(), u"Today"_s);
+    QMetaObject::invokeMethod(settings, "chooseAppearance", Q_ARG(QString, u"edel"_s));
+    QTRY_VERIFY(f.app->theme().property("dark").toBool());
+    QTRY_COMPARE(f.window()->color(), QColor(0xFF14181C));
+    QCOMPARE(topPage(f)->objectName(), u"settingsPage"_s); // the page stays open through both
+}
+
+QTEST_MAIN(TestAppNavigation)
+#include "tst_app_navigation.moc"
