@@ -95,9 +95,7 @@ void BacklogTaskModel::setRows(const QList<BacklogRow> &rows)
         m_rows = rows;
         endResetModel();
     } else {
-        removeMissing(rows);
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            placeRow(i, rows[i]);
+        syncRows(m_rows, rows, [](const BacklogRow &row) { return row.task.id; });
     }
     if (m_rows.size() != before)
         Q_EMIT countChanged();
@@ -120,41 +118,3 @@ bool BacklogTaskModel::needsReset(const QList<BacklogRow> &rows) const
     return outOfPlace > s_maxMoves || changedRows > 10 * s_maxMoves;
 }
 
-void BacklogTaskModel::removeMissing(const QList<BacklogRow> &rows)
-{
-    const QSet<QString> keep = idsOf(rows);
-    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
-        if (keep.contains(m_rows[i].task.id))
-            continue;
-        beginRemoveRows({}, int(i), int(i));
-        m_rows.removeAt(i);
-        endRemoveRows();
-    }
-}
-
-void BacklogTaskModel::placeRow(qsizetype target, const BacklogRow &row)
-{
-    qsizetype found = -1;
-    for (qsizetype j = target; j < m_rows.size(); ++j) {
-        if (m_rows[j].task.id == row.task.id) {
-            found = j;
-            break;
-        }
-    }
-    if (found < 0) {
-        beginInsertRows({}, int(target), int(target));
-        m_rows.insert(target, row);
-        endInsertRows();
-        return;
-    }
-    if (found != target) {
-        beginMoveRows({}, int(found), int(found), {}, int(target));
-        m_rows.move(found, target);
-        endMoveRows();
-    }
-    if (!(m_rows[target] == row)) {
-        m_rows[target] = row;
-        const QModelIndex changed = index(int(target));
-        Q_EMIT dataChanged(changed, changed);
-    }
-}

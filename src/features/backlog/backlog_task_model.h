@@ -1,14 +1,14 @@
 #pragma once
 
+#include "features/shared/synced_list_model.h"
 #include "backlog_row.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
 // The rows the backlog list shows. A new list is applied in place (removals, moves, insertions and
 // changed rows) so the view keeps its scroll position; only a large reordering resets the model.
-class BacklogTaskModel : public QAbstractListModel
+class BacklogTaskModel : public SyncedListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -47,8 +47,6 @@ Q_SIGNALS:
 
 private:
     bool needsReset(const QList<BacklogRow> &rows) const;
-    void removeMissing(const QList<BacklogRow> &rows);
-    void placeRow(qsizetype target, const BacklogRow &row);
 
     QList<BacklogRow> m_rows;
 };

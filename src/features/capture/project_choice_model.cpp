@@ -58,37 +58,5 @@ int ProjectChoiceModel::rowOf(const QString &projectId) const
 void ProjectChoiceModel::setProjects(const QList<Project> &projects)
 {
     // Rows 1… hold the projects; row 0 never changes.
-    QSet<QString> incoming;
-    for (const Project &project : projects)
-        incoming.insert(project.id);
-    for (qsizetype i = m_projects.size() - 1; i >= 0; --i) {
-        if (incoming.contains(m_projects.at(i).id))
-            continue;
-        beginRemoveRows({}, int(i) + 1, int(i) + 1);
-        m_projects.removeAt(i);
-        endRemoveRows();
-    }
-    for (qsizetype target = 0; target < projects.size(); ++target) {
-        const Project &project = projects.at(target);
-        qsizetype found = -1;
-        for (qsizetype i = target; i < m_projects.size() && found < 0; ++i) {
-            if (m_projects.at(i).id == project.id)
-                found = i;
-        }
-        if (found < 0) {
-            beginInsertRows({}, int(target) + 1, int(target) + 1);
-            m_projects.insert(target, project);
-            endInsertRows();
-            continue;
-        }
-        if (found > target) {
-            beginMoveRows({}, int(found) + 1, int(found) + 1, {}, int(target) + 1);
-            m_projects.move(found, target);
-            endMoveRows();
-        }
-        if (!(m_projects.at(target) == project)) {
-            m_projects[target] = project;
-            Q_EMIT dataChanged(index(int(target) + 1), index(int(target) + 1));
-        }
-    }
+    syncRows(m_projects, projects, [](const Project &project) { return project.id; }, 1);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "features/shared/synced_list_model.h"
 #include "domain/records.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 // The choices of the project drop-down: "No project" first, then the active projects in the given
 // order. Updated row by row, never reset, so an open drop-down keeps its place.
-class ProjectChoiceModel : public QAbstractListModel
+class ProjectChoiceModel : public SyncedListModel
 {
     Q_OBJECT
     QML_ELEMENT

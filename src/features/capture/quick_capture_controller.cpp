@@ -1,5 +1,7 @@
 #include "quick_capture_controller.h"
 
+#include "features/shared/qml_value.h"
+
 #include "data/clock.h"
 #include "data/task_repository.h"
 
@@ -11,11 +13,6 @@ namespace {
 
 // One flag for the whole process: an expanded section stays expanded for the next opening.
 bool s_detailsExpanded = false;
-
-bool absent(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}
 
 } // namespace
 
@@ -121,7 +118,7 @@ void QuickCaptureController::setDueDate(const QVariant &date)
 {
     // QML hands a date picked in the calendar over as a local date-time.
     std::optional<QDate> chosen;
-    if (!absent(date))
+    if (!isAbsent(date))
         chosen = date.typeId() == QMetaType::QDateTime ? date.toDateTime().date() : date.toDate();
     if (chosen && !chosen->isValid())
         chosen.reset();
@@ -140,7 +137,7 @@ QVariant QuickCaptureController::estimatedMinutes() const
 void QuickCaptureController::setEstimatedMinutes(const QVariant &minutes)
 {
     const std::optional<int> chosen
-        = absent(minutes) || minutes.toInt() <= 0 ? std::nullopt : std::optional(minutes.toInt());
+        = isAbsent(minutes) || minutes.toInt() <= 0 ? std::nullopt : std::optional(minutes.toInt());
     if (chosen == m_estimatedMinutes)
         return;
     m_estimatedMinutes = chosen;

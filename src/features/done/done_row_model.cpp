@@ -54,43 +54,7 @@ QHash<int, QByteArray> DoneRowModel::roleNames() const
 void DoneRowModel::setRows(const QList<DoneRow> &rows)
 {
     const int countBefore = count();
-    QSet<QString> keys;
-    for (const DoneRow &row : rows)
-        keys.insert(row.key);
-    for (int i = count() - 1; i >= 0; --i) {
-        if (keys.contains(m_rows.at(i).key))
-            continue;
-        beginRemoveRows({}, i, i);
-        m_rows.removeAt(i);
-        endRemoveRows();
-    }
-    // Every row left is wanted; put each wanted row at its place, moving or inserting as needed.
-    for (int i = 0; i < rows.size(); ++i) {
-        const DoneRow &wanted = rows.at(i);
-        if (i >= count() || m_rows.at(i).key != wanted.key) {
-            int from = -1;
-            for (int j = i + 1; j < count(); ++j) {
-                if (m_rows.at(j).key == wanted.key) {
-                    from = j;
-                    break;
-                }
-            }
-            if (from >= 0) {
-                beginMoveRows({}, from, from, {}, i);
-                m_rows.move(from, i);
-                endMoveRows();
-            } else {
-                beginInsertRows({}, i, i);
-                m_rows.insert(i, wanted);
-                endInsertRows();
-                continue;
-            }
-        }
-        if (m_rows.at(i) != wanted) {
-            m_rows[i] = wanted;
-            Q_EMIT dataChanged(index(i), index(i));
-        }
-    }
+    syncRows(m_rows, rows, [](const DoneRow &row) { return row.key; });
     if (count() != countBefore)
         Q_EMIT countChanged();
 }

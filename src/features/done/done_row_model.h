@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "features/shared/synced_list_model.h"
+
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -22,7 +23,7 @@ struct DoneRow
 
 // The done list flattened into headers and task rows. Updates happen in place (remove, move,
 // insert, change), so the list keeps its scroll position when a task is brought back.
-class DoneRowModel : public QAbstractListModel
+class DoneRowModel : public SyncedListModel
 {
     Q_OBJECT
     QML_ANONYMOUS

@@ -42,52 +42,8 @@ QHash<int, QByteArray> GoalListModel::roleNames() const
 void GoalListModel::setRows(const QList<GoalRow> &rows)
 {
     const qsizetype before = m_rows.size();
-    removeMissing(rows);
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        placeRow(i, rows[i]);
+    syncRows(m_rows, rows, [](const GoalRow &row) { return row.goalId; });
     if (m_rows.size() != before)
         Q_EMIT countChanged();
 }
 
-void GoalListModel::removeMissing(const QList<GoalRow> &rows)
-{
-    QSet<QString> keep;
-    for (const GoalRow &row : rows)
-        keep.insert(row.goalId);
-    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
-        if (keep.contains(m_rows[i].goalId))
-            continue;
-        beginRemoveRows({}, int(i), int(i));
-        m_rows.removeAt(i);
-        endRemoveRows();
-    }
-}
-
-// Rows before `target` are already in their final place; the row goes to `target` by a move when
-// it exists further down, else by an insertion, and is then brought up to date.
-void GoalListModel::placeRow(qsizetype target, const GoalRow &row)
-{
-    qsizetype found = -1;
-    for (qsizetype j = target; j < m_rows.size(); ++j) {
-        if (m_rows[j].goalId == row.goalId) {
-            found = j;
-            break;
-        }
-    }
-    if (found < 0) {
-        beginInsertRows({}, int(target), int(target));
-        m_rows.insert(target, row);
-        endInsertRows();
-        return;
-    }
-    if (found != target) {
-        beginMoveRows({}, int(found), int(found), {}, int(target));
-        m_rows.move(found, target);
-        endMoveRows();
-    }
-    if (!(m_rows[target] == row)) {
-        m_rows[target] = row;
-        const QModelIndex changed = index(int(target));
-        Q_EMIT dataChanged(changed, changed);
-    }
-}

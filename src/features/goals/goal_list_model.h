@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "features/shared/synced_list_model.h"
+
 #include <QList>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -19,7 +20,7 @@ struct GoalRow
 
 // The goals screen's rows. A new list is applied in place (removals, moves, insertions and changed
 // rows), so the list keeps its scroll position while goals change underneath it.
-class GoalListModel : public QAbstractListModel
+class GoalListModel : public SyncedListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -49,8 +50,6 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    void removeMissing(const QList<GoalRow> &rows);
-    void placeRow(qsizetype target, const GoalRow &row);
 
     QList<GoalRow> m_rows;
 };

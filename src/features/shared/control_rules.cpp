@@ -1,5 +1,7 @@
 #include "control_rules.h"
 
+#include "features/shared/qml_value.h"
+
 #include "domain/gamification.h"
 #include "domain/position.h"
 
@@ -9,10 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool absent(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}
 
 QVariant nullable(std::optional<double> value)
 {
@@ -34,13 +32,13 @@ int ControlRules::steppedInterval(int interval, int delta) const
 int ControlRules::customInterval(const QVariant &interval) const
 {
     bool isNumber = false;
-    const int value = absent(interval) ? 0 : interval.toInt(&isNumber);
+    const int value = isAbsent(interval) ? 0 : interval.toInt(&isNumber);
     return isNumber && value >= s_minInterval ? std::min(value, s_maxInterval) : s_proposedInterval;
 }
 
 QVariant ControlRules::toggled(const QVariant &current, const QVariant &chosen) const
 {
-    if (absent(chosen) || (!absent(current) && current.toInt() == chosen.toInt()))
+    if (isAbsent(chosen) || (!isAbsent(current) && current.toInt() == chosen.toInt()))
         return QVariant::fromValue(nullptr);
     return chosen.toInt();
 }
@@ -50,7 +48,7 @@ QVariantMap ControlRules::neighboursAfterMove(const QVariantList &positions, int
     QList<std::optional<double>> values;
     values.reserve(positions.size());
     for (const QVariant &position : positions)
-        values.append(absent(position) ? std::nullopt : std::optional(position.toDouble()));
+        values.append(isAbsent(position) ? std::nullopt : std::optional(position.toDouble()));
     const Neighbours neighbours = ::neighboursAfterMove(values, from, to);
     return { { u"above"_s, nullable(neighbours.above) }, { u"below"_s, nullable(neighbours.below) } };
 }

@@ -1,5 +1,7 @@
 #include "task_format.h"
 
+#include "features/shared/qml_value.h"
+
 #include "domain/due_watch.h"
 #include "domain/duration.h"
 #include "domain/enums.h"
@@ -29,12 +31,6 @@ QString dueStateName(DueState state)
         break;
     }
     return u"quiet"_s;
-}
-
-// QML passes null or undefined for an absent value.
-bool absent(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
 }
 
 } // namespace
@@ -94,7 +90,7 @@ QColor TaskFormat::quadrantColor(bool important, bool urgent) const
 
 QString TaskFormat::levelLabel(const QVariant &level) const
 {
-    if (absent(level))
+    if (isAbsent(level))
         return {};
     bool isNumber = false;
     const int value = level.toInt(&isNumber);
@@ -104,7 +100,7 @@ QString TaskFormat::levelLabel(const QVariant &level) const
 QVariantMap TaskFormat::dueInfo(const QVariant &dueDate, const QDateTime &now) const
 {
     std::optional<QDateTime> due;
-    if (!absent(dueDate) && dueDate.toDateTime().isValid())
+    if (!isAbsent(dueDate) && dueDate.toDateTime().isValid())
         due = dueDate.toDateTime();
     const DueInfo info = ::dueInfo(due, now);
     return { { u"state"_s, dueStateName(info.state) }, { u"days"_s, info.days } };

@@ -1,5 +1,7 @@
 #include "task_detail_controller.h"
 
+#include "features/shared/qml_value.h"
+
 #include "data/clock.h"
 #include "data/subtask_repository.h"
 #include "data/task_repository.h"
@@ -18,19 +20,15 @@ QVariant nullable(const std::optional<T> &value)
     return value ? QVariant::fromValue(*value) : QVariant::fromValue(nullptr);
 }
 
-bool absent(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}
 
 std::optional<int> optionalInt(const QVariant &value)
 {
-    return absent(value) ? std::nullopt : std::optional(value.toInt());
+    return isAbsent(value) ? std::nullopt : std::optional(value.toInt());
 }
 
 std::optional<double> optionalReal(const QVariant &value)
 {
-    return absent(value) ? std::nullopt : std::optional(value.toDouble());
+    return isAbsent(value) ? std::nullopt : std::optional(value.toDouble());
 }
 
 std::optional<QString> optionalText(const QString &text)
@@ -414,7 +412,7 @@ void TaskDetailController::clearDueDate()
 void TaskDetailController::setRecurrence(const QVariant &rule, const QVariant &interval)
 {
     TaskDetails details;
-    const auto recurrence = absent(rule) ? std::nullopt : enumFromName<Recurrence>(rule.toString());
+    const auto recurrence = isAbsent(rule) ? std::nullopt : enumFromName<Recurrence>(rule.toString());
     details.recurrence = recurrence;
     details.recurrenceInterval = recurrence == Recurrence::Custom ? optionalInt(interval) : std::nullopt;
     update(std::move(details));

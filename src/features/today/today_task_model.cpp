@@ -80,47 +80,11 @@ void TodayTaskModel::setTasks(const QList<Task> &tasks)
     const int previousCount = count();
     const int previousOpen = openCount();
 
-    QSet<QString> incoming;
-    for (const Task &task : tasks)
-        incoming.insert(task.id);
-    for (qsizetype row = m_tasks.size() - 1; row >= 0; --row) {
-        if (incoming.contains(m_tasks.at(row).id))
-            continue;
-        beginRemoveRows({}, int(row), int(row));
-        m_tasks.removeAt(row);
-        endRemoveRows();
-    }
-
-    // Every row before `target` already matches; bring the next task there by a move or an insert.
-    for (qsizetype target = 0; target < tasks.size(); ++target) {
-        const Task &task = tasks.at(target);
-        const qsizetype found = rowOf(task.id, target);
-        if (found == target) {
-            applyRow(int(target), task);
-        } else if (found > target) {
-            beginMoveRows({}, int(found), int(found), {}, int(target));
-            m_tasks.move(found, target);
-            endMoveRows();
-            applyRow(int(target), task);
-        } else {
-            beginInsertRows({}, int(target), int(target));
-            m_tasks.insert(target, task);
-            endInsertRows();
-        }
-    }
+    syncRows(m_tasks, tasks, [](const Task &task) { return task.id; });
 
     markStartRow(previousStart);
     if (count() != previousCount || openCount() != previousOpen)
         Q_EMIT countChanged();
-}
-
-void TodayTaskModel::applyRow(int row, const Task &task)
-{
-    if (m_tasks.at(row) == task)
-        return;
-    m_tasks[row] = task;
-    const QModelIndex changed = index(row);
-    Q_EMIT dataChanged(changed, changed);
 }
 
 // The start marker moves when a task is ticked off or the order changes; the rows of the old and the

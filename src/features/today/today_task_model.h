@@ -1,15 +1,15 @@
 #pragma once
 
+#include "features/shared/synced_list_model.h"
 #include "domain/records.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
 // Today's tasks in the day's order, done ones included. A new list from the store is applied row by
 // row (remove, move, insert, change), never as a reset, so the view keeps its scroll position and
 // animates. The start task is the first one not done.
-class TodayTaskModel : public QAbstractListModel
+class TodayTaskModel : public SyncedListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -52,7 +52,6 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    void applyRow(int row, const Task &task);
     void markStartRow(const QString &previousStart);
     qsizetype rowOf(const QString &id, qsizetype from) const;
 
