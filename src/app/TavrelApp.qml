@@ -31,4 +31,6 @@ ApplicationWindow {
     StartupGate {
         anchors.fill: parent
     }
+
+    SnackBarHost {}
 }

@@ -26,7 +26,7 @@ Page {
         providers: Providers
         language: TaskFormat.language
         onPullConfirmationNeeded: (taskId, question) => pullDialog.ask(taskId, question)
-        onFailed: message => snackBar.showFailure(message)
+        onFailed: message => SnackBar.showFailure(message)
     }
 
     header: BacklogTopBar {
@@ -139,9 +139,5 @@ Page {
 
     PriorityLegendDialog {
         id: legendDialog
-    }
-
-    SnackBarHost {
-        id: snackBar
     }
 }

@@ -26,7 +26,7 @@ BottomSheet {
         objectName: "quickCaptureController"
         providers: Providers
         language: TaskFormat.language
-        onFailed: message => snackBar.showFailure(message)
+        onFailed: message => SnackBar.showFailure(message)
     }
 
     Shortcut {
@@ -105,9 +105,5 @@ BottomSheet {
         width: parent.width
         visible: capture.detailsExpanded
         controller: capture
-    }
-
-    SnackBarHost {
-        id: snackBar
     }
 }

@@ -28,8 +28,8 @@ FocusScope {
         objectName: "doneController"
         providers: Providers
         language: TaskFormat.language
-        onBroughtBack: message => snackBar.show(message)
-        onFailed: message => snackBar.showFailure(message)
+        onBroughtBack: message => SnackBar.show(message)
+        onFailed: message => SnackBar.showFailure(message)
     }
 
     Rectangle {
@@ -84,10 +84,5 @@ FocusScope {
                 onBringBack: taskId => controller.bringBack(taskId)
             }
         }
-    }
-
-    SnackBarHost {
-        id: snackBar
-        objectName: "doneSnackBar"
     }
 }

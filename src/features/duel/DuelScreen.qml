@@ -38,7 +38,7 @@ Page {
         id: controller
         providers: Providers
         onFocusReady: screen.focusRequested()
-        onFailed: message => snackBar.showFailure(message)
+        onFailed: message => SnackBar.showFailure(message)
     }
 
     header: ToolBar {
@@ -138,9 +138,5 @@ Page {
         busy: controller.busy
         onFocusClicked: controller.startFocus()
         onCloseClicked: screen.closeRequested()
-    }
-
-    SnackBarHost {
-        id: snackBar
     }
 }

@@ -61,7 +61,7 @@ FocusScope {
         id: controller
         objectName: "focusController"
         providers: Providers
-        onFailed: message => snackBar.showFailure(message)
+        onFailed: message => SnackBar.showFailure(message)
     }
 
     Rectangle {
@@ -122,9 +122,5 @@ FocusScope {
                 controller: controller
             }
         }
-    }
-
-    SnackBarHost {
-        id: snackBar
     }
 }

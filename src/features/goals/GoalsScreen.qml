@@ -27,7 +27,7 @@ Page {
         id: controller
         providers: Providers
         language: TaskFormat.language
-        onFailed: message => snackBar.showFailure(message)
+        onFailed: message => SnackBar.showFailure(message)
     }
 
     header: GoalsTopBar {
@@ -106,9 +106,5 @@ Page {
             controller.assigningGoalId = ""
             screen.forceActiveFocus()
         }
-    }
-
-    SnackBarHost {
-        id: snackBar
     }
 }

@@ -3,21 +3,20 @@ import QtQuick.Controls
 import Tavrel.Theme
 import Tavrel.Controls
 
-// The one floating snack bar of a window. Messages queue and show one at a time, in order, each for
-// its duration; a click ends the current one early.
+// The floating snack bar of a window, showing the window's queue (SnackBar) unless given another.
+// Messages show one at a time, in order, each for its duration; a click ends the current one early.
 Popup {
     id: host
 
-    readonly property alias queue: messages
-    readonly property string text: messages.current
+    property SnackBarQueue queue: SnackBar.queue
+    readonly property string text: queue.current
 
     function show(text, durationMs) {
-        messages.show(text, durationMs === undefined ? 4000 : durationMs)
+        queue.show(text, durationMs === undefined ? 4000 : durationMs)
     }
 
-    // A failed action: the fixed prefix and the error's own text.
     function showFailure(errorText, durationMs) {
-        show(qsTr("That did not work: ") + errorText, durationMs)
+        show(SnackBar.failureText(errorText), durationMs)
     }
 
     parent: Overlay.overlay
@@ -31,12 +30,12 @@ Popup {
     padding: 14
     leftPadding: 16
     rightPadding: 16
-    visible: messages.showing
+    visible: queue.showing
 
-    SnackBarQueue {
-        id: messages
-        onCurrentChanged: {
-            if (showing)
+    Connections {
+        target: host.queue
+        function onCurrentChanged() {
+            if (host.queue.showing)
                 timer.restart()
             else
                 timer.stop()
@@ -45,8 +44,8 @@ Popup {
 
     Timer {
         id: timer
-        interval: messages.currentDuration
-        onTriggered: messages.dismiss()
+        interval: host.queue.currentDuration
+        onTriggered: host.queue.dismiss()
     }
 
     background: Rectangle {
@@ -56,14 +55,14 @@ Popup {
 
     contentItem: AppText {
         objectName: "snackBarText"
-        text: messages.current
+        text: host.queue.current
         color: Theme.inverseOnSurface
         wrapMode: Text.WordWrap
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
 
         TapHandler {
-            onTapped: messages.dismiss()
+            onTapped: host.queue.dismiss()
         }
     }
 }

@@ -34,7 +34,7 @@ Page {
         language: TaskFormat.language
         onTitleReplaced: text => body.textFields.replaceTitle(text)
         onNoteReplaced: text => body.textFields.replaceNote(text)
-        onFailed: message => snackBar.showFailure(message)
+        onFailed: message => SnackBar.showFailure(message)
     }
 
     header: DetailTopBar {
@@ -87,9 +87,5 @@ Page {
             detail.deleteTask()
             page.closeRequested()
         }
-    }
-
-    SnackBarHost {
-        id: snackBar
     }
 }

@@ -30,8 +30,8 @@ Item {
         objectName: "todayController"
         providers: Providers
         language: TaskFormat.language
-        onFailed: message => snackBar.showFailure(message)
-        onSyncFailed: message => snackBar.show(qsTr("Sync failed") + ": " + message, 8000)
+        onFailed: message => SnackBar.showFailure(message)
+        onSyncFailed: message => SnackBar.show(qsTr("Sync failed") + ": " + message, 8000)
     }
 
     ColumnLayout {
@@ -96,9 +96,5 @@ Item {
     TodayCapacitySheet {
         id: capacitySheet
         providers: Providers
-    }
-
-    SnackBarHost {
-        id: snackBar
     }
 }

@@ -28,12 +28,12 @@ FocusScope {
         id: controller
         providers: Providers
         onRunnerStarted: stack.push(runnerPage)
-        onFailed: message => snackBar.showFailure(message)
+        onFailed: message => SnackBar.showFailure(message)
     }
 
     Connections {
         target: controller.runner
-        function onFailed(message) { snackBar.showFailure(message) }
+        function onFailed(message) { SnackBar.showFailure(message) }
     }
 
     StackView {
@@ -52,9 +52,5 @@ FocusScope {
             runner: controller.runner
             onCloseRequested: stack.pop()
         }
-    }
-
-    SnackBarHost {
-        id: snackBar
     }
 }

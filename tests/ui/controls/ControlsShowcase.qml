@@ -137,7 +137,7 @@ ApplicationWindow {
         RecurrenceField { width: parent.width; rule: "weekly" }
     }
 
-    SnackBarHost { id: snackBar }
+    SnackBarHost {}
 
     PriorityLegendDialog {
         id: legend
@@ -156,7 +156,7 @@ ApplicationWindow {
         running: true
         onTriggered: {
             if (window.page === "overlays") {
-                snackBar.showFailure("Netzwerk nicht erreichbar", 60000)
+                SnackBar.showFailure("Netzwerk nicht erreichbar", 60000)
                 sheet.open()
             } else if (window.page === "menus") {
                 legend.show()

@@ -9,6 +9,13 @@ Item {
 
     Component {
         id: snackBar
+        SnackBarHost {
+            queue: SnackBarQueue {}
+        }
+    }
+
+    Component {
+        id: windowSnackBar
         SnackBarHost {}
     }
 
@@ -53,6 +60,16 @@ Item {
             mouseClick(findChild(host.contentItem, "snackBarText") || host.contentItem)
             compare(host.text, "next")
             verify(host.visible)
+        }
+
+        // Screens send to the window's queue; the one host of the window shows it.
+        function test_screensReachTheWindowsSnackBar() {
+            const host = createTemporaryObject(windowSnackBar, root)
+            SnackBar.showFailure("disk full", 60000)
+            compare(host.text, "That did not work: disk full")
+            tryCompare(host, "opened", true)
+            SnackBar.queue.clear()
+            tryCompare(host, "visible", false)
         }
 
         function test_sheetClosesOnEscape() {

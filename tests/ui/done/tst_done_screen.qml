@@ -99,7 +99,7 @@ Item {
             tryCompare(find(screen, "doneList"), "count", 2)
             compare(TestStore.task(rent).status, "backlog")
             tryVerify(() => TestStore.backlogTitles()[0] === "Pay rent")
-            tryCompare(find(screen, "doneSnackBar"), "text", "\"Pay rent\" is back in your backlog")
+            tryCompare(SnackBar.queue, "current", "\"Pay rent\" is back in your backlog")
             compare(openSpy.count, 1)
         }
     }
