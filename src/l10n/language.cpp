@@ -1,6 +1,7 @@
 #include "language.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QQmlEngine>
@@ -50,9 +51,19 @@ void LanguageSwitcher::setEngine(QQmlEngine *engine)
 {
     m_engine = engine;
     if (m_engine && !m_current.isEmpty()) {
-        m_engine->setUiLanguage(m_current);
+        m_engine->setUiLanguage(QLocale().name());
         m_engine->retranslate();
     }
+}
+
+QLocale LanguageSwitcher::localeFor(const QString &language, const QLocale &system)
+{
+    static const QHash<QString, QLocale> mainLocales {
+        { Language::german, QLocale(QLocale::German, QLocale::Germany) },
+        { Language::english, QLocale(QLocale::English, QLocale::UnitedStates) },
+    };
+    const QLocale main = mainLocales.value(language, mainLocales.value(Language::german));
+    return system.language() == main.language() ? system : main;
 }
 
 void LanguageSwitcher::removeInstalled()
@@ -68,6 +79,8 @@ void LanguageSwitcher::apply(const QString &language)
         throw std::invalid_argument("Only German and English texts exist: " + language.toStdString());
     if (language == m_current)
         return;
+    // The locale first: the texts re-read on the translators' LanguageChange format dates with it.
+    QLocale::setDefault(localeFor(language, QLocale::system()));
     removeInstalled();
     auto own = std::make_unique<QTranslator>();
     if (own->load(u":/i18n/tavrel_"_s + language + u".qm"_s)) {
@@ -81,9 +94,15 @@ void LanguageSwitcher::apply(const QString &language)
         m_installed.push_back(std::move(qt));
     }
     m_current = language;
+    // Once more with everything in place, also when no translation file was found (the locale
+    // alone still changes the dates).
+    if (QCoreApplication::instance()) {
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &changed);
+    }
     if (m_engine) {
-        // QML reads the language as Qt.uiLanguage (the shared controls' texts follow it).
-        m_engine->setUiLanguage(language);
+        // QML reads the locale's name as Qt.uiLanguage; the date pickers take Qt.locale(Qt.uiLanguage).
+        m_engine->setUiLanguage(QLocale().name());
         m_engine->retranslate();
     }
 }
