@@ -27,7 +27,6 @@ FocusScope {
         id: controller
         objectName: "doneController"
         providers: Providers
-        language: TaskFormat.language
         onBroughtBack: message => snackBar.show(message)
         onFailed: message => snackBar.showFailure(message)
     }

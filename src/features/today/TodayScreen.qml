@@ -29,7 +29,6 @@ Item {
         id: controller
         objectName: "todayController"
         providers: Providers
-        language: TaskFormat.language
         onFailed: message => snackBar.showFailure(message)
         onSyncFailed: message => snackBar.show(qsTr("Sync failed") + ": " + message, 8000)
     }
