@@ -1,7 +1,8 @@
 #include "language.h"
 
+#include "language_notifier.h"
+
 #include <QCoreApplication>
-#include <QEvent>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QQmlEngine>
@@ -79,7 +80,8 @@ void LanguageSwitcher::apply(const QString &language)
         throw std::invalid_argument("Only German and English texts exist: " + language.toStdString());
     if (language == m_current)
         return;
-    // The locale first: the texts re-read on the translators' LanguageChange format dates with it.
+    // Followers hear of the switch once, when the locale and all translators are in place.
+    const LanguageChangeBatch batch;
     QLocale::setDefault(localeFor(language, QLocale::system()));
     removeInstalled();
     auto own = std::make_unique<QTranslator>();
@@ -94,12 +96,6 @@ void LanguageSwitcher::apply(const QString &language)
         m_installed.push_back(std::move(qt));
     }
     m_current = language;
-    // Once more with everything in place, also when no translation file was found (the locale
-    // alone still changes the dates).
-    if (QCoreApplication::instance()) {
-        QEvent changed(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(QCoreApplication::instance(), &changed);
-    }
     if (m_engine) {
         // QML reads the locale's name as Qt.uiLanguage; the date pickers take Qt.locale(Qt.uiLanguage).
         m_engine->setUiLanguage(QLocale().name());

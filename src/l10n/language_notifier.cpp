@@ -26,16 +26,27 @@ public:
         return notifier;
     }
 
+    void hold() { ++m_held; }
+
+    void release()
+    {
+        if (--m_held == 0)
+            Q_EMIT changed();
+    }
+
 Q_SIGNALS:
     void changed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance())
+        if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance() && m_held == 0)
             Q_EMIT changed();
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    int m_held = 0;
 };
 
 } // namespace
@@ -44,6 +55,18 @@ void followLanguage(QObject *owner, std::function<void()> retranslate)
 {
     if (LanguageNotifier *notifier = LanguageNotifier::instance())
         QObject::connect(notifier, &LanguageNotifier::changed, owner, std::move(retranslate));
+}
+
+LanguageChangeBatch::LanguageChangeBatch()
+{
+    if (LanguageNotifier *notifier = LanguageNotifier::instance())
+        notifier->hold();
+}
+
+LanguageChangeBatch::~LanguageChangeBatch()
+{
+    if (LanguageNotifier *notifier = LanguageNotifier::instance())
+        notifier->release();
 }
 
 #include "language_notifier.moc"

@@ -102,8 +102,8 @@ void TestLanguage::switchingTellsTheFollowers()
         followLanguage(gone.get(), [&calls, owner = gone.get()] { calls += owner->objectName().size() + 100; });
     }
     switcher.apply(u"de"_s);
-    QVERIFY(calls >= 1);
-    QVERIFY(calls < 100);
+    // Once per switch, however many translators it replaced.
+    QCOMPARE(calls, 1);
     // Followers already find the new locale when they are called.
     QCOMPARE(seen, QLocale::German);
     QCOMPARE(QLocale().name(), u"de_DE"_s);
