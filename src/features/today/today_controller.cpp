@@ -279,6 +279,6 @@ QCoro::Task<void> TodayController::runSync(QCoro::Task<void> task)
         co_await std::move(task);
     } catch (const std::exception &error) {
         if (self)
-            Q_EMIT self->syncFailed(QString::fromUtf8(error.what()));
+            Q_EMIT self->syncFailed(failureText(error));
     }
 }
