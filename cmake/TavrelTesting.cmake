@@ -15,3 +15,14 @@ function(tavrel_add_test)
         LABELS "${T_LABELS}"
         ENVIRONMENT "TZ=${T_TZ};LC_ALL=C.UTF-8;LANGUAGE=;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_SCALE_FACTOR=1;TAVREL_UPDATE_URL=http://127.0.0.1:9/desktop_version.json")
 endfunction()
+
+# tavrel_test_translations(target)
+# Compiles the committed German and English translations into a test as :/i18n/tavrel_<code>.qm,
+# where LanguageSwitcher finds them, so the test reads its texts as the app shows them.
+function(tavrel_test_translations target)
+    qt_add_lrelease(${target}
+        TS_FILES ${PROJECT_SOURCE_DIR}/src/l10n/tavrel_de.ts ${PROJECT_SOURCE_DIR}/src/l10n/tavrel_en.ts
+        QM_FILES_OUTPUT_VARIABLE qm_files)
+    qt_add_resources(${target} "${target}_translations" PREFIX /i18n BASE ${CMAKE_CURRENT_BINARY_DIR}
+        FILES ${qm_files})
+endfunction()

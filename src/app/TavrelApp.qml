@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavrel.Theme
-import Tavrel.Controls
 
 ApplicationWindow {
     id: window
@@ -21,12 +20,6 @@ ApplicationWindow {
     Material.background: Theme.surface
     Material.foreground: Theme.onSurface
     font.family: Theme.fontFamily
-
-    Binding {
-        target: TaskFormat
-        property: "language"
-        value: Qt.uiLanguage
-    }
 
     StartupGate {
         anchors.fill: parent

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/app_config.h"
-#include "app/language.h"
+#include "l10n/language.h"
 #include "app/startup_gate_controller.h"
 #include "core/theme/qml_theme.h"
 #include "core/update/update_context.h"

@@ -80,35 +80,3 @@ QString estimateEventPayload(const EstimateSuggestion &suggestion)
     const QString own = suggestion.ownMinutes ? QString::number(*suggestion.ownMinutes) : u"-"_s;
     return estimateBasisName(suggestion.basis) + u':' + QString::number(suggestion.minutes) + u':' + own;
 }
-
-QString suggestionReason(const EstimateSuggestion &suggestion, bool english)
-{
-    switch (suggestion.basis) {
-    case EstimateBasis::Plain:
-        return english ? u"Estimated, with no measured times of your own yet"_s
-                       : u"Geschätzt, noch ohne eigene Messwerte"_s;
-    case EstimateBasis::SimilarTasks:
-        if (suggestion.confidence == Confidence::Strong || suggestion.confidence == Confidence::Fair) {
-            const QString count = QString::number(suggestion.sampleCount);
-            return english ? u"Learned from "_s + count + u" similar tasks"_s
-                           : u"Aus "_s + count + u" ähnlichen Aufgaben gelernt"_s;
-        }
-        return english ? u"A few similar tasks took you about this long"_s
-                       : u"Bei einigen ähnlichen Aufgaben hast du das gebraucht"_s;
-    case EstimateBasis::PersonalFactor:
-        break;
-    }
-    const QString raw = formatDuration(suggestion.rawMinutes.value_or(suggestion.minutes));
-    return english ? u"Estimated "_s + raw + u" — adjusted by your measured times"_s
-                   : u"Geschätzt "_s + raw + u" – nach deinen bisherigen Messungen angepasst"_s;
-}
-
-QString suggestionMainLine(const EstimateSuggestion &suggestion, bool english)
-{
-    const QString minutes = formatDuration(suggestion.minutes);
-    if (!suggestion.ownMinutes)
-        return english ? u"You usually need nearer "_s + minutes : u"Bei dir meist eher "_s + minutes;
-    const QString own = formatDuration(*suggestion.ownMinutes);
-    return english ? u"Your estimate: "_s + own + u" · you usually need nearer "_s + minutes
-                   : u"Deine Schätzung: "_s + own + u" · Bei dir meist eher "_s + minutes;
-}

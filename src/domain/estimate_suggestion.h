@@ -71,9 +71,3 @@ QString estimateBasisName(EstimateBasis basis);
 
 // "similarTasks:30:-", "personalFactor:60:45": basis, suggested minutes, own minutes or "-".
 QString estimateEventPayload(const EstimateSuggestion &suggestion);
-
-// Why the suggestion says what it says (the tile's first line).
-QString suggestionReason(const EstimateSuggestion &suggestion, bool english);
-
-// The tile's main line: the suggested minutes, with the own estimate when there is one.
-QString suggestionMainLine(const EstimateSuggestion &suggestion, bool english);

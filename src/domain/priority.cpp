@@ -65,21 +65,6 @@ quint32 quadrantColor(Quadrant quadrant)
     return 0xFFBDBDBD;
 }
 
-QString quadrantLabel(Quadrant quadrant, bool english)
-{
-    switch (quadrant) {
-    case Quadrant::ImportantUrgent:
-        return english ? u"Important & urgent"_s : u"Wichtig & dringend"_s;
-    case Quadrant::Important:
-        return english ? u"Important"_s : u"Wichtig"_s;
-    case Quadrant::Urgent:
-        return english ? u"Urgent"_s : u"Dringend"_s;
-    case Quadrant::Rest:
-        break;
-    }
-    return english ? u"Neither"_s : u"Weder noch"_s;
-}
-
 QString priorityLevelLabel(std::optional<int> level)
 {
     if (!level || *level < 1 || *level > 4)

@@ -69,7 +69,5 @@ inline QList<Task> sortedByPriority(const QList<Task> &tasks)
 // The quadrant's colour as 0xAARRGGBB: the 400 shades of material red, orange, blue and grey.
 quint32 quadrantColor(Quadrant quadrant);
 
-QString quadrantLabel(Quadrant quadrant, bool english);
-
 // "A" to "D" for the stored levels 1 to 4 (the same in both languages); empty for none or any other value.
 QString priorityLevelLabel(std::optional<int> level);

@@ -34,18 +34,3 @@ PullConfirmation pullConfirmation(
     return today.size() >= limit.dailyLimit ? PullConfirmation::TaskLimitReached
                                             : PullConfirmation::NotNeeded;
 }
-
-QString pullConfirmationQuestion(PullConfirmation confirmation, bool english)
-{
-    switch (confirmation) {
-    case PullConfirmation::TimeBudgetReached:
-        return english ? u"You've hit your time budget — add anyway?"_s
-                       : u"Dein Zeitbudget ist erreicht — trotzdem hinzufügen?"_s;
-    case PullConfirmation::TaskLimitReached:
-        return english ? u"Your limit is reached — add it anyway?"_s
-                       : u"Dein Limit ist erreicht — trotzdem hinzufügen?"_s;
-    case PullConfirmation::NotNeeded:
-        break;
-    }
-    return {};
-}

@@ -28,6 +28,3 @@ enum class PullConfirmation
 // once today holds at least the limit.
 PullConfirmation pullConfirmation(
     const QList<Task> &today, const QList<Task> &backlog, const QString &taskId, const PlanningLimit &limit);
-
-// The question of the confirmation dialog; empty for NotNeeded.
-QString pullConfirmationQuestion(PullConfirmation confirmation, bool english);

@@ -38,22 +38,3 @@ QDateTime nextOccurrence(
         candidate = step(candidate, recurrence, intervalDays);
     return candidate.startOfDay();
 }
-
-QString recurrenceLabel(std::optional<Recurrence> recurrence, bool english)
-{
-    if (!recurrence)
-        return english ? u"One-off"_s : u"Einmalig"_s;
-    switch (*recurrence) {
-    case Recurrence::Daily:
-        return english ? u"Daily"_s : u"Täglich"_s;
-    case Recurrence::Weekly:
-        return english ? u"Weekly"_s : u"Wöchentlich"_s;
-    case Recurrence::Monthly:
-        return english ? u"Monthly"_s : u"Monatlich"_s;
-    case Recurrence::Yearly:
-        return english ? u"Yearly"_s : u"Jährlich"_s;
-    case Recurrence::Custom:
-        break;
-    }
-    return english ? u"Every N days"_s : u"Alle N Tage"_s;
-}

@@ -13,7 +13,3 @@
 // `intervalDays` matters only for Recurrence::Custom; below 1 it counts as 1.
 QDateTime nextOccurrence(
     const QDateTime &anchor, Recurrence recurrence, const QDateTime &reference, int intervalDays);
-
-// The rule's label where it is chosen; no rule is a one-off task. The custom rule's label names
-// no number ("Every N days"); the chosen interval is shown by its own stepper.
-QString recurrenceLabel(std::optional<Recurrence> recurrence, bool english);

@@ -71,16 +71,3 @@ QSet<QDate> disruptedDays(const QList<TaskEvent> &events)
     }
     return days;
 }
-
-QString unplannedLoadLabel(UnplannedLoad load, bool english)
-{
-    switch (load) {
-    case UnplannedLoad::Some:
-        return english ? u"Some"_s : u"Etwas"_s;
-    case UnplannedLoad::Much:
-        return english ? u"A lot"_s : u"Viel"_s;
-    case UnplannedLoad::None:
-        break;
-    }
-    return english ? u"No"_s : u"Nein"_s;
-}

@@ -33,5 +33,3 @@ UnplannedReport parseUnplannedPayload(const QString &payload);
 // The days whose latest unplannedTime report (by creation time) is not None; a later "none" clears an
 // earlier report for the same day. Events of other types and events without a day are skipped.
 QSet<QDate> disruptedDays(const QList<TaskEvent> &events);
-
-QString unplannedLoadLabel(UnplannedLoad load, bool english);

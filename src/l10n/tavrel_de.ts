@@ -2,35 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>StartupGate</name>
-    <message>
-        <source>Sign in</source>
-        <translation>Anmelden</translation>
-    </message>
-</context>
-<context>
-    <name>HomeShell</name>
-    <message>
-        <source>Today</source>
-        <translation>Heute</translation>
-    </message>
-    <message>
-        <source>Backlog</source>
-        <translation>Backlog</translation>
-    </message>
-</context>
-<context>
-    <name>NavigationBar</name>
-    <message>
-        <source>Today</source>
-        <translation>Heute</translation>
-    </message>
-    <message>
-        <source>Backlog</source>
-        <translation>Backlog</translation>
-    </message>
-</context>
-<context>
     <name>AddButton</name>
     <message>
         <source>Add task</source>
@@ -38,24 +9,78 @@
     </message>
 </context>
 <context>
-    <name>CapturePlaceholder</name>
+    <name>AvailableTimeSection</name>
     <message>
-        <source>Quick capture</source>
-        <translation>Schnell erfassen</translation>
+        <source>Time available for tasks per weekday</source>
+        <translation>Für Aufgaben verfügbare Zeit je Wochentag</translation>
+    </message>
+    <message>
+        <source>How much time is really left for tasks after meetings and breaks. Optional — with nothing set, nothing is shown.</source>
+        <translation>Wie viel Zeit nach Terminen und Pausen wirklich für Aufgaben bleibt. Freiwillig – ohne Angabe wird nichts angezeigt.</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>Puffer</translation>
+    </message>
+    <message>
+        <source>Time you deliberately leave free and do not plan into. Not a task — the room for whatever comes up.</source>
+        <translation>Zeit, die du bewusst frei lässt und nicht verplanst. Kein Aufgabenposten – der Raum für das, was dazwischenkommt.</translation>
     </message>
 </context>
 <context>
-    <name>OnboardingScreen</name>
+    <name>BacklogFilterBar</name>
     <message>
-        <source>How many tasks do you want to take on each day?</source>
-        <translation>Wie viele Aufgaben willst du dir pro Tag vornehmen?</translation>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppieren</translation>
+    </message>
+    <message>
+        <source>Sort by priority</source>
+        <translation>Nach Priorität ordnen</translation>
     </message>
 </context>
 <context>
-    <name>OnboardingController</name>
+    <name>BacklogRow</name>
     <message>
-        <source>That did not work: </source>
-        <translation>Hat nicht geklappt: </translation>
+        <source>Mark as done</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+</context>
+<context>
+    <name>BacklogScreen</name>
+    <message>
+        <source>A clear head</source>
+        <translation>Kopf frei</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+    <message>
+        <source>Your backlog is empty — capture what&apos;s on your mind.</source>
+        <translation>Dein Backlog ist leer — erfass, was dir im Kopf herumgeht.</translation>
+    </message>
+    <message>
+        <source>No tasks match your search.</source>
+        <translation>Keine Aufgabe passt zur Suche.</translation>
+    </message>
+</context>
+<context>
+    <name>BacklogSearchField</name>
+    <message>
+        <source>Search tasks</source>
+        <translation>Aufgaben suchen</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Suche leeren</translation>
     </message>
 </context>
 <context>
@@ -98,103 +123,37 @@
     </message>
 </context>
 <context>
-    <name>BacklogSearchField</name>
+    <name>CaptureDetails</name>
     <message>
-        <source>Search tasks</source>
-        <translation>Aufgaben suchen</translation>
+        <source>Important</source>
+        <translation>Wichtig</translation>
     </message>
     <message>
-        <source>Clear search</source>
-        <translation>Suche leeren</translation>
-    </message>
-</context>
-<context>
-    <name>BacklogFilterBar</name>
-    <message>
-        <source>All</source>
-        <translation>Alle</translation>
+        <source>Urgent</source>
+        <translation>Dringend</translation>
     </message>
     <message>
-        <source>Group</source>
-        <translation>Gruppieren</translation>
+        <source>Note</source>
+        <translation>Notiz</translation>
     </message>
     <message>
-        <source>Sort by priority</source>
-        <translation>Nach Priorität ordnen</translation>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Frist</translation>
     </message>
 </context>
 <context>
-    <name>DueBar</name>
-    <message numerus="yes">
-        <source>%n task(s) due today or overdue</source>
-        <translation>
-            <numerusform>%n Aufgabe ist heute fällig oder überfällig</numerusform>
-            <numerusform>%n Aufgaben sind heute fällig oder überfällig</numerusform>
-        </translation>
+    <name>DatePickerDialog</name>
+    <message>
+        <source>Previous month</source>
+        <translation>Vorheriger Monat</translation>
     </message>
     <message>
-        <source>Show all</source>
-        <translation>Alle zeigen</translation>
-    </message>
-    <message>
-        <source>Show</source>
-        <translation>Zeigen</translation>
-    </message>
-</context>
-<context>
-    <name>BacklogRow</name>
-    <message>
-        <source>Mark as done</source>
-        <translation>Als erledigt markieren</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Heute</translation>
-    </message>
-</context>
-<context>
-    <name>BacklogScreen</name>
-    <message>
-        <source>A clear head</source>
-        <translation>Kopf frei</translation>
-    </message>
-    <message>
-        <source>Nothing found</source>
-        <translation>Nichts gefunden</translation>
-    </message>
-    <message>
-        <source>Your backlog is empty — capture what's on your mind.</source>
-        <translation>Dein Backlog ist leer — erfass, was dir im Kopf herumgeht.</translation>
-    </message>
-    <message>
-        <source>No tasks match your search.</source>
-        <translation>Keine Aufgabe passt zur Suche.</translation>
-    </message>
-</context>
-<context>
-    <name>NewProjectDialog</name>
-    <message>
-        <source>New project</source>
-        <translation>Neues Projekt</translation>
-    </message>
-    <message>
-        <source>Project name</source>
-        <translation>Projektname</translation>
-    </message>
-</context>
-<context>
-    <name>DetailTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Task</source>
-        <translation>Aufgabe</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
+        <source>Next month</source>
+        <translation>Nächster Monat</translation>
     </message>
 </context>
 <context>
@@ -220,6 +179,69 @@
     </message>
 </context>
 <context>
+    <name>DetailTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>DoneDays</name>
+    <message>
+        <source>No date</source>
+        <translation>Ohne Datum</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is back in your backlog</source>
+        <translation>„%1&quot; liegt wieder im Backlog</translation>
+    </message>
+</context>
+<context>
+    <name>DoneScreen</name>
+    <message>
+        <source>Nothing ticked off yet</source>
+        <translation>Noch nichts abgehakt</translation>
+    </message>
+    <message>
+        <source>What you finish collects here — with the date, and you can bring it back.</source>
+        <translation>Was du erledigst, sammelt sich hier — mit Datum, und du kannst es zurückholen.</translation>
+    </message>
+</context>
+<context>
+    <name>DoneTaskRow</name>
+    <message>
+        <source>Bring back</source>
+        <translation>Zurückholen</translation>
+    </message>
+</context>
+<context>
+    <name>DoneTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+</context>
+<context>
     <name>DraftCard</name>
     <message>
         <source>AI draft</source>
@@ -235,14 +257,44 @@
     </message>
 </context>
 <context>
-    <name>DatePickerDialog</name>
-    <message>
-        <source>Previous month</source>
-        <translation>Vorheriger Monat</translation>
+    <name>DueBar</name>
+    <message numerus="yes">
+        <source>%n task(s) due today or overdue</source>
+        <translation>
+            <numerusform>%n Aufgabe ist heute fällig oder überfällig</numerusform>
+            <numerusform>%n Aufgaben sind heute fällig oder überfällig</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Next month</source>
-        <translation>Nächster Monat</translation>
+        <source>Show all</source>
+        <translation>Alle zeigen</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>DueChip</name>
+    <message>
+        <source>Due yesterday</source>
+        <translation>Frist gestern</translation>
+    </message>
+    <message>
+        <source>Due %1 days ago</source>
+        <translation>Frist vor %1 Tagen</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Heute fällig</translation>
+    </message>
+    <message>
+        <source>Due tomorrow</source>
+        <translation>Morgen fällig</translation>
+    </message>
+    <message>
+        <source>Due in %1 days</source>
+        <translation>Frist in %1 Tagen</translation>
     </message>
 </context>
 <context>
@@ -254,6 +306,714 @@
     <message>
         <source>Remove due date</source>
         <translation>Frist entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>DueDatePickerDialog</name>
+    <message>
+        <source>Previous month</source>
+        <translation>Voriger Monat</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+</context>
+<context>
+    <name>DuelResult</name>
+    <message>
+        <source>Start with this</source>
+        <translation>Fang mit dieser an</translation>
+    </message>
+    <message>
+        <source>Start in focus</source>
+        <translation>In den Fokus</translation>
+    </message>
+</context>
+<context>
+    <name>DuelScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Where to start?</source>
+        <translation>Womit anfangen?</translation>
+    </message>
+    <message>
+        <source>Ready to focus</source>
+        <translation>Bereit für den Fokus</translation>
+    </message>
+    <message>
+        <source>Nothing in focus yet — pull tasks into your day first.</source>
+        <translation>Noch nichts im Fokus — zieh dir erst Aufgaben in den Tag.</translation>
+    </message>
+    <message>
+        <source>Which matters more?</source>
+        <translation>Was ist dir wichtiger?</translation>
+    </message>
+</context>
+<context>
+    <name>DurationPicker</name>
+    <message>
+        <source>Duration (estimate)</source>
+        <translation>Dauer (Schätzung)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+</context>
+<context>
+    <name>FailureText</name>
+    <message>
+        <source>The entry was incomplete or invalid, so it was not saved. Your data is unchanged; check the entry and try again.</source>
+        <translation>Die Eingabe war unvollständig oder ungültig und wurde nicht gespeichert. Deine Daten sind unverändert; prüf die Eingabe und versuch es noch einmal.</translation>
+    </message>
+    <message>
+        <source>Your change could not be saved. Everything saved before is still there; try again, and restart the app if it keeps happening.</source>
+        <translation>Deine Änderung wurde nicht gespeichert. Alles bisher Gespeicherte ist noch da; versuch es noch einmal und starte die App neu, wenn es wieder passiert.</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Nothing you saved is lost; please try again.</source>
+        <translation>Etwas ist schiefgegangen. Nichts Gespeichertes ist verloren; versuch es bitte noch einmal.</translation>
+    </message>
+    <message>
+        <source>Your data could not be read. Nothing is lost; restart the app to try again.</source>
+        <translation>Deine Daten konnten nicht gelesen werden. Es ist nichts verloren; starte die App neu und versuch es noch einmal.</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBody</name>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 von %2 erledigt</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Erledigt</translation>
+    </message>
+</context>
+<context>
+    <name>FocusDayComplete</name>
+    <message>
+        <source>Day complete!</source>
+        <translation>Tag geschafft!</translation>
+    </message>
+</context>
+<context>
+    <name>FocusScreen</name>
+    <message>
+        <source>Ready to focus</source>
+        <translation>Bereit für den Fokus</translation>
+    </message>
+    <message>
+        <source>Nothing in focus yet — pull tasks into your day first.</source>
+        <translation>Noch nichts im Fokus — zieh dir erst Aufgaben in den Tag.</translation>
+    </message>
+</context>
+<context>
+    <name>FocusTimerRow</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+</context>
+<context>
+    <name>FocusTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Fokus</translation>
+    </message>
+</context>
+<context>
+    <name>GamificationSettings</name>
+    <message>
+        <source>Streak &amp; points</source>
+        <translation>Serie &amp; Punkte</translation>
+    </message>
+    <message>
+        <source>Show gentle motivation in the header</source>
+        <translation>Sanfte Motivation im Kopfbereich anzeigen</translation>
+    </message>
+    <message>
+        <source>Holiday mode</source>
+        <translation>Urlaubsmodus</translation>
+    </message>
+    <message>
+        <source>Streak protected until </source>
+        <translation>Serie geschützt bis </translation>
+    </message>
+    <message>
+        <source>Off – streak runs as usual</source>
+        <translation>Aus – Serie läuft normal</translation>
+    </message>
+    <message>
+        <source>End holiday mode</source>
+        <translation>Urlaubsmodus beenden</translation>
+    </message>
+</context>
+<context>
+    <name>GoalRow</name>
+    <message>
+        <source>Goal actions</source>
+        <translation>Aktionen zum Ziel</translation>
+    </message>
+    <message>
+        <source>Assign projects</source>
+        <translation>Projekte zuordnen</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>Achieved</source>
+        <translation>Erreicht</translation>
+    </message>
+    <message>
+        <source>Delete goal</source>
+        <translation>Ziel löschen</translation>
+    </message>
+</context>
+<context>
+    <name>GoalRowText</name>
+    <message>
+        <source>%1 planned in the last %2 days</source>
+        <translation>%1 in den letzten %2 Tagen eingeplant</translation>
+    </message>
+    <message>
+        <source>of that, %1 actually measured</source>
+        <translation>davon %1 tatsächlich gemessen</translation>
+    </message>
+    <message numerus="yes">
+        <source>last considered %n day(s) ago</source>
+        <translation>
+            <numerusform>zuletzt gestern berücksichtigt</numerusform>
+            <numerusform>zuletzt vor %n Tagen berücksichtigt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>has not been in a day in the last 30 days</source>
+        <translation>in den letzten 30 Tagen nicht im Tag vorgekommen</translation>
+    </message>
+</context>
+<context>
+    <name>GoalsScreen</name>
+    <message>
+        <source>No goals yet</source>
+        <translation>Noch keine Ziele</translation>
+    </message>
+    <message>
+        <source>A goal says what the work is for. Entirely optional — tavrel works without one.</source>
+        <translation>Ein Ziel sagt, wofür die Arbeit da ist. Ganz freiwillig – tavrel funktioniert auch ohne.</translation>
+    </message>
+    <message>
+        <source>Goals give context. They change no priority and pull nothing into your day — that stays your decision.</source>
+        <translation>Ziele geben Zusammenhang. Sie ändern keine Priorität und holen nichts in den Tag – das entscheidest du.</translation>
+    </message>
+</context>
+<context>
+    <name>GoalsTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Goals</source>
+        <translation>Ziele</translation>
+    </message>
+    <message>
+        <source>New goal</source>
+        <translation>Neues Ziel</translation>
+    </message>
+</context>
+<context>
+    <name>HolidayDatePickerDialog</name>
+    <message>
+        <source>Previous month</source>
+        <translation>Vorheriger Monat</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+</context>
+<context>
+    <name>IntervalStepper</name>
+    <message>
+        <source>Fewer days</source>
+        <translation>Einen Tag weniger</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Jeden Tag</translation>
+    </message>
+    <message>
+        <source>Every %1 days</source>
+        <translation>Alle %1 Tage</translation>
+    </message>
+    <message>
+        <source>More days</source>
+        <translation>Einen Tag mehr</translation>
+    </message>
+</context>
+<context>
+    <name>MinutesStepper</name>
+    <message>
+        <source>Less</source>
+        <translation>Weniger</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Backlog</source>
+        <translation>Backlog</translation>
+    </message>
+</context>
+<context>
+    <name>NewGoalDialog</name>
+    <message>
+        <source>New goal</source>
+        <translation>Neues Ziel</translation>
+    </message>
+    <message>
+        <source>What are you working towards?</source>
+        <translation>Wofür arbeitest du?</translation>
+    </message>
+</context>
+<context>
+    <name>NewProjectDialog</name>
+    <message>
+        <source>New project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Project name</source>
+        <translation>Projektname</translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingController</name>
+    <message>
+        <source>That did not work: </source>
+        <translation>Hat nicht geklappt: </translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingScreen</name>
+    <message>
+        <source>How many tasks do you want to take on each day?</source>
+        <translation>Wie viele Aufgaben willst du dir pro Tag vornehmen?</translation>
+    </message>
+</context>
+<context>
+    <name>PlanningModeChoice</name>
+    <message>
+        <source>Number of tasks</source>
+        <translation>Anzahl Aufgaben</translation>
+    </message>
+    <message>
+        <source>Time budget</source>
+        <translation>Zeitbudget</translation>
+    </message>
+</context>
+<context>
+    <name>PlanningTexts</name>
+    <message>
+        <source>Important &amp; urgent</source>
+        <translation>Wichtig &amp; dringend</translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation>Wichtig</translation>
+    </message>
+    <message>
+        <source>Urgent</source>
+        <translation>Dringend</translation>
+    </message>
+    <message>
+        <source>Neither</source>
+        <translation>Weder noch</translation>
+    </message>
+    <message>
+        <source>One-off</source>
+        <translation>Einmalig</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Täglich</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Wöchentlich</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Monatlich</translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation>Jährlich</translation>
+    </message>
+    <message>
+        <source>Every N days</source>
+        <translation>Alle N Tage</translation>
+    </message>
+    <message>
+        <source>You&apos;ve hit your time budget — add anyway?</source>
+        <translation>Dein Zeitbudget ist erreicht — trotzdem hinzufügen?</translation>
+    </message>
+    <message>
+        <source>Your limit is reached — add it anyway?</source>
+        <translation>Dein Limit ist erreicht — trotzdem hinzufügen?</translation>
+    </message>
+    <message>
+        <source>Estimated, with no measured times of your own yet</source>
+        <translation>Geschätzt, noch ohne eigene Messwerte</translation>
+    </message>
+    <message numerus="yes">
+        <source>Learned from %n similar tasks</source>
+        <translation>
+            <numerusform>Aus %n ähnlichen Aufgabe gelernt</numerusform>
+            <numerusform>Aus %n ähnlichen Aufgaben gelernt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A few similar tasks took you about this long</source>
+        <translation>Bei einigen ähnlichen Aufgaben hast du das gebraucht</translation>
+    </message>
+    <message>
+        <source>Estimated %1 — adjusted by your measured times</source>
+        <extracomment>%1 is the AI&apos;s estimate before the correction, e.g. &quot;1 h 20&quot;.</extracomment>
+        <translation>Geschätzt %1 – nach deinen bisherigen Messungen angepasst</translation>
+    </message>
+    <message>
+        <source>You usually need nearer %1</source>
+        <translation>Bei dir meist eher %1</translation>
+    </message>
+    <message>
+        <source>Your estimate: %1 · you usually need nearer %2</source>
+        <extracomment>%1 is the task&apos;s own estimate, %2 the suggested duration.</extracomment>
+        <translation>Deine Schätzung: %1 · Bei dir meist eher %2</translation>
+    </message>
+    <message>
+        <source>Some</source>
+        <translation>Etwas</translation>
+    </message>
+    <message>
+        <source>A lot</source>
+        <translation>Viel</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+</context>
+<context>
+    <name>PriorityLegendDialog</name>
+    <message>
+        <source>Priority colors</source>
+        <translation>Prioritätsfarben</translation>
+    </message>
+</context>
+<context>
+    <name>PriorityLevelPicker</name>
+    <message>
+        <source>Priority (A/B/C/D)</source>
+        <translation>Priorität (A/B/C/D)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+</context>
+<context>
+    <name>PriorityQuickEdit</name>
+    <message>
+        <source>Change priority</source>
+        <translation>Priorität ändern</translation>
+    </message>
+    <message>
+        <source>Important</source>
+        <translation>Wichtig</translation>
+    </message>
+    <message>
+        <source>Urgent</source>
+        <translation>Dringend</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressSheet</name>
+    <message>
+        <source>Your progress</source>
+        <translation>Dein Fortschritt</translation>
+    </message>
+    <message>
+        <source>Finish today to keep the streak going.</source>
+        <translation>Heute abschließen, dann läuft die Serie weiter.</translation>
+    </message>
+    <message>
+        <source>Once you finish your first day, your progress shows up here.</source>
+        <translation>Sobald du deinen ersten Tag abschließt, siehst du hier deinen Fortschritt.</translation>
+    </message>
+    <message>
+        <source>What earns points</source>
+        <translation>Wofür es Punkte gibt</translation>
+    </message>
+    <message>
+        <source>Finish the start task first: +10</source>
+        <translation>Die Startaufgabe zuerst erledigen: +10</translation>
+    </message>
+    <message>
+        <source>Complete the day you set yourself: +20</source>
+        <translation>Den ganzen Tag schaffen, den du dir vorgenommen hast: +20</translation>
+    </message>
+    <message>
+        <source>Important tasks count more than small ones</source>
+        <translation>Wichtige Aufgaben zählen mehr als kleine</translation>
+    </message>
+    <message>
+        <source>Nothing is ever deducted.</source>
+        <translation>Abgezogen wird nie etwas.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressTexts</name>
+    <message>
+        <source>No streak yet</source>
+        <translation>Noch keine Serie</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days in a row</source>
+        <translation>
+            <numerusform>%n Tag in Folge</numerusform>
+            <numerusform>%n Tage in Folge</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>Stufe %1</translation>
+    </message>
+    <message>
+        <source>%1 points</source>
+        <translation>%1 Punkte</translation>
+    </message>
+    <message>
+        <source>%1 to go until level %2</source>
+        <translation>Noch %1 bis Stufe %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day goals reached</source>
+        <translation>
+            <numerusform>%n Tagesziel erreicht</numerusform>
+            <numerusform>%n Tagesziele erreicht</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ProjectAssignmentSheet</name>
+    <message>
+        <source>Which projects feed into “%1”?</source>
+        <translation>Welche Projekte zahlen auf „%1“ ein?</translation>
+    </message>
+    <message>
+        <source>No projects created yet.</source>
+        <translation>Noch keine Projekte angelegt.</translation>
+    </message>
+    <message>
+        <source>Currently belongs to another goal</source>
+        <translation>Gehört bisher zu einem anderen Ziel</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectChoiceModel</name>
+    <message>
+        <source>No project</source>
+        <translation>Kein Projekt</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>QuickCaptureSheet</name>
+    <message>
+        <source>What needs doing?</source>
+        <translation>Was steht an?</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+</context>
+<context>
+    <name>RecurrenceField</name>
+    <message>
+        <source>Repeats</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>Ticking it off starts the next round as a new task. This one stays, with its history and its measured time.</source>
+        <translation>Beim Abhaken entsteht die nächste Runde als neue Aufgabe. Diese hier bleibt mit ihrem Verlauf und ihrer gemessenen Zeit stehen.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <source>Plan the day by</source>
+        <translation>Tag planen nach</translation>
+    </message>
+    <message>
+        <source>Daily limit</source>
+        <translation>Tageslimit</translation>
+    </message>
+    <message>
+        <source>Fewer</source>
+        <translation>Weniger</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Daily time budget</source>
+        <translation>Zeitbudget pro Tag</translation>
+    </message>
+    <message>
+        <source>At the end of the day</source>
+        <translation>Am Tagesende</translation>
+    </message>
+    <message>
+        <source>Pull them fresh</source>
+        <translation>Bewusst neu ziehen</translation>
+    </message>
+    <message>
+        <source>Carry over automatically</source>
+        <translation>Automatisch übertragen</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Systemsprache</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Erscheinungsbild</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>Warm</translation>
+    </message>
+    <message>
+        <source>Fresh</source>
+        <translation>Frisch</translation>
+    </message>
+    <message>
+        <source>Refined</source>
+        <translation>Edel</translation>
+    </message>
+    <message>
+        <source>Privacy policy</source>
+        <translation>Datenschutzerklärung</translation>
+    </message>
+    <message>
+        <source>Legal notice</source>
+        <translation>Impressum</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsTopBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>SnackBarHost</name>
+    <message>
+        <source>That did not work: </source>
+        <translation>Hat nicht geklappt: </translation>
+    </message>
+</context>
+<context>
+    <name>StartupGate</name>
+    <message>
+        <source>Sign in</source>
+        <translation>Anmelden</translation>
+    </message>
+</context>
+<context>
+    <name>StreakChip</name>
+    <message>
+        <source>Your progress</source>
+        <translation>Dein Fortschritt</translation>
+    </message>
+</context>
+<context>
+    <name>SubtaskRow</name>
+    <message>
+        <source>Delete step</source>
+        <translation>Schritt löschen</translation>
+    </message>
+</context>
+<context>
+    <name>SubtaskSection</name>
+    <message>
+        <source>Steps</source>
+        <translation>Schritte</translation>
+    </message>
+    <message>
+        <source>Add a step</source>
+        <translation>Schritt hinzufügen</translation>
     </message>
 </context>
 <context>
@@ -374,71 +1134,10 @@
     </message>
 </context>
 <context>
-    <name>TodayScreen</name>
+    <name>TodayCapacityController</name>
     <message>
-        <source>Sync failed</source>
-        <translation>Synchronisierung fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>A calm start</source>
-        <translation>Ein ruhiger Start</translation>
-    </message>
-    <message>
-        <source>Nothing planned yet — pull a few tasks from your backlog to fill your day.</source>
-        <translation>Noch nichts geplant — zieh dir ein paar Aufgaben aus dem Backlog in den Tag.</translation>
-    </message>
-    <message>
-        <source>Backlog</source>
-        <translation>Backlog</translation>
-    </message>
-</context>
-<context>
-    <name>TodayTopBar</name>
-    <message>
-        <source>Your progress</source>
-        <translation>Dein Fortschritt</translation>
-    </message>
-    <message>
-        <source>Where to start?</source>
-        <translation>Womit anfangen?</translation>
-    </message>
-    <message>
-        <source>Focus</source>
-        <translation>Fokus</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Erledigt</translation>
-    </message>
-    <message>
-        <source>Sync now</source>
-        <translation>Jetzt synchronisieren</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
-    </message>
-</context>
-<context>
-    <name>TodayTaskRow</name>
-    <message>
-        <source>Start here</source>
-        <translation>Startaufgabe</translation>
-    </message>
-</context>
-<context>
-    <name>TodayHintHeader</name>
-    <message>
-        <source>It's fine</source>
-        <translation>Passt so</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Übernehmen</translation>
-    </message>
-    <message>
-        <source>Show</source>
-        <translation>Ansehen</translation>
+        <source>%1 available − %2 buffer = %3 to plan with</source>
+        <translation>%1 verfügbar − %2 Puffer = %3 bewusst planbar</translation>
     </message>
 </context>
 <context>
@@ -458,33 +1157,6 @@
     <message>
         <source>Back to the weekly pattern</source>
         <translation>Wieder nach Wochenmuster</translation>
-    </message>
-</context>
-<context>
-    <name>UnplannedTimeRow</name>
-    <message>
-        <source>Did anything come up today?</source>
-        <translation>Kam heute etwas dazwischen?</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Nein</translation>
-    </message>
-    <message>
-        <source>Some</source>
-        <translation>Etwas</translation>
-    </message>
-    <message>
-        <source>A lot</source>
-        <translation>Viel</translation>
-    </message>
-    <message>
-        <source>Roughly how much task time did that cost? (optional)</source>
-        <translation>Ungefähr wie viel Aufgabenzeit ist dadurch weggefallen? (freiwillig)</translation>
-    </message>
-    <message>
-        <source>Note it</source>
-        <translation>Merken</translation>
     </message>
 </context>
 <context>
@@ -510,8 +1182,8 @@
         <translation>In den letzten Tagen blieb regelmäßig etwas Aufgabenzeit frei.</translation>
     </message>
     <message>
-        <source>Today is almost entirely "%1".</source>
-        <translation>Heute kommt fast alles aus „%1".</translation>
+        <source>Today is almost entirely &quot;%1&quot;.</source>
+        <translation>Heute kommt fast alles aus „%1&quot;.</translation>
     </message>
     <message numerus="yes">
         <source>Nothing for “%1” has ever been in a day — %n tasks are waiting there.</source>
@@ -528,414 +1200,82 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>"%1" has never had a turn – %n waiting there.</source>
+        <source>&quot;%1&quot; has never had a turn – %n waiting there.</source>
         <translation>
-            <numerusform>Aus „%1" war noch nie etwas dran – dort wartet %n.</numerusform>
-            <numerusform>Aus „%1" war noch nie etwas dran – dort warten %n.</numerusform>
+            <numerusform>Aus „%1&quot; war noch nie etwas dran – dort wartet %n.</numerusform>
+            <numerusform>Aus „%1&quot; war noch nie etwas dran – dort warten %n.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>Nothing from "%1" for %2 days – %n still waiting there.</source>
+        <source>Nothing from &quot;%1&quot; for %2 days – %n still waiting there.</source>
         <translation>
-            <numerusform>Aus „%1" kam seit %2 Tagen nichts – dort wartet noch %n.</numerusform>
-            <numerusform>Aus „%1" kam seit %2 Tagen nichts – dort warten noch %n.</numerusform>
+            <numerusform>Aus „%1&quot; kam seit %2 Tagen nichts – dort wartet noch %n.</numerusform>
+            <numerusform>Aus „%1&quot; kam seit %2 Tagen nichts – dort warten noch %n.</numerusform>
         </translation>
     </message>
 </context>
 <context>
-    <name>TodayCapacityController</name>
+    <name>TodayHintHeader</name>
     <message>
-        <source>%1 available − %2 buffer = %3 to plan with</source>
-        <translation>%1 verfügbar − %2 Puffer = %3 bewusst planbar</translation>
+        <source>It&apos;s fine</source>
+        <translation>Passt so</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Ansehen</translation>
     </message>
 </context>
 <context>
-    <name>QuickCaptureSheet</name>
+    <name>TodayScreen</name>
     <message>
-        <source>What needs doing?</source>
-        <translation>Was steht an?</translation>
+        <source>Sync failed</source>
+        <translation>Synchronisierung fehlgeschlagen</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
+        <source>A calm start</source>
+        <translation>Ein ruhiger Start</translation>
     </message>
     <message>
-        <source>Details</source>
-        <translation>Details</translation>
-    </message>
-</context>
-<context>
-    <name>CaptureDetails</name>
-    <message>
-        <source>Important</source>
-        <translation>Wichtig</translation>
+        <source>Nothing planned yet — pull a few tasks from your backlog to fill your day.</source>
+        <translation>Noch nichts geplant — zieh dir ein paar Aufgaben aus dem Backlog in den Tag.</translation>
     </message>
     <message>
-        <source>Urgent</source>
-        <translation>Dringend</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Notiz</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projekt</translation>
-    </message>
-    <message>
-        <source>Due date</source>
-        <translation>Frist</translation>
+        <source>Backlog</source>
+        <translation>Backlog</translation>
     </message>
 </context>
 <context>
-    <name>DueDatePickerDialog</name>
+    <name>TodayTaskRow</name>
     <message>
-        <source>Previous month</source>
-        <translation>Voriger Monat</translation>
-    </message>
-    <message>
-        <source>Next month</source>
-        <translation>Nächster Monat</translation>
+        <source>Start here</source>
+        <translation>Startaufgabe</translation>
     </message>
 </context>
 <context>
-    <name>ProjectChoiceModel</name>
+    <name>TodayTopBar</name>
     <message>
-        <source>No project</source>
-        <translation>Kein Projekt</translation>
+        <source>Where to start?</source>
+        <translation>Womit anfangen?</translation>
     </message>
-</context>
-<context>
-    <name>UpdateBanner</name>
     <message>
-        <source>Version %1 is available</source>
-        <translation>Neue Fassung %1 verfügbar</translation>
-    </message>
-    <message>
-        <source>Later</source>
-        <translation>Später</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Herunterladen</translation>
-    </message>
-</context>
-<context>
-    <name>DueChip</name>
-    <message>
-        <source>Due yesterday</source>
-        <translation>Frist gestern</translation>
-    </message>
-    <message>
-        <source>Due %1 days ago</source>
-        <translation>Frist vor %1 Tagen</translation>
-    </message>
-    <message>
-        <source>Due today</source>
-        <translation>Heute fällig</translation>
-    </message>
-    <message>
-        <source>Due tomorrow</source>
-        <translation>Morgen fällig</translation>
-    </message>
-    <message>
-        <source>Due in %1 days</source>
-        <translation>Frist in %1 Tagen</translation>
-    </message>
-</context>
-<context>
-    <name>DurationPicker</name>
-    <message>
-        <source>Duration (estimate)</source>
-        <translation>Dauer (Schätzung)</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>Keine</translation>
-    </message>
-</context>
-<context>
-    <name>IntervalStepper</name>
-    <message>
-        <source>Fewer days</source>
-        <translation>Einen Tag weniger</translation>
-    </message>
-    <message>
-        <source>Every day</source>
-        <translation>Jeden Tag</translation>
-    </message>
-    <message>
-        <source>Every %1 days</source>
-        <translation>Alle %1 Tage</translation>
-    </message>
-    <message>
-        <source>More days</source>
-        <translation>Einen Tag mehr</translation>
-    </message>
-</context>
-<context>
-    <name>MinutesStepper</name>
-    <message>
-        <source>Less</source>
-        <translation>Weniger</translation>
-    </message>
-    <message>
-        <source>not set</source>
-        <translation>nicht gesetzt</translation>
-    </message>
-    <message>
-        <source>More</source>
-        <translation>Mehr</translation>
-    </message>
-</context>
-<context>
-    <name>PriorityLegendDialog</name>
-    <message>
-        <source>Priority colors</source>
-        <translation>Prioritätsfarben</translation>
-    </message>
-</context>
-<context>
-    <name>PriorityLevelPicker</name>
-    <message>
-        <source>Priority (A/B/C/D)</source>
-        <translation>Priorität (A/B/C/D)</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>Keine</translation>
-    </message>
-</context>
-<context>
-    <name>PriorityQuickEdit</name>
-    <message>
-        <source>Change priority</source>
-        <translation>Priorität ändern</translation>
-    </message>
-    <message>
-        <source>Important</source>
-        <translation>Wichtig</translation>
-    </message>
-    <message>
-        <source>Urgent</source>
-        <translation>Dringend</translation>
-    </message>
-</context>
-<context>
-    <name>RecurrenceField</name>
-    <message>
-        <source>Repeats</source>
-        <translation>Wiederholung</translation>
-    </message>
-    <message>
-        <source>Ticking it off starts the next round as a new task. This one stays, with its history and its measured time.</source>
-        <translation>Beim Abhaken entsteht die nächste Runde als neue Aufgabe. Diese hier bleibt mit ihrem Verlauf und ihrer gemessenen Zeit stehen.</translation>
-    </message>
-</context>
-<context>
-    <name>SnackBarHost</name>
-    <message>
-        <source>That did not work: </source>
-        <translation>Hat nicht geklappt: </translation>
-    </message>
-</context>
-<context>
-    <name>StreakChip</name>
-    <message>
-        <source>Your progress</source>
-        <translation>Dein Fortschritt</translation>
-    </message>
-</context>
-<context>
-    <name>SubtaskRow</name>
-    <message>
-        <source>Delete step</source>
-        <translation>Schritt löschen</translation>
-    </message>
-</context>
-<context>
-    <name>SubtaskSection</name>
-    <message>
-        <source>Steps</source>
-        <translation>Schritte</translation>
-    </message>
-    <message>
-        <source>Add a step</source>
-        <translation>Schritt hinzufügen</translation>
-    </message>
-</context>
-<context>
-    <name>GoalRowText</name>
-    <message>
-        <source>%1 planned in the last %2 days</source>
-        <translation>%1 in den letzten %2 Tagen eingeplant</translation>
-    </message>
-    <message>
-        <source>of that, %1 actually measured</source>
-        <translation>davon %1 tatsächlich gemessen</translation>
-    </message>
-    <message numerus="yes">
-        <source>last considered %n day(s) ago</source>
-        <translation>
-            <numerusform>zuletzt gestern berücksichtigt</numerusform>
-            <numerusform>zuletzt vor %n Tagen berücksichtigt</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>has not been in a day in the last 30 days</source>
-        <translation>in den letzten 30 Tagen nicht im Tag vorgekommen</translation>
-    </message>
-</context>
-<context>
-    <name>GoalsTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Goals</source>
-        <translation>Ziele</translation>
-    </message>
-    <message>
-        <source>New goal</source>
-        <translation>Neues Ziel</translation>
-    </message>
-</context>
-<context>
-    <name>GoalRow</name>
-    <message>
-        <source>Goal actions</source>
-        <translation>Aktionen zum Ziel</translation>
-    </message>
-    <message>
-        <source>Assign projects</source>
-        <translation>Projekte zuordnen</translation>
-    </message>
-    <message>
-        <source>Active</source>
-        <translation>Aktiv</translation>
-    </message>
-    <message>
-        <source>Paused</source>
-        <translation>Pausiert</translation>
-    </message>
-    <message>
-        <source>Achieved</source>
-        <translation>Erreicht</translation>
-    </message>
-    <message>
-        <source>Delete goal</source>
-        <translation>Ziel löschen</translation>
-    </message>
-</context>
-<context>
-    <name>NewGoalDialog</name>
-    <message>
-        <source>New goal</source>
-        <translation>Neues Ziel</translation>
-    </message>
-    <message>
-        <source>What are you working towards?</source>
-        <translation>Wofür arbeitest du?</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectAssignmentSheet</name>
-    <message>
-        <source>Which projects feed into “%1”?</source>
-        <translation>Welche Projekte zahlen auf „%1“ ein?</translation>
-    </message>
-    <message>
-        <source>No projects created yet.</source>
-        <translation>Noch keine Projekte angelegt.</translation>
-    </message>
-    <message>
-        <source>Currently belongs to another goal</source>
-        <translation>Gehört bisher zu einem anderen Ziel</translation>
-    </message>
-</context>
-<context>
-    <name>GoalsScreen</name>
-    <message>
-        <source>No goals yet</source>
-        <translation>Noch keine Ziele</translation>
-    </message>
-    <message>
-        <source>A goal says what the work is for. Entirely optional — tavrel works without one.</source>
-        <translation>Ein Ziel sagt, wofür die Arbeit da ist. Ganz freiwillig – tavrel funktioniert auch ohne.</translation>
-    </message>
-    <message>
-        <source>Goals give context. They change no priority and pull nothing into your day — that stays your decision.</source>
-        <translation>Ziele geben Zusammenhang. Sie ändern keine Priorität und holen nichts in den Tag – das entscheidest du.</translation>
-    </message>
-</context>
-<context>
-    <name>TriageStartPage</name>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Rapid sort</source>
-        <translation>Blitz-Sortierung</translation>
-    </message>
-    <message>
-        <source>Nothing to sort here.</source>
-        <translation>Hier gibt es nichts zu sortieren.</translation>
-    </message>
-    <message>
-        <source>Run through your tasks fast — one tap each.</source>
-        <translation>Geh deine Aufgaben schnell durch — ein Tipp pro Aufgabe.</translation>
-    </message>
-    <message>
-        <source>Assign priority</source>
-        <translation>Priorität zuweisen</translation>
-    </message>
-    <message>
-        <source>Give each task A, B, C or D</source>
-        <translation>Jede Aufgabe A, B, C oder D geben</translation>
-    </message>
-    <message>
-        <source>Fine-sort</source>
-        <translation>Feinsortierung</translation>
-    </message>
-    <message>
-        <source>Set the rank within one priority</source>
-        <translation>Innerhalb einer Priorität den Rang festlegen</translation>
-    </message>
-</context>
-<context>
-    <name>TriageLevelSheet</name>
-    <message>
-        <source>Which priority to fine-sort?</source>
-        <translation>Welche Priorität feinsortieren?</translation>
-    </message>
-</context>
-<context>
-    <name>TriageRunner</name>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Fine-sort</source>
-        <translation>Feinsortierung</translation>
-    </message>
-    <message>
-        <source>Assign priority</source>
-        <translation>Priorität zuweisen</translation>
-    </message>
-    <message>
-        <source>All done!</source>
-        <translation>Geschafft!</translation>
-    </message>
-    <message>
-        <source>%1 tasks sorted.</source>
-        <translation>%1 Aufgaben sortiert.</translation>
+        <source>Focus</source>
+        <translation>Fokus</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation>Fertig</translation>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Jetzt synchronisieren</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
     </message>
 </context>
 <context>
@@ -978,354 +1318,114 @@
     </message>
 </context>
 <context>
-    <name>DuelScreen</name>
+    <name>TriageLevelSheet</name>
+    <message>
+        <source>Which priority to fine-sort?</source>
+        <translation>Welche Priorität feinsortieren?</translation>
+    </message>
+</context>
+<context>
+    <name>TriageRunner</name>
     <message>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
     <message>
-        <source>Where to start?</source>
-        <translation>Womit anfangen?</translation>
+        <source>Fine-sort</source>
+        <translation>Feinsortierung</translation>
     </message>
     <message>
-        <source>Ready to focus</source>
-        <translation>Bereit für den Fokus</translation>
+        <source>Assign priority</source>
+        <translation>Priorität zuweisen</translation>
     </message>
     <message>
-        <source>Nothing in focus yet — pull tasks into your day first.</source>
-        <translation>Noch nichts im Fokus — zieh dir erst Aufgaben in den Tag.</translation>
+        <source>All done!</source>
+        <translation>Geschafft!</translation>
     </message>
     <message>
-        <source>Which matters more?</source>
-        <translation>Was ist dir wichtiger?</translation>
+        <source>%1 tasks sorted.</source>
+        <translation>%1 Aufgaben sortiert.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
     </message>
 </context>
 <context>
-    <name>DuelResult</name>
-    <message>
-        <source>Start with this</source>
-        <translation>Fang mit dieser an</translation>
-    </message>
-    <message>
-        <source>Start in focus</source>
-        <translation>In den Fokus</translation>
-    </message>
-</context>
-<context>
-    <name>FocusScreen</name>
-    <message>
-        <source>Ready to focus</source>
-        <translation>Bereit für den Fokus</translation>
-    </message>
-    <message>
-        <source>Nothing in focus yet — pull tasks into your day first.</source>
-        <translation>Noch nichts im Fokus — zieh dir erst Aufgaben in den Tag.</translation>
-    </message>
-</context>
-<context>
-    <name>FocusTopBar</name>
+    <name>TriageStartPage</name>
     <message>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>
     <message>
-        <source>Focus</source>
-        <translation>Fokus</translation>
+        <source>Rapid sort</source>
+        <translation>Blitz-Sortierung</translation>
+    </message>
+    <message>
+        <source>Nothing to sort here.</source>
+        <translation>Hier gibt es nichts zu sortieren.</translation>
+    </message>
+    <message>
+        <source>Run through your tasks fast — one tap each.</source>
+        <translation>Geh deine Aufgaben schnell durch — ein Tipp pro Aufgabe.</translation>
+    </message>
+    <message>
+        <source>Assign priority</source>
+        <translation>Priorität zuweisen</translation>
+    </message>
+    <message>
+        <source>Give each task A, B, C or D</source>
+        <translation>Jede Aufgabe A, B, C oder D geben</translation>
+    </message>
+    <message>
+        <source>Fine-sort</source>
+        <translation>Feinsortierung</translation>
+    </message>
+    <message>
+        <source>Set the rank within one priority</source>
+        <translation>Innerhalb einer Priorität den Rang festlegen</translation>
     </message>
 </context>
 <context>
-    <name>FocusDayComplete</name>
+    <name>UnplannedTimeRow</name>
     <message>
-        <source>Day complete!</source>
-        <translation>Tag geschafft!</translation>
+        <source>Did anything come up today?</source>
+        <translation>Kam heute etwas dazwischen?</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Some</source>
+        <translation>Etwas</translation>
+    </message>
+    <message>
+        <source>A lot</source>
+        <translation>Viel</translation>
+    </message>
+    <message>
+        <source>Roughly how much task time did that cost? (optional)</source>
+        <translation>Ungefähr wie viel Aufgabenzeit ist dadurch weggefallen? (freiwillig)</translation>
+    </message>
+    <message>
+        <source>Note it</source>
+        <translation>Merken</translation>
     </message>
 </context>
 <context>
-    <name>FocusTimerRow</name>
+    <name>UpdateBanner</name>
     <message>
-        <source>Pause</source>
-        <translation>Pausieren</translation>
-    </message>
-    <message>
-        <source>Continue</source>
-        <translation>Weiter</translation>
-    </message>
-</context>
-<context>
-    <name>FocusBody</name>
-    <message>
-        <source>%1 of %2 done</source>
-        <translation>%1 von %2 erledigt</translation>
+        <source>Version %1 is available</source>
+        <translation>Neue Fassung %1 verfügbar</translation>
     </message>
     <message>
         <source>Later</source>
         <translation>Später</translation>
     </message>
     <message>
-        <source>Done</source>
-        <translation>Erledigt</translation>
-    </message>
-</context>
-<context>
-    <name>DoneScreen</name>
-    <message>
-        <source>Nothing ticked off yet</source>
-        <translation>Noch nichts abgehakt</translation>
-    </message>
-    <message>
-        <source>What you finish collects here — with the date, and you can bring it back.</source>
-        <translation>Was du erledigst, sammelt sich hier — mit Datum, und du kannst es zurückholen.</translation>
-    </message>
-</context>
-<context>
-    <name>DoneTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Erledigt</translation>
-    </message>
-</context>
-<context>
-    <name>DoneTaskRow</name>
-    <message>
-        <source>Bring back</source>
-        <translation>Zurückholen</translation>
-    </message>
-</context>
-<context>
-    <name>DoneDays</name>
-    <message>
-        <source>No date</source>
-        <translation>Ohne Datum</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Heute</translation>
-    </message>
-    <message>
-        <source>Yesterday</source>
-        <translation>Gestern</translation>
-    </message>
-    <message>
-        <source>"%1" is back in your backlog</source>
-        <translation>„%1" liegt wieder im Backlog</translation>
-    </message>
-</context>
-<context>
-    <name>ProgressTexts</name>
-    <message>
-        <source>No streak yet</source>
-        <translation>Noch keine Serie</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n days in a row</source>
-        <translation>
-            <numerusform>%n Tag in Folge</numerusform>
-            <numerusform>%n Tage in Folge</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Level %1</source>
-        <translation>Stufe %1</translation>
-    </message>
-    <message>
-        <source>%1 points</source>
-        <translation>%1 Punkte</translation>
-    </message>
-    <message>
-        <source>%1 to go until level %2</source>
-        <translation>Noch %1 bis Stufe %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n day goals reached</source>
-        <translation>
-            <numerusform>%n Tagesziel erreicht</numerusform>
-            <numerusform>%n Tagesziele erreicht</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>ProgressSheet</name>
-    <message>
-        <source>Your progress</source>
-        <translation>Dein Fortschritt</translation>
-    </message>
-    <message>
-        <source>Finish today to keep the streak going.</source>
-        <translation>Heute abschließen, dann läuft die Serie weiter.</translation>
-    </message>
-    <message>
-        <source>Once you finish your first day, your progress shows up here.</source>
-        <translation>Sobald du deinen ersten Tag abschließt, siehst du hier deinen Fortschritt.</translation>
-    </message>
-    <message>
-        <source>What earns points</source>
-        <translation>Wofür es Punkte gibt</translation>
-    </message>
-    <message>
-        <source>Finish the start task first: +10</source>
-        <translation>Die Startaufgabe zuerst erledigen: +10</translation>
-    </message>
-    <message>
-        <source>Complete the day you set yourself: +20</source>
-        <translation>Den ganzen Tag schaffen, den du dir vorgenommen hast: +20</translation>
-    </message>
-    <message>
-        <source>Important tasks count more than small ones</source>
-        <translation>Wichtige Aufgaben zählen mehr als kleine</translation>
-    </message>
-    <message>
-        <source>Nothing is ever deducted.</source>
-        <translation>Abgezogen wird nie etwas.</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsTopBar</name>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsScreen</name>
-    <message>
-        <source>Plan the day by</source>
-        <translation>Tag planen nach</translation>
-    </message>
-    <message>
-        <source>Daily limit</source>
-        <translation>Tageslimit</translation>
-    </message>
-    <message>
-        <source>Fewer</source>
-        <translation>Weniger</translation>
-    </message>
-    <message>
-        <source>More</source>
-        <translation>Mehr</translation>
-    </message>
-    <message>
-        <source>Daily time budget</source>
-        <translation>Zeitbudget pro Tag</translation>
-    </message>
-    <message>
-        <source>At the end of the day</source>
-        <translation>Am Tagesende</translation>
-    </message>
-    <message>
-        <source>Pull them fresh</source>
-        <translation>Bewusst neu ziehen</translation>
-    </message>
-    <message>
-        <source>Carry over automatically</source>
-        <translation>Automatisch übertragen</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Sprache</translation>
-    </message>
-    <message>
-        <source>System default</source>
-        <translation>Systemsprache</translation>
-    </message>
-    <message>
-        <source>Appearance</source>
-        <translation>Erscheinungsbild</translation>
-    </message>
-    <message>
-        <source>Warm</source>
-        <translation>Warm</translation>
-    </message>
-    <message>
-        <source>Fresh</source>
-        <translation>Frisch</translation>
-    </message>
-    <message>
-        <source>Refined</source>
-        <translation>Edel</translation>
-    </message>
-    <message>
-        <source>Privacy policy</source>
-        <translation>Datenschutzerklärung</translation>
-    </message>
-    <message>
-        <source>Legal notice</source>
-        <translation>Impressum</translation>
-    </message>
-</context>
-<context>
-    <name>PlanningModeChoice</name>
-    <message>
-        <source>Number of tasks</source>
-        <translation>Anzahl Aufgaben</translation>
-    </message>
-    <message>
-        <source>Time budget</source>
-        <translation>Zeitbudget</translation>
-    </message>
-</context>
-<context>
-    <name>AvailableTimeSection</name>
-    <message>
-        <source>Time available for tasks per weekday</source>
-        <translation>Für Aufgaben verfügbare Zeit je Wochentag</translation>
-    </message>
-    <message>
-        <source>How much time is really left for tasks after meetings and breaks. Optional — with nothing set, nothing is shown.</source>
-        <translation>Wie viel Zeit nach Terminen und Pausen wirklich für Aufgaben bleibt. Freiwillig – ohne Angabe wird nichts angezeigt.</translation>
-    </message>
-    <message>
-        <source>Buffer</source>
-        <translation>Puffer</translation>
-    </message>
-    <message>
-        <source>Time you deliberately leave free and do not plan into. Not a task — the room for whatever comes up.</source>
-        <translation>Zeit, die du bewusst frei lässt und nicht verplanst. Kein Aufgabenposten – der Raum für das, was dazwischenkommt.</translation>
-    </message>
-</context>
-<context>
-    <name>GamificationSettings</name>
-    <message>
-        <source>Streak &amp; points</source>
-        <translation>Serie &amp; Punkte</translation>
-    </message>
-    <message>
-        <source>Show gentle motivation in the header</source>
-        <translation>Sanfte Motivation im Kopfbereich anzeigen</translation>
-    </message>
-    <message>
-        <source>Holiday mode</source>
-        <translation>Urlaubsmodus</translation>
-    </message>
-    <message>
-        <source>Streak protected until </source>
-        <translation>Serie geschützt bis </translation>
-    </message>
-    <message>
-        <source>Off – streak runs as usual</source>
-        <translation>Aus – Serie läuft normal</translation>
-    </message>
-    <message>
-        <source>End holiday mode</source>
-        <translation>Urlaubsmodus beenden</translation>
-    </message>
-</context>
-<context>
-    <name>HolidayDatePickerDialog</name>
-    <message>
-        <source>Previous month</source>
-        <translation>Vorheriger Monat</translation>
-    </message>
-    <message>
-        <source>Next month</source>
-        <translation>Nächster Monat</translation>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,4 @@
-#include "app/language.h"
+#include "l10n/language.h"
 #include "core/theme/qml_theme.h"
 #include "core/theme/theme_fonts.h"
 #include "data/fixed_clock.h"

@@ -65,7 +65,6 @@ ApplicationWindow {
     Material.background: Theme.surface
     Material.foreground: Theme.onSurface
     font.family: Theme.fontFamily
-    Component.onCompleted: TaskFormat.language = "%3"
 
     %4
 

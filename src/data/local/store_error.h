@@ -4,18 +4,28 @@
 
 #include <stdexcept>
 
-// The one failure type of the local store: SQLite errors, refused writes, unreadable rows.
+// The one failure type of the local store: SQLite errors, refused writes, unreadable rows. The
+// message is technical (for the log); the kind is what the user is told about.
 class StoreError : public std::runtime_error
 {
 public:
-    explicit StoreError(const QString &message)
+    enum class Kind
+    {
+        Failed, // the database could not do it (I/O, locked, corrupt, unreadable row)
+        Refused, // the write broke a rule of the table (an empty required value, an unknown name)
+    };
+
+    explicit StoreError(const QString &message, Kind kind = Kind::Failed)
         : std::runtime_error(message.toStdString())
         , m_message(message)
+        , m_kind(kind)
     {
     }
 
     QString message() const { return m_message; }
+    Kind kind() const { return m_kind; }
 
 private:
     QString m_message;
+    Kind m_kind;
 };

@@ -21,11 +21,12 @@ void checkValue(const TableSpec &table, const ColumnSpec &column, const QVariant
     const QString where = table.name + u'.' + column.name;
     if (value.isNull()) {
         if (!column.nullable && column.kind != ColumnKind::Id)
-            throw StoreError(u"Column "_s + where + u" may not be empty"_s);
+            throw StoreError(u"Column "_s + where + u" may not be empty"_s, StoreError::Kind::Refused);
         return;
     }
     if (column.kind == ColumnKind::Enum && !column.enumNames.contains(value.toString()))
-        throw StoreError(u"Unknown value \""_s + value.toString() + u"\" for "_s + where);
+        throw StoreError(
+            u"Unknown value \""_s + value.toString() + u"\" for "_s + where, StoreError::Kind::Refused);
 }
 
 void checkInsert(const TableSpec &table, const RowValues &values)
@@ -33,7 +34,8 @@ void checkInsert(const TableSpec &table, const RowValues &values)
     validate(table, values);
     for (const ColumnSpec &column : table.columns) {
         if (column.isRequired() && !values.contains(column.name))
-            throw StoreError(u"Missing required column "_s + table.name + u'.' + column.name);
+            throw StoreError(
+                u"Missing required column "_s + table.name + u'.' + column.name, StoreError::Kind::Refused);
     }
 }
 

@@ -24,7 +24,6 @@ Page {
     BacklogController {
         id: controller
         providers: Providers
-        language: TaskFormat.language
         onPullConfirmationNeeded: (taskId, question) => pullDialog.ask(taskId, question)
         onFailed: message => SnackBar.showFailure(message)
     }

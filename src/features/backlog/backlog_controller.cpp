@@ -4,6 +4,9 @@
 #include "data/task_repository.h"
 #include "domain/position.h"
 #include "domain/pull_to_today.h"
+#include "features/shared/failure_text.h"
+#include "features/shared/planning_texts.h"
+#include "l10n/language_notifier.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +36,11 @@ QCoro::Task<void> createProjectIn(ProjectRepository *projects, QString name)
 BacklogController::BacklogController(QObject *parent)
     : QObject(parent)
 {
+    // Only the quadrant headings are worded; an ungrouped list stays as it is.
+    followLanguage(this, [this] {
+        if (m_grouped)
+            rebuildRows();
+    });
 }
 
 BacklogController::~BacklogController() = default;
@@ -126,17 +134,6 @@ QDateTime BacklogController::now() const
     return (m_clock ? *m_clock : Clock::system()).now();
 }
 
-void BacklogController::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    // Only the quadrant headings are worded; an ungrouped list stays as it is.
-    if (m_grouped)
-        rebuildRows();
-}
-
 void BacklogController::setQuery(const QString &query)
 {
     if (query == m_filter.query)
@@ -190,7 +187,7 @@ bool BacklogController::loading() const
 
 QString BacklogController::errorText() const
 {
-    return m_backlog && !m_backlog->value() ? m_backlog->error() : QString();
+    return m_backlog && !m_backlog->value() ? loadFailureText(m_backlog->error()) : QString();
 }
 
 void BacklogController::rebuildProjects()
@@ -227,9 +224,8 @@ QList<BacklogRow> BacklogController::rowsFor(const QList<Task> &shown) const
             rows.append(rowOf(task, {}));
         return rows;
     }
-    const bool english = m_language == u"en"_s;
     for (const QuadrantGroup &group : groupedByQuadrant(shown)) {
-        const QString heading = quadrantLabel(group.quadrant, english) + u"  ("_s
+        const QString heading = PlanningTexts::quadrantLabel(group.quadrant) + u"  ("_s
             + QString::number(group.tasks.size()) + u')';
         for (const Task &task : group.tasks)
             rows.append(rowOf(task, heading));
@@ -258,7 +254,7 @@ QCoro::Task<void> BacklogController::run(QCoro::Task<void> task)
         co_await std::move(task);
     } catch (const std::exception &error) {
         if (self)
-            Q_EMIT self->failed(QString::fromUtf8(error.what()));
+            Q_EMIT self->failed(failureText(error));
     }
 }
 
@@ -309,7 +305,7 @@ void BacklogController::pullToToday(const QString &taskId)
         confirmPullToToday(taskId);
         return;
     }
-    Q_EMIT pullConfirmationNeeded(taskId, pullConfirmationQuestion(confirmation, m_language == u"en"_s));
+    Q_EMIT pullConfirmationNeeded(taskId, PlanningTexts::pullConfirmationQuestion(confirmation));
 }
 
 void BacklogController::confirmPullToToday(const QString &taskId)

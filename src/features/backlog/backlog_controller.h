@@ -24,8 +24,6 @@ class BacklogController : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
-    // "de" or "en": the language of the quadrant headings and the limit question.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY filterChanged)
     // The id of the only project shown; empty for all.
     Q_PROPERTY(QString projectFilter READ projectFilter WRITE setProjectFilter NOTIFY filterChanged)
@@ -72,8 +70,6 @@ public:
     void setWriters(Writers writers) { m_writers = std::move(writers); }
     void setClock(const Clock *clock);
 
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
     QString query() const { return m_filter.query; }
     void setQuery(const QString &query);
     QString projectFilter() const { return m_filter.projectId.value_or(QString()); }
@@ -109,7 +105,6 @@ public:
 
 Q_SIGNALS:
     void providersChanged();
-    void languageChanged();
     void filterChanged();
     void sortChanged();
     void canReorderChanged();
@@ -142,7 +137,6 @@ private:
     Writers m_writers;
     const Clock *m_clock = nullptr;
 
-    QString m_language = QStringLiteral("de");
     BacklogFilter m_filter;
     bool m_grouped = false;
     BacklogSort m_sort = BacklogSort::Manual;

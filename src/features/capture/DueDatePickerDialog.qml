@@ -119,7 +119,7 @@ Dialog {
             Layout.fillWidth: true
             month: dialog.shownMonth
             year: dialog.shownYear
-            locale: Qt.locale(TaskFormat.language === "en" ? "en_US" : "de_DE")
+            locale: Qt.locale(Qt.uiLanguage)
 
             delegate: DueDateCell {
                 selectedDate: dialog.selected

@@ -25,7 +25,6 @@ BottomSheet {
         id: capture
         objectName: "quickCaptureController"
         providers: Providers
-        language: TaskFormat.language
         onFailed: message => SnackBar.showFailure(message)
     }
 

@@ -1,22 +1,14 @@
 #include "project_choice_model.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include "l10n/language_notifier.h"
+
 #include <QSet>
 
 ProjectChoiceModel::ProjectChoiceModel(QObject *parent)
     : QAbstractListModel(parent)
 {
-    // The "No project" row follows a switch of the installed translation.
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
-}
-
-bool ProjectChoiceModel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
-        Q_EMIT dataChanged(index(0), index(0), { NameRole, Qt::DisplayRole });
-    return QAbstractListModel::eventFilter(watched, event);
+    // The "No project" row follows a language switch.
+    followLanguage(this, [this] { Q_EMIT dataChanged(index(0), index(0), { NameRole, Qt::DisplayRole }); });
 }
 
 int ProjectChoiceModel::rowCount(const QModelIndex &parent) const

@@ -31,9 +31,6 @@ public:
     // The row of the project; 0 ("No project") for an empty or unknown id.
     Q_INVOKABLE int rowOf(const QString &projectId) const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QList<Project> m_projects;
 };

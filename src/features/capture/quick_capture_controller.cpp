@@ -4,6 +4,9 @@
 
 #include "data/clock.h"
 #include "data/task_repository.h"
+#include "features/shared/failure_text.h"
+#include "features/shared/list_date.h"
+#include "l10n/language_notifier.h"
 
 #include <QLocale>
 
@@ -19,6 +22,7 @@ bool s_detailsExpanded = false;
 QuickCaptureController::QuickCaptureController(QObject *parent)
     : QObject(parent)
 {
+    followLanguage(this, [this] { Q_EMIT dueDateTextChanged(); });
 }
 
 QuickCaptureController::~QuickCaptureController() = default;
@@ -48,15 +52,6 @@ void QuickCaptureController::readProjects()
 {
     const bool known = m_projectsSource && m_projectsSource->value();
     m_projects.setProjects(known ? *m_projectsSource->value() : QList<Project>());
-}
-
-void QuickCaptureController::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    Q_EMIT dueDateTextChanged();
 }
 
 void QuickCaptureController::changed()
@@ -178,10 +173,7 @@ QString QuickCaptureController::dueDateText() const
 {
     if (!m_dueDate)
         return {};
-    const bool english = m_language == u"en"_s;
-    const QLocale locale(english ? QLocale::English : QLocale::German, english ? QLocale::UnitedStates
-                                                                               : QLocale::Germany);
-    return locale.toString(*m_dueDate, english ? u"MMM d, yyyy"_s : u"d. MMM yyyy"_s);
+    return listDate(*m_dueDate);
 }
 
 QDate QuickCaptureController::minimumDate() const
@@ -240,6 +232,6 @@ QCoro::Task<void> QuickCaptureController::create(QCoro::Task<QString> creating)
         co_await std::move(creating);
     } catch (const std::exception &error) {
         if (self)
-            Q_EMIT self->failed(QString::fromUtf8(error.what()));
+            Q_EMIT self->failed(failureText(error));
     }
 }

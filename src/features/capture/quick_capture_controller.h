@@ -27,8 +27,6 @@ class QuickCaptureController : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
-    // "de" or "en": the language of the due date's label.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY detailsChanged)
     Q_PROPERTY(bool important READ important WRITE setImportant NOTIFY detailsChanged)
@@ -62,8 +60,6 @@ public:
     void setTaskRepository(TaskRepository *repository) { m_taskRepository = repository; }
     void setClock(const Clock *clock);
 
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
     QString title() const { return m_title; }
     void setTitle(const QString &title);
     QString note() const { return m_note; }
@@ -96,7 +92,6 @@ public:
 
 Q_SIGNALS:
     void providersChanged();
-    void languageChanged();
     void titleChanged();
     void detailsChanged();
     void detailsExpandedChanged();
@@ -119,7 +114,6 @@ private:
     TaskRepository *m_taskRepository = nullptr;
     const Clock *m_clock = nullptr;
 
-    QString m_language = QStringLiteral("de");
     QString m_title;
     QString m_note;
     bool m_important = false;

@@ -27,7 +27,6 @@ FocusScope {
         id: controller
         objectName: "doneController"
         providers: Providers
-        language: TaskFormat.language
         onBroughtBack: message => SnackBar.show(message)
         onFailed: message => SnackBar.showFailure(message)
     }

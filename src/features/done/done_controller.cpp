@@ -1,25 +1,18 @@
 #include "done_controller.h"
 
-#include <QEvent>
+#include "features/shared/failure_text.h"
+#include "l10n/language_notifier.h"
 
 using namespace Qt::StringLiterals;
 
 DoneController::DoneController(QObject *parent)
     : QObject(parent)
 {
-    // Day labels made here follow a switch of the installed translation.
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
+    // Day labels made here follow a language switch.
+    followLanguage(this, [this] { rebuildRows(); });
 }
 
 DoneController::~DoneController() = default;
-
-bool DoneController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
-        rebuildRows();
-    return QObject::eventFilter(watched, event);
-}
 
 void DoneController::setProviders(Providers *providers)
 {
@@ -33,15 +26,6 @@ void DoneController::setProviders(Providers *providers)
     }
     followProviders();
     Q_EMIT providersChanged();
-}
-
-void DoneController::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    rebuildRows();
 }
 
 void DoneController::followProviders()
@@ -65,9 +49,7 @@ void DoneController::readDone()
 
 void DoneController::rebuildRows()
 {
-    const bool english = m_language == u"en"_s;
-    const QLocale locale(english ? QLocale::English : QLocale::German,
-        english ? QLocale::UnitedStates : QLocale::Germany);
+    const QLocale locale;
     const QDate today = (m_providers ? m_providers->clock() : Clock::system()).now().date();
     QList<DoneRow> rows;
     QSet<QString> headerKeys;
@@ -106,7 +88,7 @@ bool DoneController::loaded() const
 
 QString DoneController::errorText() const
 {
-    return m_done && !m_done->isLoading() ? m_done->error() : QString();
+    return m_done && !m_done->isLoading() ? loadFailureText(m_done->error()) : QString();
 }
 
 void DoneController::bringBack(const QString &taskId)
@@ -131,6 +113,6 @@ QCoro::Task<void> DoneController::bringBackFlow(QString taskId, QString title)
             Q_EMIT self->broughtBack(DoneDays::broughtBackMessage(title));
     } catch (const std::exception &error) {
         if (self)
-            Q_EMIT self->failed(QString::fromUtf8(error.what()));
+            Q_EMIT self->failed(failureText(error));
     }
 }

@@ -19,8 +19,6 @@ class DoneController : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
-    // "de" or "en": the language of the full dates.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(DoneRowModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
@@ -33,8 +31,6 @@ public:
 
     Providers *providers() const { return m_providers; }
     void setProviders(Providers *providers);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
 
     DoneRowModel *rows() { return &m_rows; }
     bool loading() const;
@@ -47,13 +43,9 @@ public:
 
 Q_SIGNALS:
     void providersChanged();
-    void languageChanged();
     void stateChanged();
     void broughtBack(const QString &message);
     void failed(const QString &message);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void followProviders();
@@ -65,7 +57,6 @@ private:
     ConnectionGroup m_providerConnections;
     QPointer<LiveQuery<QList<Task>>> m_done;
     QMetaObject::Connection m_doneConnection;
-    QString m_language = QStringLiteral("de");
     QList<Task> m_tasks;
     DoneRowModel m_rows;
 };

@@ -1,24 +1,18 @@
 #include "progress_controller.h"
 
+#include "l10n/language_notifier.h"
+
 #include <QCoreApplication>
-#include <QEvent>
 
 ProgressController::ProgressController(QObject *parent)
     : QObject(parent)
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
+    // Texts made here follow a language switch.
+    followLanguage(this, [this] { read(); });
     read();
 }
 
 ProgressController::~ProgressController() = default;
-
-bool ProgressController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
-        read();
-    return QObject::eventFilter(watched, event);
-}
 
 void ProgressController::setProviders(Providers *providers)
 {

@@ -45,9 +45,6 @@ Q_SIGNALS:
     void providersChanged();
     void changed();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void followProviders();
     void read();

@@ -2,6 +2,7 @@
 
 #include "data/task_repository.h"
 #include "domain/priority.h"
+#include "features/shared/failure_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -68,7 +69,7 @@ void DuelController::takeCandidates()
     if (m_taken || !m_today)
         return;
     if (!m_today->value()) {
-        const QString error = m_today->isLoading() ? QString() : m_today->error();
+        const QString error = m_today->isLoading() ? QString() : loadFailureText(m_today->error());
         if (error != m_error) {
             m_error = error;
             Q_EMIT stateChanged();
@@ -153,7 +154,7 @@ QCoro::Task<void> DuelController::moveWinnerToTop(QString taskId, std::optional<
     } catch (const std::exception &error) {
         if (self) {
             setBusy(false);
-            Q_EMIT failed(QString::fromUtf8(error.what()));
+            Q_EMIT failed(failureText(error));
         }
         co_return;
     }

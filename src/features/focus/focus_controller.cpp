@@ -2,6 +2,7 @@
 
 #include "data/providers.h"
 #include "domain/duration.h"
+#include "features/shared/failure_text.h"
 
 #include <QCoreApplication>
 
@@ -118,7 +119,7 @@ bool FocusController::loaded() const
 
 QString FocusController::errorText() const
 {
-    return m_today && !m_today->isLoading() ? m_today->error() : QString();
+    return m_today && !m_today->isLoading() ? loadFailureText(m_today->error()) : QString();
 }
 
 QString FocusController::currentTaskId() const
@@ -357,6 +358,6 @@ QCoro::Task<void> FocusController::run(QCoro::Task<void> task)
         co_await std::move(task);
     } catch (const std::exception &error) {
         if (self)
-            Q_EMIT self->failed(QString::fromUtf8(error.what()));
+            Q_EMIT self->failed(failureText(error));
     }
 }

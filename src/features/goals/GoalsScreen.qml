@@ -26,7 +26,6 @@ Page {
     GoalsController {
         id: controller
         providers: Providers
-        language: TaskFormat.language
         onFailed: message => SnackBar.showFailure(message)
     }
 

@@ -1,12 +1,16 @@
 #include "goals_controller.h"
 
+#include "features/shared/failure_text.h"
 #include "goal_row_text.h"
+#include "l10n/language_notifier.h"
 
 using namespace Qt::StringLiterals;
 
 GoalsController::GoalsController(QObject *parent)
     : QObject(parent)
 {
+    // The rows' words follow a language switch.
+    followLanguage(this, [this] { rebuild(); });
 }
 
 GoalsController::~GoalsController() = default;
@@ -46,15 +50,6 @@ void GoalsController::follow(LiveQueryBase *source)
         m_sourceConnections.add(connect(source, &LiveQueryBase::updated, this, [this] { rebuild(); }));
 }
 
-void GoalsController::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    rebuild();
-}
-
 bool GoalsController::loading() const
 {
     const LiveQuery<QList<Goal>> *goals = m_providers ? m_providers->goalsProvider() : nullptr;
@@ -64,7 +59,7 @@ bool GoalsController::loading() const
 QString GoalsController::errorText() const
 {
     const LiveQuery<QList<Goal>> *goals = m_providers ? m_providers->goalsProvider() : nullptr;
-    return goals && !goals->value() ? goals->error() : QString();
+    return goals && !goals->value() ? loadFailureText(goals->error()) : QString();
 }
 
 void GoalsController::rebuild()
@@ -132,7 +127,7 @@ QCoro::Task<void> GoalsController::run(QCoro::Task<void> task)
         co_await std::move(task);
     } catch (const std::exception &error) {
         if (self)
-            Q_EMIT self->failed(QString::fromUtf8(error.what()));
+            Q_EMIT self->failed(failureText(error));
     }
 }
 

@@ -19,8 +19,6 @@ class GoalsController : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
-    // "de" or "en": rows are rebuilt in the new language when it changes.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(GoalListModel *goals READ goals CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadStateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY loadStateChanged)
@@ -37,8 +35,6 @@ public:
 
     Providers *providers() const { return m_providers; }
     void setProviders(Providers *providers);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
     GoalListModel *goals() { return &m_model; }
     bool loading() const;
     QString errorText() const;
@@ -59,7 +55,6 @@ public:
 
 Q_SIGNALS:
     void providersChanged();
-    void languageChanged();
     void loadStateChanged();
     void assignmentChanged();
     void failed(const QString &message);
@@ -73,7 +68,6 @@ private:
     QPointer<Providers> m_providers;
     ConnectionGroup m_providerConnections;
     ConnectionGroup m_sourceConnections;
-    QString m_language = QStringLiteral("de");
     QList<Goal> m_goalList;
     QList<Project> m_projects;
     GoalListModel m_model;

@@ -2,6 +2,7 @@
 
 #include "data/providers.h"
 #include "data/settings_repository.h"
+#include "features/shared/failure_text.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -16,7 +17,7 @@ QCoro::Task<void> saveDailyLimit(QPointer<OnboardingController> controller, Sett
         co_await std::move(saving);
     } catch (const std::exception &error) {
         if (controller)
-            onFailure(QString::fromStdString(error.what()));
+            onFailure(failureText(error));
     }
 }
 

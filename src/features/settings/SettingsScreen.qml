@@ -30,7 +30,6 @@ Page {
     SettingsController {
         id: settings
         providers: Providers
-        language: TaskFormat.language
     }
 
     header: SettingsTopBar {

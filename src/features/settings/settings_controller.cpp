@@ -2,6 +2,9 @@
 
 #include "core/update/update_schedule.h"
 #include "domain/duration.h"
+#include "features/shared/list_date.h"
+#include "l10n/language.h"
+#include "l10n/language_notifier.h"
 #include "settings_rules.h"
 
 #include <algorithm>
@@ -28,6 +31,8 @@ QCoro::Task<void> ignoringFailure(QCoro::Task<void> saving)
 SettingsController::SettingsController(QObject *parent)
     : QObject(parent)
 {
+    // The weekday letters and the pause's end date follow a language switch.
+    followLanguage(this, [this] { Q_EMIT settingsChanged(); });
 }
 
 SettingsController::~SettingsController() = default;
@@ -57,15 +62,6 @@ void SettingsController::followProviders()
     if (source)
         m_settingsConnection
             = connect(source, &LiveQueryBase::updated, this, &SettingsController::settingsChanged);
-    Q_EMIT settingsChanged();
-}
-
-void SettingsController::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
     Q_EMIT settingsChanged();
 }
 
@@ -114,9 +110,7 @@ QList<int> SettingsController::weeklyMinutes() const
 
 QStringList SettingsController::weekdayNames() const
 {
-    const QLocale locale = m_language == u"en"_s ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                 : QLocale(QLocale::German, QLocale::Germany);
-    return SettingsRules::narrowWeekdayNames(locale);
+    return SettingsRules::narrowWeekdayNames(QLocale());
 }
 
 int SettingsController::bufferMinutes() const
@@ -143,7 +137,7 @@ bool SettingsController::holidayModeActive() const
 QString SettingsController::pauseEndText() const
 {
     const auto until = setting().value_or(Setting {}).pausedUntil;
-    return until && until->isValid() ? SettingsRules::pauseEndText(until->date(), m_language) : QString();
+    return until && until->isValid() ? listDate(until->date()) : QString();
 }
 
 QDateTime SettingsController::holidayFirstDate() const
@@ -267,7 +261,7 @@ void SettingsController::chooseLocale(const QString &locale)
         return;
     if (locale.isEmpty())
         save(repository()->setLocale(std::nullopt));
-    else if (locale == u"de"_s || locale == u"en"_s)
+    else if (locale == Language::german || locale == Language::english)
         save(repository()->setLocale(locale));
 }
 

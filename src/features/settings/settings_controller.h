@@ -20,8 +20,6 @@ class SettingsController : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
-    // "de" or "en": the language of the weekday letters and of the pause's end date.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
 
     Q_PROPERTY(QString planningMode READ planningMode NOTIFY settingsChanged)
     Q_PROPERTY(int dailyLimit READ dailyLimit NOTIFY settingsChanged)
@@ -32,7 +30,7 @@ class SettingsController : public QObject
     Q_PROPERTY(int budgetIndex READ budgetIndex NOTIFY settingsChanged)
     // Seven minute values, Monday first; 0 means not set.
     Q_PROPERTY(QList<int> weeklyMinutes READ weeklyMinutes NOTIFY settingsChanged)
-    Q_PROPERTY(QStringList weekdayNames READ weekdayNames NOTIFY languageChanged)
+    Q_PROPERTY(QStringList weekdayNames READ weekdayNames NOTIFY settingsChanged)
     Q_PROPERTY(int bufferMinutes READ bufferMinutes NOTIFY settingsChanged)
     Q_PROPERTY(QString carryOverMode READ carryOverMode NOTIFY settingsChanged)
     Q_PROPERTY(bool gamificationEnabled READ gamificationEnabled NOTIFY settingsChanged)
@@ -59,8 +57,6 @@ public:
 
     Providers *providers() const { return m_providers; }
     void setProviders(Providers *providers);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
 
     QString planningMode() const;
     int dailyLimit() const;
@@ -104,7 +100,6 @@ public:
 
 Q_SIGNALS:
     void providersChanged();
-    void languageChanged();
     void settingsChanged();
 
 private:
@@ -116,5 +111,4 @@ private:
     QPointer<Providers> m_providers;
     ConnectionGroup m_providerConnections;
     QMetaObject::Connection m_settingsConnection;
-    QString m_language = QStringLiteral("de");
 };

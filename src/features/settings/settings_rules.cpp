@@ -41,13 +41,6 @@ HolidayPickerRange holidayPickerRange(const QDateTime &now, const std::optional<
     return range;
 }
 
-QString pauseEndText(const QDate &day, const QString &language)
-{
-    if (language == u"en"_s)
-        return QLocale(QLocale::English, QLocale::UnitedStates).toString(day, u"MMM d, yyyy"_s);
-    return QLocale(QLocale::German, QLocale::Germany).toString(day, u"d. MMM yyyy"_s);
-}
-
 QUrl webPage(const QString &webHost, const QString &path)
 {
     QString host = webHost.trimmed();

@@ -33,9 +33,6 @@ struct HolidayPickerRange
 };
 HolidayPickerRange holidayPickerRange(const QDateTime &now, const std::optional<QDateTime> &pausedUntil);
 
-// The end of the holiday mode as the subtitle shows it: the medium date of the language.
-QString pauseEndText(const QDate &day, const QString &language);
-
 // A page of the maker's web site: `webHost` with or without scheme (https is assumed), `path`
 // beginning and ending with "/".
 QUrl webPage(const QString &webHost, const QString &path);

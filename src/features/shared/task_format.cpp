@@ -8,6 +8,8 @@
 #include "domain/gamification.h"
 #include "domain/priority.h"
 #include "domain/recurrence.h"
+#include "features/shared/planning_texts.h"
+#include "l10n/language_notifier.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,12 +37,10 @@ QString dueStateName(DueState state)
 
 } // namespace
 
-void TaskFormat::setLanguage(const QString &language)
+TaskFormat::TaskFormat(QObject *parent)
+    : QObject(parent)
 {
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
+    followLanguage(this, [this] { Q_EMIT textsChanged(); });
 }
 
 QVariantList TaskFormat::durationPresets() const
@@ -59,7 +59,7 @@ QVariantList TaskFormat::quadrants() const
         const bool urgent = quadrant == Quadrant::ImportantUrgent || quadrant == Quadrant::Urgent;
         result.append(QVariantMap { { u"important"_s, important }, { u"urgent"_s, urgent },
             { u"color"_s, QColor::fromRgba(::quadrantColor(quadrant)) },
-            { u"label"_s, ::quadrantLabel(quadrant, english()) } });
+            { u"label"_s, PlanningTexts::quadrantLabel(quadrant) } });
     }
     return result;
 }
@@ -69,13 +69,13 @@ QVariantList TaskFormat::recurrenceChoices() const
     QVariantList result;
     for (const QString &name : enumNames<Recurrence>())
         result.append(QVariantMap { { u"rule"_s, name },
-            { u"label"_s, ::recurrenceLabel(enumFromName<Recurrence>(name), english()) } });
+            { u"label"_s, PlanningTexts::recurrenceLabel(enumFromName<Recurrence>(name)) } });
     return result;
 }
 
 QString TaskFormat::oneOffLabel() const
 {
-    return ::recurrenceLabel(std::nullopt, english());
+    return PlanningTexts::recurrenceLabel(std::nullopt);
 }
 
 QString TaskFormat::duration(int minutes) const

@@ -9,28 +9,23 @@
 #include <QtQml/qqmlregistration.h>
 
 // The planning rules' words, colours and numbers as the shared controls show them. The rules live
-// in the domain layer; this only passes QML values in and out. Texts of the rules follow
-// `language` ("de" or "en"; German for anything else), which the app sets.
+// in the domain layer; this only passes QML values in and out. The words follow the interface
+// language: textsChanged fires after a switch.
 class TaskFormat : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QVariantList durationPresets READ durationPresets CONSTANT)
     // The four quadrants in ranking order, each {important, urgent, color, label}.
-    Q_PROPERTY(QVariantList quadrants READ quadrants NOTIFY languageChanged)
+    Q_PROPERTY(QVariantList quadrants READ quadrants NOTIFY textsChanged)
     // The repeat rules in order, each {rule, label}; rule is the stored name ("daily" … "custom").
-    Q_PROPERTY(QVariantList recurrenceChoices READ recurrenceChoices NOTIFY languageChanged)
-    Q_PROPERTY(QString oneOffLabel READ oneOffLabel NOTIFY languageChanged)
+    Q_PROPERTY(QVariantList recurrenceChoices READ recurrenceChoices NOTIFY textsChanged)
+    Q_PROPERTY(QString oneOffLabel READ oneOffLabel NOTIFY textsChanged)
 
 public:
-    using QObject::QObject;
-
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
-    bool english() const { return m_language == QLatin1StringView("en"); }
+    explicit TaskFormat(QObject *parent = nullptr);
 
     QVariantList durationPresets() const;
     QVariantList quadrants() const;
@@ -47,8 +42,5 @@ public:
     Q_INVOKABLE int levelForPoints(int points) const;
 
 Q_SIGNALS:
-    void languageChanged();
-
-private:
-    QString m_language = QStringLiteral("de");
+    void textsChanged();
 };

@@ -99,7 +99,7 @@ Dialog {
             objectName: "monthGrid"
             month: dialog.month
             year: dialog.year
-            locale: Qt.locale(TaskFormat.language === "en" ? "en_US" : "de_DE")
+            locale: Qt.locale(Qt.uiLanguage)
             focus: true
             Layout.fillWidth: true
             Keys.onPressed: event => {

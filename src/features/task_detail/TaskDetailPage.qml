@@ -31,7 +31,6 @@ Page {
         id: detail
         providers: Providers
         taskId: page.taskId
-        language: TaskFormat.language
         onTitleReplaced: text => body.textFields.replaceTitle(text)
         onNoteReplaced: text => body.textFields.replaceNote(text)
         onFailed: message => SnackBar.showFailure(message)

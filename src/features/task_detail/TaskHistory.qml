@@ -20,7 +20,6 @@ ColumnLayout {
         id: events
         providers: Providers
         taskId: history.taskId
-        language: TaskFormat.language
     }
 
     AppText {

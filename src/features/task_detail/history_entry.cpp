@@ -2,17 +2,13 @@
 
 #include "domain/duration.h"
 #include "domain/priority.h"
+#include "features/shared/list_date.h"
 
 #include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TaskHistory", text);
-}
 
 // The number in the text, or none when it is not a whole number.
 std::optional<int> number(QStringView text)
@@ -25,7 +21,7 @@ std::optional<int> number(QStringView text)
 QString durationOrNone(QStringView text)
 {
     const auto minutes = number(text);
-    return minutes ? formatDuration(*minutes) : tr("none");
+    return minutes ? formatDuration(*minutes) : QCoreApplication::translate("TaskHistory", "none");
 }
 
 QString iconOf(TaskEventType type)
@@ -72,38 +68,42 @@ QString historyLabel(const TaskEvent &event)
 {
     switch (event.type) {
     case TaskEventType::Created:
-        return tr("Captured");
+        return QCoreApplication::translate("TaskHistory", "Captured");
     case TaskEventType::Renamed:
-        return tr("Renamed");
+        return QCoreApplication::translate("TaskHistory", "Renamed");
     case TaskEventType::Detail:
-        return tr("Detail added");
+        return QCoreApplication::translate("TaskHistory", "Detail added");
     case TaskEventType::Priority:
-        return tr("Priority");
+        return QCoreApplication::translate("TaskHistory", "Priority");
     case TaskEventType::Duration:
-        return tr("Duration");
+        return QCoreApplication::translate("TaskHistory", "Duration");
     case TaskEventType::Status:
         if (event.body == u"done"_s)
-            return tr("Completed");
-        return event.body == u"restored"_s ? tr("Brought back") : tr("Reopened");
+            return QCoreApplication::translate("TaskHistory", "Completed");
+        if (event.body == u"restored"_s)
+            return QCoreApplication::translate("TaskHistory", "Brought back");
+        return QCoreApplication::translate("TaskHistory", "Reopened");
     case TaskEventType::DaySelected:
-        return event.body == u"auto"_s ? tr("Carried over") : tr("Pulled into the day");
+        if (event.body == u"auto"_s)
+            return QCoreApplication::translate("TaskHistory", "Carried over");
+        return QCoreApplication::translate("TaskHistory", "Pulled into the day");
     case TaskEventType::DayReturned:
-        return tr("Back to the collection");
+        return QCoreApplication::translate("TaskHistory", "Back to the collection");
     case TaskEventType::FocusPostponed:
-        return tr("Postponed");
+        return QCoreApplication::translate("TaskHistory", "Postponed");
     case TaskEventType::FocusStarted:
-        return tr("Started");
+        return QCoreApplication::translate("TaskHistory", "Started");
     case TaskEventType::EstimateShown:
-        return tr("Duration suggested");
+        return QCoreApplication::translate("TaskHistory", "Duration suggested");
     case TaskEventType::EstimateAccepted:
-        return tr("Suggestion taken");
+        return QCoreApplication::translate("TaskHistory", "Suggestion taken");
     case TaskEventType::EstimateRejected:
-        return tr("Suggestion declined");
+        return QCoreApplication::translate("TaskHistory", "Suggestion declined");
     case TaskEventType::CapacitySet:
     case TaskEventType::CapacityChanged:
-        return tr("Time available for tasks");
+        return QCoreApplication::translate("TaskHistory", "Time available for tasks");
     case TaskEventType::UnplannedTime:
-        return tr("Something came up");
+        return QCoreApplication::translate("TaskHistory", "Something came up");
     }
     return {};
 }
@@ -114,7 +114,7 @@ QString historyBody(const TaskEvent &event, const QLocale &locale)
     case TaskEventType::Priority: {
         const auto level = number(event.body);
         const QString letter = priorityLevelLabel(level);
-        return letter.isEmpty() ? tr("none") : letter;
+        return letter.isEmpty() ? QCoreApplication::translate("TaskHistory", "none") : letter;
     }
     case TaskEventType::Duration:
         return durationOrNone(event.body);
@@ -122,7 +122,7 @@ QString historyBody(const TaskEvent &event, const QLocale &locale)
         return {};
     case TaskEventType::DaySelected:
     case TaskEventType::DayReturned:
-        return event.dayDate ? mediumDate(event.dayDate->date(), locale) : QString();
+        return event.dayDate ? listDate(event.dayDate->date(), locale) : QString();
     case TaskEventType::EstimateShown:
     case TaskEventType::EstimateAccepted:
     case TaskEventType::EstimateRejected: {
@@ -133,12 +133,6 @@ QString historyBody(const TaskEvent &event, const QLocale &locale)
     default:
         return event.body;
     }
-}
-
-QString mediumDate(const QDate &date, const QLocale &locale)
-{
-    const bool german = locale.language() == QLocale::German;
-    return locale.toString(date, german ? u"d. MMM yyyy"_s : u"MMM d, yyyy"_s);
 }
 
 HistoryEntry historyEntryOf(const TaskEvent &event, const QLocale &locale)

@@ -22,6 +22,3 @@ HistoryEntry historyEntryOf(const TaskEvent &event, const QLocale &locale);
 
 QString historyLabel(const TaskEvent &event);
 QString historyBody(const TaskEvent &event, const QLocale &locale);
-
-// The locale's medium date form, e.g. "16. Dez. 2026" or "Dec 16, 2026".
-QString mediumDate(const QDate &date, const QLocale &locale);

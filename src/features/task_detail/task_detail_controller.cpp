@@ -5,8 +5,11 @@
 #include "data/clock.h"
 #include "data/subtask_repository.h"
 #include "data/task_repository.h"
+#include "features/shared/failure_text.h"
+#include "features/shared/list_date.h"
 #include "goal_field.h"
 #include "history_entry.h"
+#include "l10n/language_notifier.h"
 
 #include <QCoreApplication>
 
@@ -54,6 +57,11 @@ T valueOr(const QPointer<LiveQuery<T>> &source, T fallback)
 TaskDetailController::TaskDetailController(QObject *parent)
     : QObject(parent)
 {
+    // The due date's words and the choices' labels follow a language switch.
+    followLanguage(this, [this] {
+        Q_EMIT taskChanged();
+        Q_EMIT choicesChanged();
+    });
 }
 
 TaskDetailController::~TaskDetailController()
@@ -109,16 +117,6 @@ void TaskDetailController::setTaskId(const QString &taskId)
     m_taskId = taskId;
     Q_EMIT taskIdChanged();
     watchTask();
-}
-
-void TaskDetailController::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    Q_EMIT taskChanged();
-    Q_EMIT choicesChanged();
 }
 
 void TaskDetailController::setTaskSource(LiveQuery<std::optional<Task>> *source)
@@ -203,7 +201,7 @@ QString TaskDetailController::state() const
 
 QString TaskDetailController::errorText() const
 {
-    return m_taskSource ? m_taskSource->error() : QString();
+    return m_taskSource ? loadFailureText(m_taskSource->error()) : QString();
 }
 
 QString TaskDetailController::draft() const
@@ -235,9 +233,7 @@ QString TaskDetailController::dueDateText() const
 {
     if (!hasDueDate())
         return {};
-    const QLocale locale = m_language == u"en"_s ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                 : QLocale(QLocale::German, QLocale::Germany);
-    return mediumDate(m_task->dueDate->date(), locale);
+    return listDate(m_task->dueDate->date());
 }
 
 QDateTime TaskDetailController::pickerDate() const
@@ -326,7 +322,7 @@ QCoro::Task<void> TaskDetailController::run(QCoro::Task<void> task)
         co_await std::move(task);
     } catch (const std::exception &error) {
         if (self)
-            Q_EMIT self->failed(QString::fromUtf8(error.what()));
+            Q_EMIT self->failed(failureText(error));
     }
 }
 

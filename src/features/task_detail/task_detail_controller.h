@@ -26,8 +26,6 @@ class TaskDetailController : public QObject
 
     Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(QString taskId READ taskId WRITE setTaskId NOTIFY taskIdChanged)
-    // "de" or "en": the date form of the due-date button.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // "loading", "error", "missing" (no such task, or deleted) or "ready".
     Q_PROPERTY(QString state READ state NOTIFY taskChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY taskChanged)
@@ -64,8 +62,6 @@ public:
     void setProviders(Providers *providers);
     QString taskId() const { return m_taskId; }
     void setTaskId(const QString &taskId);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
 
     // The seams the provider graph fills; tests set them directly.
     void setTaskSource(LiveQuery<std::optional<Task>> *source);
@@ -128,7 +124,6 @@ public:
 Q_SIGNALS:
     void providersChanged();
     void taskIdChanged();
-    void languageChanged();
     void taskChanged();
     void choicesChanged();
     void stepsChanged();
@@ -149,7 +144,6 @@ private:
 
     QPointer<Providers> m_providers;
     QString m_taskId;
-    QString m_language = QStringLiteral("de");
     const Clock *m_clock = nullptr;
     TaskRepository *m_tasks = nullptr;
     SubtaskRepository *m_subtasks = nullptr;

@@ -1,5 +1,7 @@
 #include "task_history_model.h"
 
+#include "l10n/language_notifier.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -20,6 +22,14 @@ bool startsWith(const QList<TaskEvent> &events, const QList<TaskEvent> &prefix)
 TaskHistoryModel::TaskHistoryModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+    // The entries are worded once when read; a language switch words them again in place.
+    followLanguage(this, [this] {
+        if (m_entries.isEmpty())
+            return;
+        for (qsizetype i = 0; i < m_events.size(); ++i)
+            m_entries[i] = historyEntryOf(m_events[i], QLocale());
+        Q_EMIT dataChanged(index(0), index(int(m_entries.size()) - 1));
+    });
 }
 
 TaskHistoryModel::~TaskHistoryModel() = default;
@@ -82,25 +92,6 @@ void TaskHistoryModel::setTaskId(const QString &taskId)
     watch();
 }
 
-void TaskHistoryModel::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    if (m_entries.isEmpty())
-        return;
-    for (qsizetype i = 0; i < m_events.size(); ++i)
-        m_entries[i] = historyEntryOf(m_events[i], locale());
-    Q_EMIT dataChanged(index(0), index(int(m_entries.size()) - 1));
-}
-
-QLocale TaskHistoryModel::locale() const
-{
-    return m_language == u"en"_s ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                 : QLocale(QLocale::German, QLocale::Germany);
-}
-
 void TaskHistoryModel::setSource(LiveQuery<QList<TaskEvent>> *source)
 {
     disconnect(m_sourceConnection);
@@ -118,7 +109,7 @@ void TaskHistoryModel::refresh()
         if (events.size() > m_events.size()) {
             beginInsertRows({}, int(m_events.size()), int(events.size()) - 1);
             for (qsizetype i = m_events.size(); i < events.size(); ++i)
-                m_entries.append(historyEntryOf(events[i], locale()));
+                m_entries.append(historyEntryOf(events[i], QLocale()));
             m_events = events;
             endInsertRows();
         }
@@ -128,7 +119,7 @@ void TaskHistoryModel::refresh()
         m_events = events;
         m_entries.clear();
         for (const TaskEvent &event : std::as_const(m_events))
-            m_entries.append(historyEntryOf(event, locale()));
+            m_entries.append(historyEntryOf(event, QLocale()));
         endResetModel();
     }
     if (m_entries.size() != before)

@@ -17,8 +17,6 @@ class TaskHistoryModel : public QAbstractListModel
     QML_ELEMENT
     Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(QString taskId READ taskId WRITE setTaskId NOTIFY taskIdChanged)
-    // "de" or "en": the date forms of the captions.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
@@ -41,8 +39,6 @@ public:
     void setProviders(Providers *providers);
     QString taskId() const { return m_taskId; }
     void setTaskId(const QString &taskId);
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
 
     // The seam the provider graph fills; tests set it directly.
     void setSource(LiveQuery<QList<TaskEvent>> *source);
@@ -50,17 +46,14 @@ public:
 Q_SIGNALS:
     void providersChanged();
     void taskIdChanged();
-    void languageChanged();
     void countChanged();
 
 private:
     void watch();
     void refresh();
-    QLocale locale() const;
 
     QPointer<Providers> m_providers;
     QString m_taskId;
-    QString m_language = QStringLiteral("de");
     std::unique_ptr<LiveQuery<QList<TaskEvent>>> m_ownSource;
     QPointer<LiveQuery<QList<TaskEvent>>> m_source;
     QMetaObject::Connection m_sourceConnection;

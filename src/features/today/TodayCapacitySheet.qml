@@ -18,7 +18,6 @@ BottomSheet {
 
     TodayCapacityController {
         id: capacity
-        language: TaskFormat.language
         onFinished: sheet.close()
     }
 

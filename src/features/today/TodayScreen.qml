@@ -29,7 +29,6 @@ Item {
         id: controller
         objectName: "todayController"
         providers: Providers
-        language: TaskFormat.language
         onFailed: message => SnackBar.showFailure(message)
         onSyncFailed: message => SnackBar.show(qsTr("Sync failed") + ": " + message, 8000)
     }

@@ -4,9 +4,9 @@
 #include "data/settings_repository.h"
 #include "data/task_event_repository.h"
 #include "domain/duration.h"
+#include "l10n/language_notifier.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 
 #include <algorithm>
 #include <array>
@@ -35,18 +35,11 @@ QCoro::Task<void> quietly(QCoro::Task<void> task)
 TodayCapacityController::TodayCapacityController(QObject *parent)
     : QObject(parent)
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
+    // Texts made here follow a language switch.
+    followLanguage(this, [this] { Q_EMIT minutesChanged(); });
 }
 
 TodayCapacityController::~TodayCapacityController() = default;
-
-bool TodayCapacityController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
-        Q_EMIT minutesChanged();
-    return QObject::eventFilter(watched, event);
-}
 
 QDateTime TodayCapacityController::now() const
 {
@@ -57,15 +50,6 @@ void TodayCapacityController::setCapacity(const DayCapacity &capacity)
 {
     m_capacity = capacity;
     // The sum line follows a changed buffer; the stepper keeps the value the user set.
-    Q_EMIT minutesChanged();
-}
-
-void TodayCapacityController::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
     Q_EMIT minutesChanged();
 }
 

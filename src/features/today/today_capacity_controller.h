@@ -25,7 +25,6 @@ class TodayCapacityController : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(int minutes READ minutes WRITE setMinutes NOTIFY minutesChanged)
     Q_PROPERTY(int maximumMinutes READ maximumMinutes CONSTANT)
     // The "available − buffer = rest" line; empty while there is no buffer.
@@ -50,8 +49,6 @@ public:
     void setEventRepository(TaskEventRepository *repository) { m_events = repository; }
     void setClock(const Clock *clock) { m_clock = clock; }
 
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
     int minutes() const { return m_minutes; }
     void setMinutes(int minutes);
     int maximumMinutes() const { return s_maximumMinutes; }
@@ -71,13 +68,9 @@ public:
 
 Q_SIGNALS:
     void providersChanged();
-    void languageChanged();
     void minutesChanged();
     void unplannedChanged();
     void finished();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QDateTime now() const;
@@ -93,7 +86,6 @@ private:
     SettingsRepository *m_settings = nullptr;
     TaskEventRepository *m_events = nullptr;
     const Clock *m_clock = nullptr;
-    QString m_language = QStringLiteral("de");
     DayCapacity m_capacity;
     int m_minutes = 0;
     std::optional<UnplannedLoad> m_load;

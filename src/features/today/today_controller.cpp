@@ -4,9 +4,10 @@
 #include "data/task_repository.h"
 #include "domain/duration.h"
 #include "domain/position.h"
+#include "features/shared/failure_text.h"
+#include "l10n/language_notifier.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -14,22 +15,15 @@ using namespace Qt::StringLiterals;
 TodayController::TodayController(QObject *parent)
     : QObject(parent)
 {
-    // Texts made here follow a switch of the installed translation.
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
+    // Texts made here follow a language switch.
+    followLanguage(this, [this] {
+        Q_EMIT textsChanged();
+        Q_EMIT hintChanged();
+    });
     connect(&m_model, &TodayTaskModel::countChanged, this, &TodayController::textsChanged);
 }
 
 TodayController::~TodayController() = default;
-
-bool TodayController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange) {
-        Q_EMIT textsChanged();
-        Q_EMIT hintChanged();
-    }
-    return QObject::eventFilter(watched, event);
-}
 
 void TodayController::setTodaySource(LiveQuery<QList<Task>> *source)
 {
@@ -89,15 +83,6 @@ void TodayController::setClock(const Clock *clock)
     Q_EMIT textsChanged();
 }
 
-void TodayController::setLanguage(const QString &language)
-{
-    if (language == m_language)
-        return;
-    m_language = language;
-    Q_EMIT languageChanged();
-    Q_EMIT textsChanged();
-}
-
 QDateTime TodayController::now() const
 {
     return (m_clock ? *m_clock : Clock::system()).now();
@@ -115,14 +100,12 @@ bool TodayController::loaded() const
 
 QString TodayController::errorText() const
 {
-    return m_today && !m_today->isLoading() ? m_today->error() : QString();
+    return m_today && !m_today->isLoading() ? loadFailureText(m_today->error()) : QString();
 }
 
 QString TodayController::dateText() const
 {
-    const QLocale locale(m_language == u"en"_s ? QLocale::English : QLocale::German,
-        m_language == u"en"_s ? QLocale::UnitedStates : QLocale::Germany);
-    return locale.toString(now().date(), QLocale::LongFormat);
+    return QLocale().toString(now().date(), QLocale::LongFormat);
 }
 
 QString TodayController::statusText() const
@@ -285,7 +268,7 @@ QCoro::Task<void> TodayController::run(QCoro::Task<void> task)
         co_await std::move(task);
     } catch (const std::exception &error) {
         if (self)
-            Q_EMIT self->failed(QString::fromUtf8(error.what()));
+            Q_EMIT self->failed(failureText(error));
     }
 }
 
@@ -296,6 +279,6 @@ QCoro::Task<void> TodayController::runSync(QCoro::Task<void> task)
         co_await std::move(task);
     } catch (const std::exception &error) {
         if (self)
-            Q_EMIT self->syncFailed(QString::fromUtf8(error.what()));
+            Q_EMIT self->syncFailed(failureText(error));
     }
 }

@@ -31,8 +31,6 @@ class TodayController : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
-    // "de" or "en": the language of the date line.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(TodayTaskModel *tasks READ tasks CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadStateChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadStateChanged)
@@ -92,8 +90,6 @@ public:
     void setActions(Actions actions);
     void setClock(const Clock *clock);
 
-    QString language() const { return m_language; }
-    void setLanguage(const QString &language);
 
     TodayTaskModel *tasks() { return &m_model; }
     bool loading() const;
@@ -129,7 +125,6 @@ public:
 
 Q_SIGNALS:
     void providersChanged();
-    void languageChanged();
     void loadStateChanged();
     void textsChanged();
     void syncVisibleChanged();
@@ -137,9 +132,6 @@ Q_SIGNALS:
     void progressChanged();
     void failed(const QString &message);
     void syncFailed(const QString &message);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QDateTime now() const;
@@ -159,7 +151,6 @@ private:
     Actions m_actions;
     const Clock *m_clock = nullptr;
 
-    QString m_language = QStringLiteral("de");
     TodayTaskModel m_model;
     Planning m_planning;
     DayCapacity m_capacity;

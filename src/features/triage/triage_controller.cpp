@@ -2,6 +2,7 @@
 
 #include "data/task_repository.h"
 #include "domain/priority.h"
+#include "features/shared/failure_text.h"
 
 #include <QCoroSignal>
 
@@ -46,7 +47,7 @@ bool TriageController::loading() const
 
 QString TriageController::errorText() const
 {
-    return m_source && !m_source->value() ? m_source->error() : QString();
+    return m_source && !m_source->value() ? loadFailureText(m_source->error()) : QString();
 }
 
 void TriageController::rebuild()
@@ -116,7 +117,7 @@ QCoro::Task<void> TriageController::fineSortFromFreshBacklog(int level)
         co_return;
     setBusy(false);
     if (!query->value()) {
-        Q_EMIT failed(query->error());
+        Q_EMIT failed(loadFailureText(query->error()));
         co_return;
     }
     QList<Task> tasks;

@@ -2,6 +2,7 @@
 
 #include "data/task_repository.h"
 #include "domain/priority.h"
+#include "features/shared/failure_text.h"
 
 #include <QPointer>
 
@@ -19,7 +20,7 @@ QCoro::Task<void> reportFailure(QCoro::Task<void> task, QPointer<TriageRunnerCon
         co_await std::move(task);
     } catch (const std::exception &error) {
         if (runner)
-            Q_EMIT runner->failed(QString::fromUtf8(error.what()));
+            Q_EMIT runner->failed(failureText(error));
     }
 }
 

@@ -17,11 +17,8 @@ void BacklogQuickSetup::applicationAvailable()
     m_theme = std::make_unique<QmlTheme>(Appearance::Frisch);
     m_theme->setAnimationDuration(0);
     QmlTheme::inject(m_theme.get());
-    m_english = std::make_unique<QTranslator>();
-    if (m_english->load(u":/i18n/tavrel_en.qm"_s))
-        QCoreApplication::installTranslator(m_english.get());
-    else
-        qWarning("The English translation did not load: plural texts will read wrong.");
+    // English texts with their plural forms, and English dates.
+    m_language.apply(Language::english);
     m_store = std::make_unique<ScreenTestStore>();
     Providers::inject(m_store->providers());
     qmlRegisterSingletonInstance("Tavrel.TestSupport", 1, 0, "TestStore", m_store.get());

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/theme/qml_theme.h"
+#include "l10n/language.h"
 #include "screen_test_store.h"
 
 #include <QObject>
-#include <QTranslator>
 
 #include <memory>
 
@@ -24,6 +24,6 @@ public Q_SLOTS:
 
 private:
     std::unique_ptr<QmlTheme> m_theme;
-    std::unique_ptr<QTranslator> m_english;
+    LanguageSwitcher m_language;
     std::unique_ptr<ScreenTestStore> m_store;
 };

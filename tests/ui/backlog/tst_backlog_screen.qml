@@ -25,7 +25,6 @@ Item {
         when: windowShown
 
         function init() {
-            TaskFormat.language = "en"
             TestStore.clear()
         }
 

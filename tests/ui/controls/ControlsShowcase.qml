@@ -9,7 +9,6 @@ ApplicationWindow {
     id: window
 
     property string page: "controls"
-    property string language: "de"
     readonly property date now: new Date(2025, 5, 11, 8, 0)
     readonly property var steps: [
         { id: "a", title: "Angebot lesen", done: true, position: 1 },
@@ -149,7 +148,6 @@ ApplicationWindow {
         function onOpened() { window.ready = true }
     }
 
-    Component.onCompleted: TaskFormat.language = language
 
     Timer {
         interval: 300

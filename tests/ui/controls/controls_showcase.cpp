@@ -1,5 +1,6 @@
 #include "core/theme/qml_theme.h"
 #include "core/theme/theme_fonts.h"
+#include "l10n/language.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -28,10 +29,12 @@ int main(int argc, char **argv)
     theme.setAppearance(parser.value(u"appearance"_s));
     QmlTheme::inject(&theme);
 
+    LanguageSwitcher language;
+    language.apply(parser.value(u"language"_s));
     QQmlApplicationEngine engine;
+    language.setEngine(&engine);
     engine.addImportPath(u"qrc:/qt/qml"_s);
-    engine.setInitialProperties(
-        { { u"page"_s, parser.value(u"page"_s) }, { u"language"_s, parser.value(u"language"_s) } });
+    engine.setInitialProperties({ { u"page"_s, parser.value(u"page"_s) } });
     engine.load(QUrl(u"qrc:/qt/qml/Tavrel/ControlsShowcase/ControlsShowcase.qml"_s));
     if (engine.rootObjects().isEmpty())
         return 1;

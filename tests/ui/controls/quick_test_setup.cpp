@@ -21,4 +21,11 @@ void QuickTestSetup::applicationAvailable()
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     engine->addImportPath(u"qrc:/qt/qml"_s);
+    m_language.setEngine(engine);
+    m_language.apply(Language::english);
+    // Registered once for the process; every test file's engine sees the same instance.
+    if (!m_testLanguage) {
+        m_testLanguage = std::make_unique<TestLanguage>(&m_language);
+        qmlRegisterSingletonInstance("Tavrel.Testing", 1, 0, "TestLanguage", m_testLanguage.get());
+    }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Tavrel.Theme
 import Tavrel.Controls
+import Tavrel.Testing
 
 Item {
     width: 500
@@ -154,11 +155,13 @@ Item {
 
         function test_recurrenceLabelsFollowTheLanguage() {
             const field = createTemporaryObject(recurrenceField, parent)
-            TaskFormat.language = "en"
             compare(chips(field).map(c => c.text), ["One-off", "Daily", "Weekly", "Monthly", "Yearly",
                                                     "Every N days"])
-            TaskFormat.language = "de"
+            TestLanguage.apply("de")
             compare(chips(field)[0].text, "Einmalig")
+            compare(chips(field)[5].text, "Alle N Tage")
+            TestLanguage.apply("en")
+            compare(chips(field)[0].text, "One-off")
         }
 
         function test_chipsAreKeyboardReachable() {

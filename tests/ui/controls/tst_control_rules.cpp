@@ -1,7 +1,9 @@
 #include "features/shared/control_rules.h"
 #include "features/shared/task_format.h"
+#include "l10n/language.h"
 
 #include <QColor>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -175,14 +177,18 @@ private Q_SLOTS:
 
     void formatFollowsTheLanguage()
     {
+        LanguageSwitcher language;
+        language.apply(Language::german);
         TaskFormat format;
-        QCOMPARE(format.language(), u"de"_s);
         QCOMPARE(format.oneOffLabel(), u"Einmalig"_s);
         const QVariantList germanQuadrants = format.quadrants();
         QCOMPARE(germanQuadrants.size(), 4);
         QCOMPARE(germanQuadrants[0].toMap()[u"label"_s].toString(), u"Wichtig & dringend"_s);
 
-        format.setLanguage(u"en"_s);
+        // QML re-reads the labels on textsChanged.
+        QSignalSpy texts(&format, &TaskFormat::textsChanged);
+        language.apply(Language::english);
+        QVERIFY(texts.count() >= 1);
         QCOMPARE(format.oneOffLabel(), u"One-off"_s);
         const QVariantList quadrants = format.quadrants();
         QCOMPARE(quadrants[3].toMap()[u"label"_s].toString(), u"Neither"_s);
@@ -194,10 +200,6 @@ private Q_SLOTS:
         QCOMPARE(rules.size(), 5);
         QCOMPARE(rules[4].toMap()[u"rule"_s].toString(), u"custom"_s);
         QCOMPARE(rules[4].toMap()[u"label"_s].toString(), u"Every N days"_s);
-
-        // Anything but "en" is German.
-        format.setLanguage(u"fr"_s);
-        QCOMPARE(format.oneOffLabel(), u"Einmalig"_s);
     }
 
     void formatValues()
@@ -239,5 +241,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestControlRules)
+QTEST_GUILESS_MAIN(TestControlRules)
 #include "tst_control_rules.moc"

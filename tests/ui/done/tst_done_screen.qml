@@ -34,7 +34,6 @@ Item {
         when: windowShown
 
         function init() {
-            TaskFormat.language = "en"
             TestStore.clear()
             openSpy.clear()
             closeSpy.clear()

@@ -21,7 +21,6 @@ Item {
         when: windowShown
 
         function init() {
-            TaskFormat.language = "en"
             TestStore.clear()
         }
 

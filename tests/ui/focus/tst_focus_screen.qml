@@ -30,7 +30,6 @@ Item {
         when: windowShown
 
         function init() {
-            TaskFormat.language = "en"
             TestStore.clear()
             closeSpy.clear()
         }

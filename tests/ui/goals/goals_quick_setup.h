@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/theme/qml_theme.h"
+#include "l10n/language.h"
 #include "data/fixed_clock.h"
 #include "data/local/app_database.h"
 #include "data/providers.h"
 
 #include <QObject>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 #include <memory>
 
@@ -52,6 +52,6 @@ public Q_SLOTS:
 
 private:
     std::unique_ptr<QmlTheme> m_theme;
-    std::unique_ptr<QTranslator> m_english;
+    LanguageSwitcher m_language;
     std::unique_ptr<GoalsTestStore> m_store;
 };

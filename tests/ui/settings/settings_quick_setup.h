@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/theme/qml_theme.h"
+#include "l10n/language.h"
 #include "data/fixed_clock.h"
 #include "data/local/app_database.h"
 #include "data/providers.h"
 
 #include <QObject>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QVariantMap>
 
 #include <memory>
@@ -56,6 +56,6 @@ public Q_SLOTS:
 
 private:
     std::unique_ptr<QmlTheme> m_theme;
-    std::unique_ptr<QTranslator> m_english;
+    LanguageSwitcher m_language;
     std::unique_ptr<SettingsTestStore> m_store;
 };

@@ -24,7 +24,6 @@ Item {
         when: windowShown
 
         function init() {
-            TaskFormat.language = "en"
             TestStore.clear()
         }
 

@@ -1,9 +1,9 @@
 #include "features/capture/quick_capture_controller.h"
 #include "features/today/today_controller.h"
+#include "l10n/language.h"
 #include "ui_fixture.h"
 
 #include <QQuickStyle>
-#include <QTranslator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,8 +35,11 @@ class TestTodayUi : public QObject
 {
     Q_OBJECT
 
+    LanguageSwitcher m_language;
+
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
+    void init() { m_language.apply(Language::english); }
     void startMarkerOnTheFirstOpenTask();
     void duelButtonFollowsTheOpenTasks();
     void capacityLineTurnsToTheErrorColour();
@@ -100,9 +103,7 @@ void TestTodayUi::capacityLineTurnsToTheErrorColour()
 
 void TestTodayUi::germanTitleLines()
 {
-    QTranslator german;
-    QVERIFY(german.load(u":/i18n/tavrel_de.qm"_s));
-    QCoreApplication::installTranslator(&german);
+    m_language.apply(Language::german);
     UiFixture f;
     for (int i = 0; i < 5; ++i)
         f.todayTask(u"Aufgabe %1"_s.arg(i), {}, i < 2);
@@ -111,7 +112,6 @@ void TestTodayUi::germanTitleLines()
     QCOMPARE(f.find(u"todayDate"_s)->property("text").toString(), u"Donnerstag, 12. März 2026"_s);
     QTRY_COMPARE(visibleMarkers(f).size(), 1);
     QCOMPARE(f.find(u"startMarker"_s)->property("text").toString(), u"STARTAUFGABE"_s);
-    QCoreApplication::removeTranslator(&german);
 }
 
 void TestTodayUi::dismissButtonShowsTheNextCard()
@@ -207,7 +207,7 @@ void TestTodayUi::detailsToggleAndDot()
     QCOMPARE(f.find(u"dueButton"_s)->property("text").toString(), u"Due date"_s);
     QVERIFY(!f.find(u"clearDue"_s)->isVisible());
     controller->setDueDate(QDate(2026, 3, 20));
-    QTRY_COMPARE(f.find(u"dueButton"_s)->property("text").toString(), u"20. März 2026"_s);
+    QTRY_COMPARE(f.find(u"dueButton"_s)->property("text").toString(), u"Mar 20, 2026"_s);
     QVERIFY(f.find(u"clearDue"_s)->isVisible());
     controller->setDetailsExpanded(false);
 }

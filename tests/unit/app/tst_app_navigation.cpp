@@ -82,11 +82,17 @@ void TestAppNavigation::settingsChangeLanguageAndAppearanceAtOnce()
     click(f, f.find(u"settingsButton"_s));
     QTRY_VERIFY(topPage(f) && topPage(f)->objectName() == u"settingsPage"_s);
     QCOMPARE(f.find(u"destination0"_s)->property("label").toString(), u"Heute"_s);
+    // The date line is made in C++: it follows the switch as well as the QML texts do.
+    const auto dateLine = [&f] { return f.find(u"todayDate"_s)->property("text").toString(); };
+    const QString germanDate = dateLine();
+    QCOMPARE(germanDate, QLocale(QLocale::German, QLocale::Germany).toString(QDate::currentDate(), QLocale::LongFormat));
     QObject *settings = topPage(f)->property("controller").value<QObject *>();
     QVERIFY(settings);
 
     QMetaObject::invokeMethod(settings, "chooseLocale", Q_ARG(QString, u"en"_s));
     QTRY_COMPARE(f.find(u"destination0"_s)->property("label").toString(), u"Today"_s);
+    QTRY_COMPARE(dateLine(),
+        QLocale(QLocale::English, QLocale::UnitedStates).toString(QDate::currentDate(), QLocale::LongFormat));
     QMetaObject::invokeMethod(settings, "chooseAppearance", Q_ARG(QString, u"edel"_s));
     QTRY_VERIFY(f.app->theme().property("dark").toBool());
     QTRY_COMPARE(f.window()->color(), QColor(0xFF14181C));

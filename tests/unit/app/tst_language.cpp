@@ -1,7 +1,9 @@
-#include "app/language.h"
+#include "l10n/language.h"
+#include "l10n/language_notifier.h"
 
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,6 +16,9 @@ private Q_SLOTS:
     void resolve_data();
     void resolve();
     void onlyGermanAndEnglishCanBeLoaded();
+    void localeOfALanguage_data();
+    void localeOfALanguage();
+    void switchingTellsTheFollowers();
 };
 
 void TestLanguage::resolve_data()
@@ -55,6 +60,57 @@ void TestLanguage::onlyGermanAndEnglishCanBeLoaded()
     QCOMPARE(QCoreApplication::translate("NavigationBar", "Today"), u"Heute"_s);
     switcher.apply(u"en"_s);
     QCOMPARE(QCoreApplication::translate("NavigationBar", "Today"), u"Today"_s);
+}
+
+void TestLanguage::localeOfALanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QLocale>("system");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("German on a C system") << u"de"_s << QLocale::c() << u"de_DE"_s;
+    QTest::newRow("English on a C system") << u"en"_s << QLocale::c() << u"en_US"_s;
+    QTest::newRow("English on a British system") << u"en"_s << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                                 << u"en_GB"_s;
+    QTest::newRow("German on an Austrian system") << u"de"_s << QLocale(QLocale::German, QLocale::Austria)
+                                                  << u"de_AT"_s;
+    QTest::newRow("German on a British system") << u"de"_s << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                                << u"de_DE"_s;
+}
+
+void TestLanguage::localeOfALanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QLocale, system);
+    QFETCH(QString, expected);
+    QCOMPARE(LanguageSwitcher::localeFor(language, system).name(), expected);
+}
+
+void TestLanguage::switchingTellsTheFollowers()
+{
+    LanguageSwitcher switcher;
+    switcher.apply(u"en"_s);
+    int calls = 0;
+    QLocale::Language seen = QLocale::AnyLanguage;
+    QObject owner;
+    followLanguage(&owner, [&] {
+        ++calls;
+        seen = QLocale().language();
+    });
+    {
+        // A follower that is gone is not called (ASan would catch the dangling call).
+        auto gone = std::make_unique<QObject>();
+        followLanguage(gone.get(), [&calls, owner = gone.get()] { calls += owner->objectName().size() + 100; });
+    }
+    switcher.apply(u"de"_s);
+    // Once per switch, however many translators it replaced.
+    QCOMPARE(calls, 1);
+    // Followers already find the new locale when they are called.
+    QCOMPARE(seen, QLocale::German);
+    QCOMPARE(QLocale().name(), u"de_DE"_s);
+
+    calls = 0;
+    switcher.apply(u"de"_s);
+    QCOMPARE(calls, 0);
 }
 
 QTEST_GUILESS_MAIN(TestLanguage)

@@ -1,7 +1,10 @@
+#include "data/local/store_error.h"
 #include "features/backlog/backlog_controller.h"
+#include "l10n/language.h"
 
 #include "screen_fixture.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,7 +41,11 @@ class TestBacklogController : public QObject
 {
     Q_OBJECT
 
+    // English unless a test switches; the texts are the source texts then.
+    LanguageSwitcher m_language;
+
 private Q_SLOTS:
+    void init() { m_language.apply(Language::english); }
     void filtersSearchAndDueBar()
     {
         ScreenFixture store;
@@ -85,7 +92,6 @@ private Q_SLOTS:
         store.create(u"rest"_s);
 
         BacklogController controller;
-        controller.setLanguage(u"en"_s);
         controller.setProviders(store.providers());
         QTRY_COMPARE(controller.tasks()->rowCount(), 4);
         QVERIFY(controller.canReorder());
@@ -201,7 +207,6 @@ private Q_SLOTS:
             u"pulled"_s, { .estimatedMinutes = estimate < 0 ? std::nullopt : std::optional(estimate) });
 
         BacklogController controller;
-        controller.setLanguage(u"en"_s);
         controller.setProviders(store.providers());
         QTRY_COMPARE(shownTitles(controller), QStringList { u"pulled"_s });
         QTRY_COMPARE(store.providers()->todayTasks().value_or(QList<Task>()).size(), today.size());
@@ -223,6 +228,22 @@ private Q_SLOTS:
 
         controller.confirmPullToToday(pulled);
         QTRY_COMPARE(store.task(pulled)->status, TaskStatus::Today);
+    }
+
+    void failedWriteIsToldInWordsAndLogged()
+    {
+        BacklogController controller;
+        controller.setWriters({ .setBacklogSort = [](BacklogSort) -> QCoro::Task<void> {
+            throw StoreError(u"disk I/O error"_s);
+            co_return;
+        } });
+        QSignalSpy failures(&controller, &BacklogController::failed);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"disk I/O error"_s));
+        controller.chooseSort(u"priority"_s);
+        QTRY_COMPARE(failures.size(), 1);
+        const QString shown = failures.first().first().toString();
+        QVERIFY2(shown.startsWith(u"Your change could not be saved."_s), qPrintable(shown));
+        QVERIFY(!shown.contains(u"disk"_s));
     }
 
     void projectsAndNewProject()

@@ -1,4 +1,5 @@
 #include "features/task_detail/history_entry.h"
+#include "l10n/language.h"
 #include "features/task_detail/task_history_model.h"
 
 #include "screen_fixture.h"
@@ -32,7 +33,11 @@ class TestHistoryEntry : public QObject
 {
     Q_OBJECT
 
+    // English unless a test switches; the texts are the source texts then.
+    LanguageSwitcher m_language;
+
 private Q_SLOTS:
+    void init() { m_language.apply(Language::english); }
     void labelsAndBodies_data()
     {
         QTest::addColumn<int>("type");
@@ -101,7 +106,6 @@ private Q_SLOTS:
         const QString id = store.create(u"Milch"_s);
         TaskHistoryModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setLanguage(u"en"_s);
         model.setProviders(store.providers());
         model.setTaskId(id);
         QTRY_COMPARE(model.rowCount(), 1);
@@ -114,6 +118,24 @@ private Q_SLOTS:
         QCOMPARE(inserts.size(), 1);
         QCOMPARE(resets.size(), 0);
         QCOMPARE(model.data(model.index(1), TaskHistoryModel::BodyRole).toString(), u"B"_s);
+    }
+
+    void rowsAreWordedAgainOnALanguageSwitch()
+    {
+        ScreenFixture store;
+        const QString id = store.create(u"Milch"_s);
+        TaskHistoryModel model;
+        model.setProviders(store.providers());
+        model.setTaskId(id);
+        QTRY_COMPARE(model.rowCount(), 1);
+        const auto caption = [&model] { return model.data(model.index(0), TaskHistoryModel::CaptionRole).toString(); };
+        // The creation time is the real clock's: only the form of the short date is known.
+        const QString english = caption();
+        QVERIFY2(english.contains(u'/'), qPrintable(english));
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        m_language.apply(Language::german);
+        QCOMPARE(changes.count(), 1);
+        QVERIFY2(!caption().contains(u'/') && caption().contains(u'.'), qPrintable(caption()));
     }
 
     void noEventsNoRows()

@@ -1,4 +1,5 @@
 #include "features/task_detail/task_detail_controller.h"
+#include "l10n/language.h"
 
 #include "screen_fixture.h"
 
@@ -23,7 +24,11 @@ class TestTaskDetailController : public QObject
 {
     Q_OBJECT
 
+    // English unless a test switches; the texts are the source texts then.
+    LanguageSwitcher m_language;
+
 private Q_SLOTS:
+    void init() { m_language.apply(Language::english); }
     void showsStoredTextOnce()
     {
         ScreenFixture store;
@@ -158,7 +163,6 @@ private Q_SLOTS:
         const QString id = store.create(u"Schuhe kaufen"_s, { .projectId = project });
 
         auto page = openPage(store, id);
-        page->setLanguage(u"en"_s);
         QTRY_COMPARE(page->goalChoices().size(), 3);
         QVERIFY(page->goalFieldVisible());
         QCOMPARE(page->goalChoices().first().toMap().value(u"name"_s).toString(),
@@ -174,7 +178,6 @@ private Q_SLOTS:
         ScreenFixture store;
         const QString id = store.create(u"t"_s);
         auto page = openPage(store, id);
-        page->setLanguage(u"en"_s);
         QTRY_COMPARE(page->state(), u"ready"_s);
         QCOMPARE(page->pickerDate().date(), ScreenFixture::s_now.date());
         QCOMPARE(page->firstPickableDate().date(), QDate(2025, 1, 1));

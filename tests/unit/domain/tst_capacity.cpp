@@ -249,12 +249,6 @@ private Q_SLOTS:
         QFETCH(int, expected);
         QCOMPARE(::suggestedLimit(current, advice), expected);
     }
-
-    void loadLabels()
-    {
-        QCOMPARE(unplannedLoadLabel(UnplannedLoad::Much, false), u"Viel"_s);
-        QCOMPARE(unplannedLoadLabel(UnplannedLoad::None, true), u"No"_s);
-    }
 };
 
 QTEST_APPLESS_MAIN(TestCapacity)

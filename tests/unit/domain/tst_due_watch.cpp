@@ -141,15 +141,6 @@ private Q_SLOTS:
         const PlanningLimit time { PlanningMode::Time, 5, 120 };
         QCOMPARE(::pullConfirmation(todayOf(1, 100), {}, u"gone"_s, time), PullConfirmation::NotNeeded);
     }
-
-    void questions()
-    {
-        QCOMPARE(pullConfirmationQuestion(PullConfirmation::TaskLimitReached, false),
-            u"Dein Limit ist erreicht — trotzdem hinzufügen?"_s);
-        QCOMPARE(pullConfirmationQuestion(PullConfirmation::TimeBudgetReached, true),
-            u"You've hit your time budget — add anyway?"_s);
-        QVERIFY(pullConfirmationQuestion(PullConfirmation::NotNeeded, true).isEmpty());
-    }
 };
 
 QTEST_APPLESS_MAIN(TestDueWatch)

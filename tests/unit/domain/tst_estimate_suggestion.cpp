@@ -182,50 +182,6 @@ private Q_SLOTS:
         QCOMPARE(estimateEventPayload(corrected), u"personalFactor:60:45"_s);
         QCOMPARE(estimateEventPayload(::aiSuggestion(25, std::nullopt)), u"plain:25:-"_s);
     }
-
-    void texts_data()
-    {
-        QTest::addColumn<EstimateSuggestion>("suggestion");
-        QTest::addColumn<bool>("english");
-        QTest::addColumn<QString>("reason");
-        QTest::addColumn<QString>("mainLine");
-        const EstimateSuggestion plain
-            = decideSuggestion(::aiSuggestion(90, std::nullopt), std::nullopt).suggestion;
-        QTest::newRow("plain, German")
-            << plain << false << u"Geschätzt, noch ohne eigene Messwerte"_s << u"Bei dir meist eher 1 h 30"_s;
-        QTest::newRow("plain, English")
-            << plain << true << u"Estimated, with no measured times of your own yet"_s
-            << u"You usually need nearer 1 h 30"_s;
-        EstimateSuggestion learned { 60, EstimateBasis::SimilarTasks, 9, std::nullopt, 45, false,
-            Confidence::Fair };
-        QTest::newRow("learned, fair, German") << learned << false << u"Aus 9 ähnlichen Aufgaben gelernt"_s
-                                               << u"Deine Schätzung: 45 min · Bei dir meist eher 1 h"_s;
-        QTest::newRow("learned, fair, English") << learned << true << u"Learned from 9 similar tasks"_s
-                                                << u"Your estimate: 45 min · you usually need nearer 1 h"_s;
-        learned.confidence = Confidence::Weak;
-        QTest::newRow("learned, weak") << learned << true << u"A few similar tasks took you about this long"_s
-                                       << u"Your estimate: 45 min · you usually need nearer 1 h"_s;
-        QTest::newRow("learned, weak, German")
-            << learned << false << u"Bei einigen ähnlichen Aufgaben hast du das gebraucht"_s
-            << u"Deine Schätzung: 45 min · Bei dir meist eher 1 h"_s;
-        const EstimateSuggestion corrected = ::aiSuggestion(80, 1.5);
-        QTest::newRow("personal factor, German")
-            << corrected << false << u"Geschätzt 1 h 20 – nach deinen bisherigen Messungen angepasst"_s
-            << u"Bei dir meist eher 2 h"_s;
-        QTest::newRow("personal factor, English")
-            << corrected << true << u"Estimated 1 h 20 — adjusted by your measured times"_s
-            << u"You usually need nearer 2 h"_s;
-    }
-
-    void texts()
-    {
-        QFETCH(EstimateSuggestion, suggestion);
-        QFETCH(bool, english);
-        QFETCH(QString, reason);
-        QFETCH(QString, mainLine);
-        QCOMPARE(suggestionReason(suggestion, english), reason);
-        QCOMPARE(suggestionMainLine(suggestion, english), mainLine);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestEstimateSuggestion)

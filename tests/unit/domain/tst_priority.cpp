@@ -156,8 +156,6 @@ private Q_SLOTS:
 
     void labels()
     {
-        QCOMPARE(quadrantLabel(Quadrant::ImportantUrgent, false), u"Wichtig & dringend"_s);
-        QCOMPARE(quadrantLabel(Quadrant::Rest, true), u"Neither"_s);
         QCOMPARE(priorityLevelLabel(1), u"A"_s);
         QCOMPARE(priorityLevelLabel(4), u"D"_s);
         QVERIFY(priorityLevelLabel(std::nullopt).isEmpty());

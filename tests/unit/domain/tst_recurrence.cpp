@@ -102,13 +102,6 @@ private Q_SLOTS:
         const QDateTime next = ::nextOccurrence(at(1900, 5, 17), Recurrence::Yearly, at(2025, 6, 15), 1);
         QCOMPARE(next.date(), QDate(2026, 5, 17));
     }
-
-    void labels()
-    {
-        QCOMPARE(recurrenceLabel(std::nullopt, false), u"Einmalig"_s);
-        QCOMPARE(recurrenceLabel(Recurrence::Weekly, false), u"Wöchentlich"_s);
-        QCOMPARE(recurrenceLabel(Recurrence::Custom, true), u"Every N days"_s);
-    }
 };
 
 QTEST_APPLESS_MAIN(TestRecurrence)

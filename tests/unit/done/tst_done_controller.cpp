@@ -1,4 +1,5 @@
 #include "data/providers.h"
+#include "l10n/language.h"
 #include "data_fixture.h"
 #include "features/done/done_controller.h"
 #include "features/done/progress_controller.h"
@@ -55,7 +56,11 @@ class TestDoneController : public QObject
 {
     Q_OBJECT
 
+    // English unless a test switches; the texts are the source texts then.
+    LanguageSwitcher m_language;
+
 private Q_SLOTS:
+    void init() { m_language.apply(Language::english); }
     void groupsTheStoresDoneListByDay();
     void bringBackPutsTheTaskOnTopOfTheBacklog();
     void emptyDoneList();
@@ -73,14 +78,13 @@ void TestDoneController::groupsTheStoresDoneListByDay()
     f.data.sql([undated](SqlConnection &c) { c.execute(u"UPDATE tasks SET done_at = NULL WHERE id = ?"_s, { undated }); });
 
     DoneController controller;
-    controller.setLanguage(u"en"_s);
     controller.setProviders(&f.providers);
     QTRY_COMPARE(controller.taskCount(), 5);
     QTRY_COMPARE(shown(controller),
         (QStringList { u"Today (2)"_s, u"This morning"_s, u"After midnight"_s, u"Yesterday (1)"_s,
             u"Yesterday evening"_s, u"Tuesday, March 10, 2026 (1)"_s, u"Two days ago"_s, u"No date (1)"_s,
             u"Undated"_s }));
-    controller.setLanguage(u"de"_s);
+    m_language.apply(Language::german);
     QCOMPARE(shown(controller).at(5), u"Dienstag, 10. März 2026 (1)"_s);
 }
 
@@ -93,7 +97,6 @@ void TestDoneController::bringBackPutsTheTaskOnTopOfTheBacklog()
     f.doneAt(u"Stays done"_s, at(2026, 3, 12, 9, 30));
 
     DoneController controller;
-    controller.setLanguage(u"en"_s);
     controller.setProviders(&f.providers);
     QTRY_COMPARE(controller.taskCount(), 2);
     QSignalSpy messages(&controller, &DoneController::broughtBack);

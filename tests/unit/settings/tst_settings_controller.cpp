@@ -1,6 +1,7 @@
 #include "data/providers.h"
 #include "data_fixture.h"
 #include "features/settings/settings_controller.h"
+#include "l10n/language.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,11 +11,12 @@ struct SettingsFixture
 {
     DataFixture data;
     Providers providers { data.database(), data.clock() };
+    LanguageSwitcher language;
     SettingsController controller;
 
     SettingsFixture()
     {
-        controller.setLanguage(u"en"_s);
+        language.apply(Language::english);
         controller.setProviders(&providers);
     }
 
@@ -131,8 +133,11 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         QCOMPARE(f.controller.weekdayNames().at(1), u"T"_s);
-        f.controller.setLanguage(u"de"_s);
+        QSignalSpy changes(&f.controller, &SettingsController::settingsChanged);
+        f.language.apply(Language::german);
+        QVERIFY(changes.count() >= 1);
         QCOMPARE(f.controller.weekdayNames().at(1), u"D"_s);
+        QCOMPARE(f.controller.pauseEndText(), QString());
     }
 
     void bufferIsKeptWithinEightHours()

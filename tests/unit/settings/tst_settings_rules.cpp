@@ -93,12 +93,6 @@ private Q_SLOTS:
         QCOMPARE(range.last, QDate(2027, 3, 12));
     }
 
-    void pauseEndTextInBothLanguages()
-    {
-        QCOMPARE(pauseEndText(QDate(2026, 9, 24), u"en"_s), u"Sep 24, 2026"_s);
-        QCOMPARE(pauseEndText(QDate(2026, 3, 5), u"de"_s), u"5. März 2026"_s);
-    }
-
     void webPage_data()
     {
         QTest::addColumn<QString>("host");

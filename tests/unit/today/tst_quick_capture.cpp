@@ -1,5 +1,8 @@
 #include "features/capture/quick_capture_controller.h"
+#include "l10n/language.h"
 #include "today_fixture.h"
+
+#include <QSignalSpy>
 
 #include <QAbstractItemModelTester>
 
@@ -27,7 +30,11 @@ class TestQuickCapture : public QObject
 {
     Q_OBJECT
 
+    // English unless a test switches; the texts are the source texts then.
+    LanguageSwitcher m_language;
+
 private Q_SLOTS:
+    void init() { m_language.apply(Language::english); }
     void blankTitleSavesNothingAndKeepsTheFields();
     void savingTwoInARowKeepsTheDetails();
     void dotShowsHiddenDetails_data();
@@ -211,9 +218,11 @@ void TestQuickCapture::dateBoundsAndLabel()
     QCOMPARE(capture.minimumDate(), QDate(2025, 1, 1));
     QCOMPARE(capture.maximumDate(), QDate(2031, 1, 1));
     capture.setDueDate(QDate(2026, 12, 3));
-    capture.setLanguage(u"de"_s);
+    m_language.apply(Language::german);
     QCOMPARE(capture.dueDateText(), u"3. Dez. 2026"_s);
-    capture.setLanguage(u"en"_s);
+    QSignalSpy label(&capture, &QuickCaptureController::dueDateTextChanged);
+    m_language.apply(Language::english);
+    QVERIFY(label.count() >= 1);
     QCOMPARE(capture.dueDateText(), u"Dec 3, 2026"_s);
 }
 

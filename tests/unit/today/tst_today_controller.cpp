@@ -1,5 +1,8 @@
 #include "features/today/today_controller.h"
+#include "l10n/language.h"
 #include "today_fixture.h"
+
+#include <QSignalSpy>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,7 +16,6 @@ QStringList titlesShown(TodayController &controller)
 // The controller on the graph, once today's list has arrived with `count` tasks.
 void attach(TodayController &controller, TodayFixture &f, int count)
 {
-    controller.setLanguage(u"en"_s);
     controller.setProviders(&f.providers);
     QTRY_VERIFY(controller.loaded());
     QTRY_COMPARE(controller.tasks()->count(), count);
@@ -25,7 +27,11 @@ class TestTodayController : public QObject
 {
     Q_OBJECT
 
+    // English unless a test switches; the texts are the source texts then.
+    LanguageSwitcher m_language;
+
 private Q_SLOTS:
+    void init() { m_language.apply(Language::english); }
     void dateLineInTheChosenLanguage();
     void statusLineInCountMode();
     void statusLineInTimeModeCountsDoneTasks();
@@ -46,9 +52,11 @@ void TestTodayController::dateLineInTheChosenLanguage()
     TodayFixture f;
     TodayController controller;
     controller.setClock(&f.data.clock());
-    controller.setLanguage(u"de"_s);
+    m_language.apply(Language::german);
     QCOMPARE(controller.dateText(), u"Donnerstag, 12. März 2026"_s);
-    controller.setLanguage(u"en"_s);
+    QSignalSpy texts(&controller, &TodayController::textsChanged);
+    m_language.apply(Language::english);
+    QVERIFY(texts.count() >= 1);
     QCOMPARE(controller.dateText(), u"Thursday, March 12, 2026"_s);
 }
 

@@ -1,5 +1,7 @@
 #include "language.h"
 
+#include "language_notifier.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QLibraryInfo>
@@ -50,9 +52,19 @@ void LanguageSwitcher::setEngine(QQmlEngine *engine)
 {
     m_engine = engine;
     if (m_engine && !m_current.isEmpty()) {
-        m_engine->setUiLanguage(m_current);
+        m_engine->setUiLanguage(QLocale().name());
         m_engine->retranslate();
     }
+}
+
+QLocale LanguageSwitcher::localeFor(const QString &language, const QLocale &system)
+{
+    static const QHash<QString, QLocale> mainLocales {
+        { Language::german, QLocale(QLocale::German, QLocale::Germany) },
+        { Language::english, QLocale(QLocale::English, QLocale::UnitedStates) },
+    };
+    const QLocale main = mainLocales.value(language, mainLocales.value(Language::german));
+    return system.language() == main.language() ? system : main;
 }
 
 void LanguageSwitcher::removeInstalled()
@@ -68,6 +80,9 @@ void LanguageSwitcher::apply(const QString &language)
         throw std::invalid_argument("Only German and English texts exist: " + language.toStdString());
     if (language == m_current)
         return;
+    // Followers hear of the switch once, when the locale and all translators are in place.
+    const LanguageChangeBatch batch;
+    QLocale::setDefault(localeFor(language, QLocale::system()));
     removeInstalled();
     auto own = std::make_unique<QTranslator>();
     if (own->load(u":/i18n/tavrel_"_s + language + u".qm"_s)) {
@@ -82,8 +97,8 @@ void LanguageSwitcher::apply(const QString &language)
     }
     m_current = language;
     if (m_engine) {
-        // QML reads the language as Qt.uiLanguage (the shared controls' texts follow it).
-        m_engine->setUiLanguage(language);
+        // QML reads the locale's name as Qt.uiLanguage; the date pickers take Qt.locale(Qt.uiLanguage).
+        m_engine->setUiLanguage(QLocale().name());
         m_engine->retranslate();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
@@ -25,7 +26,8 @@ QString resolve(const std::optional<QString> &setting, const QStringList &prefer
 
 } // namespace Language
 
-// Installs the translations of one language into the application and retranslates the engine.
+// Switches the interface language: the default QLocale (dates, weekday names), the app's and Qt's
+// translations, and the engine's qsTr bindings. C++-made texts follow through followLanguage().
 class LanguageSwitcher
 {
 public:
@@ -40,6 +42,10 @@ public:
     // Throws std::invalid_argument for anything but "de" and "en": only those two exist.
     void apply(const QString &language);
     QString current() const { return m_current; }
+
+    // The locale shown for a language: the system's own variant when it speaks that language
+    // (en_GB stays British), otherwise the language's main country.
+    static QLocale localeFor(const QString &language, const QLocale &system);
 
 private:
     void removeInstalled();

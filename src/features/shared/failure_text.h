@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// What a failed action tells the user, in the interface language: what failed, that nothing was
+// lost, and what to do. Screens show it after "That did not work: ". The technical text goes to
+// the log (tavrel.store for the store's failures, tavrel.ui for anything else) and never to the
+// screen. Every controller's action wrapper reports its failures through this one function.
+QString failureText(const std::exception &error);
+
+// What a screen shows in place of a list that could not be read; empty while `technical` (the
+// watched query's error) is empty. The technical text goes to the log once per distinct text, as
+// screens ask for this on every re-evaluation.
+QString loadFailureText(const QString &technical);
