@@ -3,6 +3,7 @@
 #include "data/local/live_query.h"
 #include "domain/records.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -31,7 +32,8 @@ public:
     struct Hooks
     {
         std::function<void(const QString &userId)> adoptLocalRows;
-        std::function<void(CarryOverMode mode)> applyDayRollover;
+        // Its failure is swallowed: the screens show whatever the store holds.
+        std::function<QCoro::Task<void>(CarryOverMode mode)> applyDayRollover;
     };
 
     explicit StartupGateController(Hooks hooks, QObject *parent = nullptr);
@@ -41,7 +43,8 @@ public:
 
     Page page() const { return m_page; }
     QString errorText() const { return m_errorText; }
-    // Number of today's tasks; -1 while the list is not known yet.
+    // Number of today's tasks; -1 while the list is not known yet, which includes the time from
+    // scheduling a day rollover until the list has been read after it.
     int todayTaskCount() const { return m_todayTaskCount; }
 
     // The signed-in user's id; empty when nobody is signed in.
@@ -58,11 +61,16 @@ private:
     void updateTodayCount();
     void show(Page page, const QString &errorText = {});
     void startRolloverOnce(CarryOverMode mode);
+    QCoro::Task<void> rollOver(CarryOverMode mode);
+
+    // Where the day's start stands: the rollover runs, then today's list is read once more.
+    enum class DayStart { Settled, RollingOver, Rereading };
 
     Hooks m_hooks;
     QString m_userId;
     std::optional<QString> m_lastUserHandled;
     bool m_rolloverDone = false;
+    DayStart m_dayStart = DayStart::Settled;
     QPointer<LiveQuery<std::optional<Setting>>> m_settings;
     QPointer<LiveQuery<QList<Task>>> m_todayTasks;
     QMetaObject::Connection m_settingsConnection;

@@ -9,16 +9,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Fire-and-forget store work started by the gate: a failure must not reach the screens, which
-// show whatever the store holds.
-QCoro::Task<void> runQuietly(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &) {
-    }
-}
-
+// Fire-and-forget adoption of rows started by the gate: a failure must not reach the screens,
+// which show whatever the store holds.
 QCoro::Task<void> runQuietly(QCoro::Task<int> task)
 {
     try {
@@ -37,7 +29,7 @@ TavrelApplication::TavrelApplication(const AppConfig &config, const QString &dat
     , m_theme(Appearance::Frisch)
     , m_gate({ .adoptLocalRows = [this](const QString &userId) { runQuietly(m_database.adoptLocalRows(userId)); },
                .applyDayRollover =
-                   [this](CarryOverMode mode) { runQuietly(m_providers.taskRepository()->applyDayRollover(mode)); } })
+                   [this](CarryOverMode mode) { return m_providers.taskRepository()->applyDayRollover(mode); } })
 {
     QmlTheme::inject(&m_theme);
     Providers::inject(&m_providers);

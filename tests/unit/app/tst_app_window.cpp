@@ -161,9 +161,12 @@ void click(AppFixture &f, QQuickItem *item)
 }
 
 // Switches to the tab of that navigation destination. A click can land while the bar is still
-// settling into place, so it is repeated until the tab's page shows.
+// settling into place, so it is repeated until the tab's page shows. The shell picks its first tab
+// once the day's list is known after the rollover, so clicks wait for that choice.
 void showTab(AppFixture &f, const QString &destination, const QString &page)
 {
+    QTRY_VERIFY(f.app->gate().todayTaskCount() >= 0);
+    QTest::qWait(20);
     QTRY_VERIFY(f.find(destination) && f.find(page));
     QTRY_VERIFY((click(f, f.find(destination)), f.find(page)->isVisible()));
 }

@@ -18,8 +18,19 @@ public:
     GateFixture()
         : database(dir.filePath(u"tavrel.sqlite"_s))
         , gate({ .adoptLocalRows = [this](const QString &id) { adopted.append(id); },
-                 .applyDayRollover = [this](CarryOverMode mode) { rollovers.append(mode); } })
+                 .applyDayRollover =
+                     [this](CarryOverMode mode) {
+                         rollovers.append(mode);
+                         return rolloverWrite.isEmpty() ? finished() : write(rolloverWrite);
+                     } })
     {
+    }
+
+    static QCoro::Task<void> finished() { co_return; }
+
+    QCoro::Task<void> write(const QString &sql)
+    {
+        return database.write([sql](SqlConnection &c) { c.execute(sql); });
     }
 
     // What the settings provider does for one user: that user's row, or none.
@@ -38,18 +49,26 @@ public:
         watchSettingsOf(userId);
     }
 
-    void exec(const QString &sql)
+    void exec(const QString &sql) { waitForTask(write(sql)); }
+
+    // What today's list does for one user and day.
+    void watchTodayOf(const QString &userId, qint64 day)
     {
-        auto work = [sql](SqlConnection &c) { c.execute(sql); };
-        waitForTask(database.write(std::move(work)));
+        today = std::make_unique<LiveQuery<QList<Task>>>(&database, [userId, day](SqlConnection &c) {
+            return recordsFromRows<Task>(
+                c.select(u"SELECT * FROM tasks WHERE user_id = ? AND day_date = ?"_s, { userId, day }));
+        });
+        gate.setTodayTasksSource(today.get());
     }
 
     QTemporaryDir dir;
     AppDatabase database;
     StartupGateController gate;
     std::unique_ptr<LiveQuery<std::optional<Setting>>> settings;
+    std::unique_ptr<LiveQuery<QList<Task>>> today;
     QStringList adopted;
     QList<CarryOverMode> rollovers;
+    QString rolloverWrite; // what the rollover hook writes; nothing when empty
 };
 
 class TestStartupGate : public QObject
@@ -63,6 +82,7 @@ private Q_SLOTS:
     void sameUserAgainIsNotAdoptedTwice();
     void nobodySignedInShowsLogin();
     void settingsErrorShowsItsTextUntilRepaired();
+    void todaysCountIsKnownOnlyAfterTheRollover();
     void shellOpensOnBacklogWhenTheDayStartsEmpty_data();
     void shellOpensOnBacklogWhenTheDayStartsEmpty();
 };
@@ -143,6 +163,33 @@ void TestStartupGate::settingsErrorShowsItsTextUntilRepaired()
     f.exec(u"UPDATE settings SET planning_mode = 'time'"_s);
     QTRY_COMPARE(f.gate.page(), Page::Shell);
     QCOMPARE(f.gate.errorText(), QString());
+}
+
+void TestStartupGate::todaysCountIsKnownOnlyAfterTheRollover()
+{
+    GateFixture f;
+    f.exec(u"INSERT INTO settings (user_id, carry_over_mode) VALUES ('u1', 'auto')"_s);
+    f.exec(u"INSERT INTO tasks (id, user_id, title, status, day_date) VALUES ('t', 'u1', 'Left over', 'today', 100)"_s);
+    // The rollover moves yesterday's (100) task into today (200).
+    f.rolloverWrite = u"UPDATE tasks SET day_date = 200"_s;
+    // The counts the shell sees, from the moment it shows.
+    QList<int> counts;
+    auto record = [&] {
+        if (f.gate.page() == Page::Shell)
+            counts.append(f.gate.todayTaskCount());
+    };
+    QObject::connect(&f.gate, &StartupGateController::pageChanged, &f.gate, record);
+    QObject::connect(&f.gate, &StartupGateController::todayTaskCountChanged, &f.gate, record);
+    f.watchTodayOf(u"u1"_s, 200);
+    QTRY_VERIFY(!f.today->isLoading());
+    f.signIn(u"u1"_s);
+    QTRY_COMPARE(f.gate.todayTaskCount(), 1);
+    // The list as it was before the rollover (empty) never reaches the shell.
+    QCOMPARE(counts, QList<int>({ -1, 1 }));
+
+    // Later changes show at once.
+    f.exec(u"UPDATE tasks SET day_date = 300"_s);
+    QTRY_COMPARE(f.gate.todayTaskCount(), 0);
 }
 
 void TestStartupGate::shellOpensOnBacklogWhenTheDayStartsEmpty_data()
