@@ -80,6 +80,12 @@ void StartupGateController::rebuild()
     show(Page::Shell);
 }
 
+void StartupGateController::startNewDay()
+{
+    m_rolloverDone = false;
+    rebuild();
+}
+
 void StartupGateController::startRolloverOnce(CarryOverMode mode)
 {
     if (m_rolloverDone)

@@ -15,7 +15,7 @@ class QJSEngine;
 
 // Decides what the window shows first: sign-in, a loading or error page, onboarding, or the
 // planner. It hands rows written before sign-in to a newly signed-in user and starts the day
-// rollover once per process, the first time the planner is shown.
+// rollover the first time the planner is shown, and again when a new day begins while it runs.
 class StartupGateController : public QObject
 {
     Q_OBJECT
@@ -51,6 +51,10 @@ public:
     void setSignedInUser(const QString &userId);
     void setSettingsSource(LiveQuery<std::optional<Setting>> *source);
     void setTodayTasksSource(LiveQuery<QList<Task>> *source);
+
+    // The local date moved on while the app runs: the day begins as on a fresh start, with its
+    // rollover (now, or when the planner is next shown).
+    void startNewDay();
 
 Q_SIGNALS:
     void pageChanged();

@@ -21,11 +21,12 @@ QCoro::Task<void> runQuietly(QCoro::Task<int> task)
 
 } // namespace
 
-TavrelApplication::TavrelApplication(const AppConfig &config, const QString &databasePath, QObject *parent)
+TavrelApplication::TavrelApplication(
+    const AppConfig &config, const QString &databasePath, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_config(config)
     , m_database(databasePath)
-    , m_providers(&m_database)
+    , m_providers(&m_database, clock)
     , m_theme(Appearance::Frisch)
     , m_gate({ .adoptLocalRows = [this](const QString &userId) { runQuietly(m_database.adoptLocalRows(userId)); },
                .applyDayRollover =
@@ -42,6 +43,7 @@ TavrelApplication::TavrelApplication(const AppConfig &config, const QString &dat
     connect(&m_providers, &Providers::todayTasksProviderChanged, this,
             [this] { m_gate.setTodayTasksSource(m_providers.todayTasksProvider()); });
     connect(&m_providers, &Providers::currentUserIdChanged, this, &TavrelApplication::followUser);
+    connect(&m_providers, &Providers::dayChanged, &m_gate, &StartupGateController::startNewDay);
 
     // Without a backend, the user is "local-user" and counts as signed in.
     if (m_config.isLocalMode())

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void nobodySignedInShowsLogin();
     void settingsErrorShowsItsTextUntilRepaired();
     void todaysCountIsKnownOnlyAfterTheRollover();
+    void aNewDayRollsOverAgainOnceTheShellShows();
     void shellOpensOnBacklogWhenTheDayStartsEmpty_data();
     void shellOpensOnBacklogWhenTheDayStartsEmpty();
 };
@@ -192,6 +193,32 @@ void TestStartupGate::todaysCountIsKnownOnlyAfterTheRollover()
     QTRY_COMPARE(f.gate.todayTaskCount(), 0);
 }
 
+void TestStartupGate::aNewDayRollsOverAgainOnceTheShellShows()
+{
+    GateFixture f;
+    f.exec(u"INSERT INTO settings (user_id) VALUES ('u1')"_s);
+    f.watchTodayOf(u"u1"_s, 200);
+    f.signIn(u"u1"_s);
+    QTRY_COMPARE(f.rollovers, QList<CarryOverMode>({ CarryOverMode::Manual }));
+    QTRY_COMPARE(f.gate.todayTaskCount(), 0);
+
+    f.exec(u"UPDATE settings SET carry_over_mode = 'auto'"_s);
+    QTRY_COMPARE(f.settings->value()->value().carryOverMode, CarryOverMode::Auto);
+    f.gate.startNewDay();
+    QCOMPARE(f.gate.todayTaskCount(), -1);
+    QTRY_COMPARE(f.rollovers, QList<CarryOverMode>({ CarryOverMode::Manual, CarryOverMode::Auto }));
+    QTRY_COMPARE(f.gate.todayTaskCount(), 0);
+
+    // Signed out at the start of a day: the rollover waits until the shell shows again.
+    f.signIn(QString());
+    f.gate.startNewDay();
+    QTest::qWait(20);
+    QCOMPARE(f.rollovers.size(), 2);
+    f.signIn(u"u1"_s);
+    QTRY_COMPARE(f.gate.page(), Page::Shell);
+    QTRY_COMPARE(f.rollovers.size(), 3);
+}
+
 void TestStartupGate::shellOpensOnBacklogWhenTheDayStartsEmpty_data()
 {
     QTest::addColumn<QList<int>>("counts"); // successive values of today's task count
@@ -200,6 +227,9 @@ void TestStartupGate::shellOpensOnBacklogWhenTheDayStartsEmpty_data()
     QTest::newRow("planned day") << QList<int> { -1, 2 } << HomeShellController::todayTab;
     QTest::newRow("task added after switching") << QList<int> { 0, 1 } << HomeShellController::backlogTab;
     QTest::newRow("emptied later") << QList<int> { 3, 0 } << HomeShellController::todayTab;
+    // Unknown again: a new day began while the shell was open, and it opens like a fresh start.
+    QTest::newRow("new day with tasks") << QList<int> { 0, -1, 2 } << HomeShellController::todayTab;
+    QTest::newRow("new day empty") << QList<int> { 2, -1, 0 } << HomeShellController::backlogTab;
 }
 
 void TestStartupGate::shellOpensOnBacklogWhenTheDayStartsEmpty()
