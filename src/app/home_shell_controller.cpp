@@ -16,10 +16,19 @@ void HomeShellController::setTodayTaskCount(int count)
         return;
     m_todayTaskCount = count;
     Q_EMIT todayTaskCountChanged();
-    if (m_initialTabDecided || count < 0)
+    if (count < 0) {
+        m_initialTabDecided = false;
+        return;
+    }
+    if (m_initialTabDecided)
         return;
     m_initialTabDecided = true;
-    // After the current frame, and only while this shell still exists.
+    const bool newDay = m_anyDayDecided;
+    m_anyDayDecided = true;
+    // After the current frame, and only while this shell still exists. A day that begins while the
+    // shell is open shows like a fresh start: on Today, unless there is nothing in it.
     if (count == 0)
         QTimer::singleShot(0, this, [this] { setCurrentTab(backlogTab); });
+    else if (newDay)
+        QTimer::singleShot(0, this, [this] { setCurrentTab(todayTab); });
 }

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The planner frame's state: the selected tab, and the one-time switch to the backlog when the
-// day starts with nothing planned.
+// The planner frame's state: the selected tab, and the switch to the backlog when a day starts
+// with nothing planned.
 class HomeShellController : public QObject
 {
     Q_OBJECT
@@ -21,7 +21,8 @@ public:
     int currentTab() const { return m_currentTab; }
     void setCurrentTab(int tab);
 
-    // Number of today's tasks, -1 while unknown. The first known value decides the initial tab.
+    // Number of today's tasks, -1 while unknown. The first known value decides the initial tab; a
+    // return to unknown means a new day began, whose first known value decides again.
     int todayTaskCount() const { return m_todayTaskCount; }
     void setTodayTaskCount(int count);
 
@@ -33,4 +34,5 @@ private:
     int m_currentTab = todayTab;
     int m_todayTaskCount = -1;
     bool m_initialTabDecided = false;
+    bool m_anyDayDecided = false;
 };

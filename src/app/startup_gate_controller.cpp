@@ -1,5 +1,7 @@
 #include "startup_gate_controller.h"
 
+#include "platform/logging.h"
+
 #include <QTimer>
 
 StartupGateController::StartupGateController(Hooks hooks, QObject *parent)
@@ -59,8 +61,15 @@ void StartupGateController::rebuild()
         show(Page::Onboarding);
         return;
     }
-    show(Page::Shell);
+    // The rollover is due before the shell appears, so the shell never judges the list it replaces.
     startRolloverOnce(row->carryOverMode);
+    show(Page::Shell);
+}
+
+void StartupGateController::startNewDay()
+{
+    m_rolloverDone = false;
+    rebuild();
 }
 
 void StartupGateController::startRolloverOnce(CarryOverMode mode)
@@ -68,10 +77,27 @@ void StartupGateController::startRolloverOnce(CarryOverMode mode)
     if (m_rolloverDone)
         return;
     m_rolloverDone = true;
-    QTimer::singleShot(0, this, [this, mode] {
-        if (m_hooks.applyDayRollover)
-            m_hooks.applyDayRollover(mode);
-    });
+    m_dayStart = DayStart::RollingOver;
+    updateTodayCount();
+    // After the current frame, never inside a build.
+    QTimer::singleShot(0, this, [this, mode] { rollOver(mode); });
+}
+
+QCoro::Task<void> StartupGateController::rollOver(CarryOverMode mode)
+{
+    QPointer<StartupGateController> self(this);
+    if (m_hooks.applyDayRollover) {
+        try {
+            co_await m_hooks.applyDayRollover(mode);
+        } catch (const std::exception &error) {
+            // The planner shows whatever the store holds; the next start or new day tries again.
+            qCWarning(lcApp) << "the day's roll-over failed:" << error.what();
+        }
+    }
+    if (!self)
+        co_return;
+    m_dayStart = DayStart::Rereading;
+    updateTodayCount();
 }
 
 void StartupGateController::show(Page page, const QString &errorText)
@@ -86,7 +112,12 @@ void StartupGateController::show(Page page, const QString &errorText)
 void StartupGateController::updateTodayCount()
 {
     int count = -1;
-    if (m_todayTasks && m_todayTasks->value())
+    const bool known = m_todayTasks && m_todayTasks->value();
+    // The store announces the rollover's writes before the rollover returns, so once no read is
+    // pending the list shows the rolled-over day.
+    if (m_dayStart == DayStart::Rereading && known && !m_todayTasks->hasPendingRead())
+        m_dayStart = DayStart::Settled;
+    if (m_dayStart == DayStart::Settled && known)
         count = int(m_todayTasks->value()->size());
     if (count == m_todayTaskCount)
         return;

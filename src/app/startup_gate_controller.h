@@ -4,6 +4,7 @@
 #include "domain/records.h"
 #include "platform/injected_singleton.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -15,7 +16,7 @@ class QJSEngine;
 
 // Decides what the window shows first: sign-in, a loading or error page, onboarding, or the
 // planner. It hands rows written before sign-in to a newly signed-in user and starts the day
-// rollover once per process, the first time the planner is shown.
+// rollover the first time the planner is shown, and again when a new day begins while it runs.
 class StartupGateController : public QObject, public InjectedSingleton<StartupGateController>
 {
     Q_OBJECT
@@ -32,7 +33,8 @@ public:
     struct Hooks
     {
         std::function<void(const QString &userId)> adoptLocalRows;
-        std::function<void(CarryOverMode mode)> applyDayRollover;
+        // Its failure is swallowed: the screens show whatever the store holds.
+        std::function<QCoro::Task<void>(CarryOverMode mode)> applyDayRollover;
     };
 
     explicit StartupGateController(Hooks hooks, QObject *parent = nullptr);
@@ -40,13 +42,18 @@ public:
 
     Page page() const { return m_page; }
     QString errorText() const { return m_errorText; }
-    // Number of today's tasks; -1 while the list is not known yet.
+    // Number of today's tasks; -1 while the list is not known yet, which includes the time from
+    // scheduling a day rollover until the list has been read after it.
     int todayTaskCount() const { return m_todayTaskCount; }
 
     // The signed-in user's id; empty when nobody is signed in.
     void setSignedInUser(const QString &userId);
     void setSettingsSource(LiveQuery<std::optional<Setting>> *source);
     void setTodayTasksSource(LiveQuery<QList<Task>> *source);
+
+    // The local date moved on while the app runs: the day begins as on a fresh start, with its
+    // rollover (now, or when the planner is next shown).
+    void startNewDay();
 
 Q_SIGNALS:
     void pageChanged();
@@ -57,11 +64,16 @@ private:
     void updateTodayCount();
     void show(Page page, const QString &errorText = {});
     void startRolloverOnce(CarryOverMode mode);
+    QCoro::Task<void> rollOver(CarryOverMode mode);
+
+    // Where the day's start stands: the rollover runs, then today's list is read once more.
+    enum class DayStart { Settled, RollingOver, Rereading };
 
     Hooks m_hooks;
     QString m_userId;
     std::optional<QString> m_lastUserHandled;
     bool m_rolloverDone = false;
+    DayStart m_dayStart = DayStart::Settled;
     QPointer<LiveQuery<std::optional<Setting>>> m_settings;
     QPointer<LiveQuery<QList<Task>>> m_todayTasks;
     QMetaObject::Connection m_settingsConnection;

@@ -10,36 +10,31 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Store work the gate starts in the background: the screens show whatever the store holds, so a
-// failure goes to the log only, and the step is tried again at the next start.
-template<typename T>
-QCoro::Task<void> runInBackground(const char *step, QCoro::Task<T> task)
+// Adoption of rows written before sign-in, started by the gate: the screens show whatever the store
+// holds, so a failure goes to the log only, and adoption is tried again at the next start.
+QCoro::Task<void> adoptInBackground(QCoro::Task<int> task)
 {
     try {
         co_await std::move(task);
     } catch (const std::exception &error) {
-        qCWarning(lcApp) << step << "failed:" << error.what();
+        qCWarning(lcApp) << "adopting rows written before sign-in failed:" << error.what();
     }
 }
 
 } // namespace
 
-TavrelApplication::TavrelApplication(const AppConfig &config, const QString &databasePath, QObject *parent)
+TavrelApplication::TavrelApplication(
+    const AppConfig &config, const QString &databasePath, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_config(config)
     , m_preferences(Preferences::defaultFilePath())
     , m_updateStore(m_preferences)
     , m_database(databasePath)
-    , m_providers(&m_database)
+    , m_providers(&m_database, clock)
     , m_theme(Appearance::Frisch)
-    , m_gate({ .adoptLocalRows =
-                   [this](const QString &userId) {
-                       runInBackground("adopting rows written before sign-in", m_database.adoptLocalRows(userId));
-                   },
+    , m_gate({ .adoptLocalRows = [this](const QString &userId) { adoptInBackground(m_database.adoptLocalRows(userId)); },
           .applyDayRollover =
-              [this](CarryOverMode mode) {
-                  runInBackground("the day's roll-over", m_providers.taskRepository()->applyDayRollover(mode));
-              } })
+              [this](CarryOverMode mode) { return m_providers.taskRepository()->applyDayRollover(mode); } })
     , m_updateService(m_http, UpdateService::configuredManifestUrl())
     , m_updates(&m_updateService, &m_updateStore, &m_urlOpener, [] { return QDateTime::currentDateTime(); })
 {
@@ -55,6 +50,7 @@ TavrelApplication::TavrelApplication(const AppConfig &config, const QString &dat
     connect(&m_providers, &Providers::todayTasksProviderChanged, this,
             [this] { m_gate.setTodayTasksSource(m_providers.todayTasksProvider()); });
     connect(&m_providers, &Providers::currentUserIdChanged, this, &TavrelApplication::followUser);
+    connect(&m_providers, &Providers::dayChanged, &m_gate, &StartupGateController::startNewDay);
 
     // Without a backend, the user is "local-user" and counts as signed in.
     if (m_config.isLocalMode())

@@ -23,7 +23,8 @@ class TavrelApplication : public QObject
     Q_OBJECT
 
 public:
-    TavrelApplication(const AppConfig &config, const QString &databasePath, QObject *parent = nullptr);
+    TavrelApplication(const AppConfig &config, const QString &databasePath, const Clock &clock = Clock::system(),
+        QObject *parent = nullptr);
     ~TavrelApplication() override;
 
     // Loads the root window into the engine; false when it failed to load.

@@ -1,16 +1,19 @@
 #include "data/providers.h"
+#include "domain/calendar.h"
 
 
 Providers::Providers(AppDatabase *database, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_clock(clock)
+    , m_dayTicker(clock)
 {
     bindSettingValues();
     bindListValues();
     bindPlanningValues();
     rebuild();
     connect(this, &Providers::backlogSortChanged, this, &Providers::rebuildBacklog);
+    connect(&m_dayTicker, &DayTicker::tick, this, &Providers::checkDay);
 }
 
 Providers::~Providers()
@@ -42,8 +45,10 @@ void Providers::rebuild()
     // One update group, so the value providers recompute once for the whole rebuild.
     Qt::beginPropertyUpdateGroup();
     m_settings.reset(m_settingsRepository->watch());
-    // Today's list keeps the day of this moment until the next rebuild.
-    m_todayTasks.reset(m_taskRepository->watchToday(m_clock.now()));
+    // Today's list keeps the day of this moment until the next rebuild or the next day.
+    const QDateTime now = m_clock.now();
+    m_today = calendarDate(now);
+    m_todayTasks.reset(m_taskRepository->watchToday(now));
     m_backlogTasks.reset(m_taskRepository->watchBacklog(backlogSortValue()));
     m_doneTasks.reset(m_taskRepository->watchDone());
     m_plannedTasks.reset(m_taskRepository->watchPlannedTasks());
@@ -66,6 +71,20 @@ void Providers::rebuild()
     Q_EMIT goalsProviderChanged();
     Q_EMIT activeGoalsProviderChanged();
     Q_EMIT dailyLimitProviderChanged();
+}
+
+void Providers::checkDay()
+{
+    const QDateTime now = m_clock.now();
+    const QDate date = calendarDate(now);
+    if (date == m_today.value())
+        return;
+    Qt::beginPropertyUpdateGroup();
+    m_today = date;
+    m_todayTasks.reset(m_taskRepository->watchToday(now));
+    Qt::endPropertyUpdateGroup();
+    Q_EMIT todayTasksProviderChanged();
+    Q_EMIT dayChanged();
 }
 
 void Providers::rebuildBacklog()

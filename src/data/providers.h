@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/clock.h"
+#include "data/day_ticker.h"
 #include "data/goal_repository.h"
 #include "data/live_provider.h"
 #include "data/project_repository.h"
@@ -28,7 +29,8 @@ using CountById = QHash<QString, int>;
 // current user, every live query the screens read, and the values derived from them as bindable
 // properties. Value providers recompute when an input changes; live providers re-emit after
 // every write to the tables they read. A change of the user id rebuilds every repository and
-// every live query, so nothing of the previous user survives.
+// every live query, so nothing of the previous user survives. Values tied to today (today's list,
+// capacity, load advice, streak, goal balance) move on to the new day when the local date changes.
 class Providers : public QObject, public InjectedSingleton<Providers>
 {
     Q_OBJECT
@@ -63,6 +65,12 @@ public:
 
     QString currentUserId() const { return m_currentUserId; }
     void setCurrentUserId(const QString &userId);
+
+    // The day that today's list and the values tied to today belong to.
+    QDate today() const { return m_today.value(); }
+    // Looks at the clock; when its local date differs from today(), today's list is rebuilt for
+    // the new date, the values tied to the day recompute, and dayChanged follows.
+    void checkDay();
 
     // Repositories of the current user; replaced (repositoriesChanged) when the user changes.
     TaskRepository *taskRepository() const { return m_taskRepository.get(); }
@@ -155,6 +163,7 @@ public:
 
 Q_SIGNALS:
     void currentUserIdChanged();
+    void dayChanged();
     void repositoriesChanged();
     void settingsProviderChanged();
     void todayTasksProviderChanged();
@@ -187,10 +196,13 @@ private:
     void bindSettingValues();
     void bindListValues();
     void bindPlanningValues();
+    QDateTime boundNow() const;
 
     AppDatabase *m_database;
     const Clock &m_clock;
     QString m_currentUserId = AppDatabase::localUserId;
+    QProperty<QDate> m_today;
+    DayTicker m_dayTicker;
 
     std::unique_ptr<TaskRepository> m_taskRepository;
     std::unique_ptr<TaskEventRepository> m_taskEventRepository;

@@ -80,6 +80,13 @@ void Providers::bindListValues()
     });
 }
 
+// The clock for a binding that depends on the date: reading the day makes it recompute on a new day.
+QDateTime Providers::boundNow() const
+{
+    Q_UNUSED(m_today.value());
+    return m_clock.now();
+}
+
 void Providers::bindPlanningValues()
 {
     m_projectDays.setBinding(
@@ -94,25 +101,25 @@ void Providers::bindPlanningValues()
     });
     m_todayCapacity.setBinding([this] {
         const std::optional<Setting> s = setting();
-        const auto available = availableMinutesFor(m_clock.now(), s ? s->availableOverrideDay : std::nullopt,
+        const auto available = availableMinutesFor(boundNow(), s ? s->availableOverrideDay : std::nullopt,
             s ? s->availableOverrideMinutes : std::nullopt, m_availableWeekly.value());
         return DayCapacity { m_todayPlannedMinutes.value(), available, s ? s->bufferMinutes : 0 };
     });
     m_dayOutcomes.setBinding([this] { return ::dayOutcomes(m_dayTaskOutcomes.value()); });
     m_dailyLoadAdvice.setBinding([this] {
         return ::dailyLoadAdvice(
-            m_dayOutcomes.value(), m_disruptedDays.value().value_or(QSet<QDate>()), m_clock.now());
+            m_dayOutcomes.value(), m_disruptedDays.value().value_or(QSet<QDate>()), boundNow());
     });
     m_personalBias.setBinding(
         [this] { return ::personalBias(m_durationSamples.value().value_or(QList<DurationSample>())); });
     m_streak.setBinding([this] {
         const std::optional<Setting> s = setting();
-        return currentStreak(m_dayOutcomes.value(), s ? s->pausedUntil : std::nullopt, m_clock.now());
+        return currentStreak(m_dayOutcomes.value(), s ? s->pausedUntil : std::nullopt, boundNow());
     });
     m_totalPoints.setBinding([this] { return ::totalPoints(m_dayOutcomes.value()); });
     m_goalAlignment.setBinding([this] {
         const QList<Task> planned = m_plannedTasks.value().value_or(QList<Task>());
-        return alignmentOver(goalTimeEntriesOf(planned, m_projectsById.value()), m_clock.now());
+        return alignmentOver(goalTimeEntriesOf(planned, m_projectsById.value()), boundNow());
     });
     m_neglectedGoals.setBinding([this] {
         const QList<Goal> active = m_activeGoals.value().value_or(QList<Goal>());
@@ -122,10 +129,10 @@ void Providers::bindPlanningValues()
         QList<QString> ids;
         for (const Goal &goal : active)
             ids.append(goal.id);
-        return ::neglectedGoals(ids, alignment, m_openTasksByGoal.value(), m_clock.now());
+        return ::neglectedGoals(ids, alignment, m_openTasksByGoal.value(), boundNow());
     });
     m_neglectedProjects.setBinding([this] {
-        return ::neglectedProjects(m_projectDays.value(), m_openTasksByProject.value(), m_clock.now());
+        return ::neglectedProjects(m_projectDays.value(), m_openTasksByProject.value(), boundNow());
     });
     m_dominantProjectToday.setBinding(
         [this] { return dominantProject(dominantEntriesOf(m_todayTasks.value().value_or(QList<Task>()))); });

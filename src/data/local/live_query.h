@@ -17,6 +17,8 @@ public:
     bool isLoading() const { return m_loading; }
     bool hasError() const { return !m_error.isEmpty(); }
     QString error() const { return m_error; }
+    // True while a read runs or is due: the result may not yet show every write committed so far.
+    bool hasPendingRead() const { return m_loading || m_inFlight || m_dirty; }
 
 Q_SIGNALS:
     void updated();

@@ -22,12 +22,17 @@ ListView {
     signal urgentToggled(string taskId, bool urgent)
     signal levelChosen(string taskId, var level)
 
-    function dropIndex(item) {
+    // The row index the row lifted from `from` lands on, from the lifted item's centre.
+    function dropIndex(from, item) {
         const centre = item.mapToItem(list.contentItem, 0, item.height / 2)
-        const index = list.indexAt(16, centre.y)
-        if (index >= 0)
-            return index
-        return centre.y < list.contentY + 1 ? 0 : list.count - 1
+        const rows = []
+        const items = contentItem.children
+        for (let i = 0; i < items.length; ++i) {
+            const row = items[i]
+            if (row.visible && row.taskId !== undefined)
+                rows.push({ index: row.index, top: row.y, bottom: row.y + row.height })
+        }
+        return ControlRules.dropIndex(rows, from, centre.y)
     }
 
     clip: true
@@ -95,7 +100,7 @@ ListView {
         onReleased: {
             if (!held)
                 return
-            const to = list.dropIndex(content)
+            const to = list.dropIndex(index, content)
             held = false
             if (to !== index)
                 list.moveRequested(index, to)

@@ -55,7 +55,8 @@ void BacklogController::setProviders(Providers *providers)
         auto refollow = [this] { followProviders(); };
         for (auto signal : { &Providers::repositoriesChanged, &Providers::backlogTasksProviderChanged,
                              &Providers::projectsProviderChanged, &Providers::todayTasksProviderChanged,
-                             &Providers::settingsProviderChanged, &Providers::dailyLimitProviderChanged })
+                             &Providers::settingsProviderChanged, &Providers::dailyLimitProviderChanged,
+                             &Providers::dayChanged })
             m_providerConnections.add(connect(providers, signal, this, refollow));
         m_clock = &providers->clock();
     }

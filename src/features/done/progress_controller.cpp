@@ -23,7 +23,7 @@ void ProgressController::setProviders(Providers *providers)
     if (providers) {
         m_providerConnections.add(connect(
             providers, &Providers::plannedTasksProviderChanged, this, &ProgressController::followProviders));
-        for (auto signal : { &Providers::streakChanged, &Providers::totalPointsChanged })
+        for (auto signal : { &Providers::streakChanged, &Providers::totalPointsChanged, &Providers::dayChanged })
             m_providerConnections.add(connect(providers, signal, this, &ProgressController::read));
     }
     followProviders();

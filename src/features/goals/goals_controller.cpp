@@ -24,7 +24,8 @@ void GoalsController::setProviders(Providers *providers)
     if (providers) {
         auto refollow = [this] { followProviders(); };
         for (auto signal : { &Providers::repositoriesChanged, &Providers::goalsProviderChanged,
-                             &Providers::projectsProviderChanged, &Providers::plannedTasksProviderChanged })
+                             &Providers::projectsProviderChanged, &Providers::plannedTasksProviderChanged,
+                             &Providers::dayChanged })
             m_providerConnections.add(connect(providers, signal, this, refollow));
     }
     followProviders();

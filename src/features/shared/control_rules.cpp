@@ -53,6 +53,37 @@ QVariantMap ControlRules::neighboursAfterMove(const QVariantList &positions, int
     return { { u"above"_s, nullable(neighbours.above) }, { u"below"_s, nullable(neighbours.below) } };
 }
 
+int ControlRules::dropTarget(QList<RowSpan> rows, int from, qreal centreY)
+{
+    if (rows.isEmpty())
+        return -1;
+    std::sort(rows.begin(), rows.end(), [](const RowSpan &a, const RowSpan &b) { return a.index < b.index; });
+    if (centreY < rows.first().top)
+        return rows.first().index;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const RowSpan &row = rows.at(i);
+        if (centreY >= row.bottom)
+            continue;
+        if (centreY >= row.top)
+            return row.index;
+        // In the gap above this row: the row comes to stand between its two neighbours.
+        const int above = rows.at(i - 1).index;
+        return from <= above ? above : row.index;
+    }
+    return rows.last().index;
+}
+
+int ControlRules::dropIndex(const QVariantList &rows, int from, qreal centreY) const
+{
+    QList<RowSpan> spans;
+    spans.reserve(rows.size());
+    for (const QVariant &row : rows) {
+        const QVariantMap map = row.toMap();
+        spans.append({ map.value(u"index"_s).toInt(), map.value(u"top"_s).toReal(), map.value(u"bottom"_s).toReal() });
+    }
+    return dropTarget(std::move(spans), from, centreY);
+}
+
 QVariantMap ControlRules::streakChip(bool enabled, int streak, int points, bool paused) const
 {
     const bool visible = enabled && (streak != 0 || points != 0);

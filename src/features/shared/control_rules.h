@@ -22,6 +22,20 @@ public:
     static constexpr int s_maxInterval = 365;
     static constexpr int s_proposedInterval = 14;
 
+    // A row's extent in its list's content.
+    struct RowSpan
+    {
+        int index = -1;
+        qreal top = 0;
+        qreal bottom = 0;
+    };
+
+    // Where a row lifted from index `from` lands when dropped with its centre at `centreY`: on the
+    // row under the centre; in the gap between two rows, between them; above every row on the
+    // first, below every row on the last; -1 without rows. Only the rows the list has created need
+    // be given, in any order.
+    static int dropTarget(QList<RowSpan> rows, int from, qreal centreY);
+
     // value + delta, kept between 0 and upperBound.
     Q_INVOKABLE int steppedMinutes(int value, int delta, int upperBound) const;
     // interval + delta, kept between 1 and 365.
@@ -33,6 +47,8 @@ public:
     // {above, below}: the positions of the entries next to the one moved from index `from` to
     // index `to`, each null at an end. Positions may hold nulls.
     Q_INVOKABLE QVariantMap neighboursAfterMove(const QVariantList &positions, int from, int to) const;
+    // dropTarget for QML, the rows as {index, top, bottom}.
+    Q_INVOKABLE int dropIndex(const QVariantList &rows, int from, qreal centreY) const;
     // {visible, value, icon}: icon is "holiday", "flame" or "leaf"; value the streak, or the level
     // while there is no streak.
     Q_INVOKABLE QVariantMap streakChip(bool enabled, int streak, int points, bool paused) const;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrel.Theme
+import Tavrel.Controls
 
 // Today's rows under the hint header. Keyboard: arrows move the selection, Space ticks, Enter opens,
 // Alt+Up/Down moves the task, Delete sends it back to the backlog.
@@ -12,12 +13,16 @@ ListView {
     signal openTask(string taskId)
     signal showBacklog()
 
-    // The row index a lifted row would land on, from its centre in the list's content.
-    function dropIndex(centreY) {
-        const index = indexAt(width / 2, centreY)
-        if (index >= 0)
-            return index
-        return centreY < (headerItem ? headerItem.height : 0) ? 0 : count - 1
+    // The row index the row lifted from `from` lands on, from its centre in the list's content.
+    function dropIndex(from, centreY) {
+        const rows = []
+        const items = contentItem.children
+        for (let i = 0; i < items.length; ++i) {
+            const item = items[i]
+            if (item.visible && item.taskId !== undefined)
+                rows.push({ index: item.index, top: item.y, bottom: item.y + item.height })
+        }
+        return ControlRules.dropIndex(rows, from, centreY)
     }
 
     function moveCurrent(delta) {
@@ -57,7 +62,7 @@ ListView {
         onOpened: list.openTask(taskId)
         onSwipedAway: list.controller.moveToBacklog(taskId)
         onDropped: centreY => {
-            const to = list.dropIndex(row.mapToItem(list.contentItem, 0, centreY).y)
+            const to = list.dropIndex(index, row.mapToItem(list.contentItem, 0, centreY).y)
             if (to !== index)
                 list.controller.moveTask(index, to)
         }

@@ -1,5 +1,5 @@
 // How the capacity sheet follows the provider graph: the repositories of the current user and
-// today's capacity, re-read whenever the settings or today's list change.
+// today's capacity, re-read whenever the settings, today's list or the day change.
 #include "data/providers.h"
 #include "today_capacity_controller.h"
 
@@ -11,7 +11,7 @@ void TodayCapacityController::setProviders(Providers *providers)
     m_providers = providers;
     if (providers) {
         for (auto signal : { &Providers::repositoriesChanged, &Providers::settingsProviderChanged,
-                 &Providers::availableWeeklyChanged, &Providers::todayPlannedMinutesChanged })
+                 &Providers::availableWeeklyChanged, &Providers::todayPlannedMinutesChanged, &Providers::dayChanged })
             m_providerConnections.add(
                 connect(providers, signal, this, &TodayCapacityController::followProviders));
         m_clock = &providers->clock();

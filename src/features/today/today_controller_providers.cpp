@@ -1,6 +1,7 @@
 // How the today screen follows the provider graph: every query and value it shows, re-read after any
 // of them changes, and the queries themselves followed when the graph rebuilds them.
 #include "data/providers.h"
+#include "domain/gamification.h"
 #include "today_controller.h"
 
 void TodayController::setProviders(Providers *providers)
@@ -74,5 +75,5 @@ void TodayController::readProviders()
     setProgress({ .gamificationEnabled = graph.gamificationEnabled(),
         .streak = graph.streak(),
         .totalPoints = graph.totalPoints(),
-        .holiday = pausedUntil.isValid() && pausedUntil > now() });
+        .holiday = isPaused(pausedUntil.isValid() ? std::optional(pausedUntil) : std::nullopt, now()) });
 }

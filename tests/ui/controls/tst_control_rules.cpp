@@ -139,6 +139,52 @@ private Q_SLOTS:
         QVERIFY(isNone(nextToAbsent[u"below"_s]));
     }
 
+    void dropTarget_data()
+    {
+        // Four rows of 50 under a 40 high header, 2 apart: 40–90, 92–142, 144–194, 196–246.
+        QList<ControlRules::RowSpan> rows;
+        for (int i = 0; i < 4; ++i)
+            rows.append({ i, 40.0 + i * 52, 90.0 + i * 52 });
+        QTest::addColumn<QList<ControlRules::RowSpan>>("rows");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<qreal>("centreY");
+        QTest::addColumn<int>("target");
+        QTest::newRow("on a row") << rows << 0 << 120.0 << 1;
+        QTest::newRow("on its own row") << rows << 2 << 160.0 << 2;
+        QTest::newRow("gap, moving down") << rows << 0 << 143.0 << 1;
+        QTest::newRow("gap, moving up") << rows << 3 << 143.0 << 2;
+        QTest::newRow("gap just under itself") << rows << 1 << 143.0 << 1;
+        QTest::newRow("gap just over itself") << rows << 2 << 143.0 << 2;
+        QTest::newRow("row's lower edge belongs to the gap") << rows << 3 << 90.0 << 1;
+        QTest::newRow("over the header") << rows << 3 << 10.0 << 0;
+        QTest::newRow("under the last row") << rows << 0 << 400.0 << 3;
+        QList<ControlRules::RowSpan> scrolled { rows[3], rows[2] }; // the first rows are not created
+        QTest::newRow("over the first created row") << scrolled << 3 << 100.0 << 2;
+        QTest::newRow("no rows") << QList<ControlRules::RowSpan>() << 0 << 100.0 << -1;
+    }
+
+    void dropTarget()
+    {
+        QFETCH(QList<ControlRules::RowSpan>, rows);
+        QFETCH(int, from);
+        QFETCH(qreal, centreY);
+        QFETCH(int, target);
+        QCOMPARE(ControlRules::dropTarget(rows, from, centreY), target);
+    }
+
+    // The QML side: rows as maps.
+    void dropIndex()
+    {
+        const ControlRules rules;
+        const auto row = [](int index, qreal top, qreal bottom) {
+            return QVariantMap { { u"index"_s, index }, { u"top"_s, top }, { u"bottom"_s, bottom } };
+        };
+        const QVariantList rows { row(1, 60, 110), row(0, 0, 50) };
+        QCOMPARE(rules.dropIndex(rows, 1, 20), 0);
+        QCOMPARE(rules.dropIndex(rows, 0, 80), 1);
+        QCOMPARE(rules.dropIndex(rows, 0, 55), 0); // the gap just under itself
+    }
+
     void streakChip_data()
     {
         QTest::addColumn<bool>("enabled");

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void dismissButtonShowsTheNextCard();
     void emptyDayOffersTheBacklog();
     void keyboardTicksAndReorders();
+    void droppingBetweenRowsLandsThere_data();
+    void droppingBetweenRowsLandsThere();
     void enterSavesAndKeepsTheSheetOpen();
     void detailsToggleAndDot();
     void escapeClosesTheSheet();
@@ -164,6 +166,45 @@ void TestTodayUi::keyboardTicksAndReorders()
     QTest::keyClick(f.window(), Qt::Key_Return);
     QCOMPARE(opened.count(), 1);
     QCOMPARE(opened.first().first().toString(), controller->tasks()->tasks().at(1).id);
+}
+
+void TestTodayUi::droppingBetweenRowsLandsThere_data()
+{
+    QTest::addColumn<QString>("lifted");
+    QTest::addColumn<QString>("gapAbove"); // the row under the gap the lifted row's centre is dropped in
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("down") << u"A"_s << u"C"_s << QStringList { u"B"_s, u"A"_s, u"C"_s, u"D"_s };
+    QTest::newRow("up") << u"D"_s << u"B"_s << QStringList { u"A"_s, u"D"_s, u"B"_s, u"C"_s };
+}
+
+// A long press lifts a row; released with its centre in the gap above another row, it lands there.
+void TestTodayUi::droppingBetweenRowsLandsThere()
+{
+    QFETCH(QString, lifted);
+    QFETCH(QString, gapAbove);
+    QFETCH(QStringList, order);
+    UiFixture f;
+    QHash<QString, QString> ids;
+    for (const QString &title : { u"A"_s, u"B"_s, u"C"_s, u"D"_s })
+        ids.insert(title, f.todayTask(title));
+    QVERIFY(f.show(todayImports, todayBody));
+    TodayController *controller = controllerOf(f);
+    QTRY_COMPARE(controller->tasks()->count(), 4);
+    QQuickItem *row = nullptr;
+    QQuickItem *below = nullptr;
+    QTRY_VERIFY((row = f.find(u"reorder-"_s + ids[lifted])) && (below = f.find(u"reorder-"_s + ids[gapAbove])));
+    QTRY_VERIFY(row->height() > 0 && below->y() > 0);
+
+    const QPoint start = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    // The centre of the lifted row goes one pixel above the top of the row below the gap.
+    const QPoint end = below->mapToScene(QPointF(below->width() / 2, -1)).toPoint();
+    QTest::mousePress(f.window(), Qt::LeftButton, {}, start);
+    QTest::qWait(700); // past the long press
+    const int steps = 10;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(f.window(), start + (end - start) * i / steps, 20);
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, end);
+    QTRY_COMPARE(titlesOf(controller->tasks()->tasks()), order);
 }
 
 void TestTodayUi::enterSavesAndKeepsTheSheetOpen()

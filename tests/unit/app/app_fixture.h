@@ -2,6 +2,7 @@
 
 #include "app/tavrel_application.h"
 #include "data/task_repository.h"
+#include "data/fixed_clock.h"
 #include "wait_for.h"
 
 #include <QQmlApplicationEngine>
@@ -16,14 +17,14 @@ using namespace Qt::Literals::StringLiterals;
 class AppFixture
 {
 public:
-    explicit AppFixture(const QString &seedSql = {})
+    explicit AppFixture(const QString &seedSql = {}, const Clock &clock = Clock::system())
     {
         if (!seedSql.isEmpty()) {
             AppDatabase database(path());
             auto seed = [seedSql](SqlConnection &c) { c.executeScript(seedSql); };
             waitForTask(database.write(std::move(seed)));
         }
-        app = std::make_unique<TavrelApplication>(AppConfig {}, path());
+        app = std::make_unique<TavrelApplication>(AppConfig {}, path(), clock);
         loaded = app->load(engine);
     }
 
@@ -73,9 +74,12 @@ inline void click(AppFixture &f, QQuickItem *item)
 }
 
 // Switches to the tab of that navigation destination. A click can land while the bar is still
-// settling into place, so it is repeated until the tab's page shows.
+// settling into place, so it is repeated until the tab's page shows. The shell picks its first tab
+// once the day's list is known after the rollover, so clicks wait for that choice.
 inline void showTab(AppFixture &f, const QString &destination, const QString &page)
 {
+    QTRY_VERIFY(f.app->gate().todayTaskCount() >= 0);
+    QTest::qWait(20);
     QTRY_VERIFY(f.find(destination) && f.find(page));
     QTRY_VERIFY((click(f, f.find(destination)), f.find(page)->isVisible()));
 }

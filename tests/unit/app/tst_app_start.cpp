@@ -26,6 +26,8 @@ private Q_SLOTS:
     void edelIsDarkWithItsSurface();
     void storedEnglishLocaleShowsEnglishTexts_data();
     void storedEnglishLocaleShowsEnglishTexts();
+    void eachDayStartsWithItsRolloverThenChoosesTheTab_data();
+    void eachDayStartsWithItsRolloverThenChoosesTheTab();
 };
 
 void TestAppStart::localModeWithSettingsShowsTheShellOnBacklogWhenTodayIsEmpty()
@@ -93,6 +95,52 @@ void TestAppStart::storedEnglishLocaleShowsEnglishTexts()
     QTRY_COMPARE(QCoreApplication::translate("NavigationBar", "Today"), todayLabel);
     QTRY_VERIFY(f.find(u"destination0"_s));
     QTRY_COMPARE(f.find(u"destination0"_s)->property("label").toString(), todayLabel);
+}
+
+void TestAppStart::eachDayStartsWithItsRolloverThenChoosesTheTab_data()
+{
+    QTest::addColumn<QString>("carryOver");
+    QTest::addColumn<QString>("page"); // the tab shown at the start of both days
+    QTest::addColumn<int>("todayCount"); // today's tasks after each day's rollover
+    QTest::newRow("auto") << u"auto"_s << u"todayPage"_s << 1;
+    QTest::newRow("manual") << u"manual"_s << u"backlogPage"_s << 0;
+}
+
+// A task left open yesterday; the app starts on the 12th and stays open past midnight.
+void TestAppStart::eachDayStartsWithItsRolloverThenChoosesTheTab()
+{
+    QFETCH(QString, carryOver);
+    QFETCH(QString, page);
+    QFETCH(int, todayCount);
+    const auto day = [](int d) { return QDateTime(QDate(2026, 3, d), QTime(0, 0)); };
+    FixedClock clock(QDateTime(QDate(2026, 3, 12), QTime(8, 0)));
+    AppFixture f(u"INSERT INTO settings (user_id, carry_over_mode) VALUES ('local-user', '%1');"
+                 u"INSERT INTO tasks (id, user_id, title, status, day_date) "
+                 u"VALUES ('t', 'local-user', 'Left open', 'today', %2)"_s.arg(carryOver)
+                     .arg(day(11).toSecsSinceEpoch()),
+        clock);
+    const auto todayTasks = [&f] { return f.app->providers().todayTasks().value_or(QList<Task>()).size(); };
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    QTRY_COMPARE(f.app->gate().todayTaskCount(), todayCount);
+    QTRY_VERIFY(f.find(page) && f.find(page)->isVisible());
+    QTest::qWait(20); // the tab is chosen once and stays
+    QVERIFY(f.find(page)->isVisible());
+
+    // Plan a task for the 12th and look at the other tab, then midnight passes.
+    TaskRepository &tasks = *f.app->providers().taskRepository();
+    waitForTask(tasks.moveToToday(waitForTask(tasks.createInBacklog({ .title = u"Planned"_s }))));
+    QTRY_COMPARE(todayTasks(), qsizetype(todayCount + 1));
+    const QString other = page == u"todayPage"_s ? u"backlogPage"_s : u"todayPage"_s;
+    showTab(f, other == u"todayPage"_s ? u"destination0"_s : u"destination1"_s, other);
+    clock.set(QDateTime(QDate(2026, 3, 13), QTime(0, 0, 2)));
+    f.app->providers().checkDay();
+
+    // The 13th begins as a fresh start would: its rollover, then the tab.
+    QTRY_COMPARE(f.app->gate().todayTaskCount(), todayCount == 0 ? 0 : todayCount + 1);
+    QTRY_VERIFY(f.find(page)->isVisible());
+    QTRY_COMPARE(todayTasks(), qsizetype(todayCount == 0 ? 0 : todayCount + 1));
+    for (const Task &task : f.app->providers().todayTasks().value_or(QList<Task>()))
+        QCOMPARE(task.dayDate, std::optional(day(13)));
 }
 
 QTEST_MAIN(TestAppStart)

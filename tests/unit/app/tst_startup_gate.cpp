@@ -18,8 +18,19 @@ public:
     GateFixture()
         : database(dir.filePath(u"tavrel.sqlite"_s))
         , gate({ .adoptLocalRows = [this](const QString &id) { adopted.append(id); },
-                 .applyDayRollover = [this](CarryOverMode mode) { rollovers.append(mode); } })
+                 .applyDayRollover =
+                     [this](CarryOverMode mode) {
+                         rollovers.append(mode);
+                         return rolloverWrite.isEmpty() ? finished() : write(rolloverWrite);
+                     } })
     {
+    }
+
+    static QCoro::Task<void> finished() { co_return; }
+
+    QCoro::Task<void> write(const QString &sql)
+    {
+        return database.write([sql](SqlConnection &c) { c.execute(sql); });
     }
 
     // What the settings provider does for one user: that user's row, or none.
@@ -38,18 +49,26 @@ public:
         watchSettingsOf(userId);
     }
 
-    void exec(const QString &sql)
+    void exec(const QString &sql) { waitForTask(write(sql)); }
+
+    // What today's list does for one user and day.
+    void watchTodayOf(const QString &userId, qint64 day)
     {
-        auto work = [sql](SqlConnection &c) { c.execute(sql); };
-        waitForTask(database.write(std::move(work)));
+        today = std::make_unique<LiveQuery<QList<Task>>>(&database, [userId, day](SqlConnection &c) {
+            return recordsFromRows<Task>(
+                c.select(u"SELECT * FROM tasks WHERE user_id = ? AND day_date = ?"_s, { userId, day }));
+        });
+        gate.setTodayTasksSource(today.get());
     }
 
     QTemporaryDir dir;
     AppDatabase database;
     StartupGateController gate;
     std::unique_ptr<LiveQuery<std::optional<Setting>>> settings;
+    std::unique_ptr<LiveQuery<QList<Task>>> today;
     QStringList adopted;
     QList<CarryOverMode> rollovers;
+    QString rolloverWrite; // what the rollover hook writes; nothing when empty
 };
 
 class TestStartupGate : public QObject
@@ -63,6 +82,8 @@ private Q_SLOTS:
     void sameUserAgainIsNotAdoptedTwice();
     void nobodySignedInShowsLogin();
     void settingsErrorShowsItsTextUntilRepaired();
+    void todaysCountIsKnownOnlyAfterTheRollover();
+    void aNewDayRollsOverAgainOnceTheShellShows();
     void shellOpensOnBacklogWhenTheDayStartsEmpty_data();
     void shellOpensOnBacklogWhenTheDayStartsEmpty();
 };
@@ -145,6 +166,59 @@ void TestStartupGate::settingsErrorShowsItsTextUntilRepaired()
     QCOMPARE(f.gate.errorText(), QString());
 }
 
+void TestStartupGate::todaysCountIsKnownOnlyAfterTheRollover()
+{
+    GateFixture f;
+    f.exec(u"INSERT INTO settings (user_id, carry_over_mode) VALUES ('u1', 'auto')"_s);
+    f.exec(u"INSERT INTO tasks (id, user_id, title, status, day_date) VALUES ('t', 'u1', 'Left over', 'today', 100)"_s);
+    // The rollover moves yesterday's (100) task into today (200).
+    f.rolloverWrite = u"UPDATE tasks SET day_date = 200"_s;
+    // The counts the shell sees, from the moment it shows.
+    QList<int> counts;
+    auto record = [&] {
+        if (f.gate.page() == Page::Shell)
+            counts.append(f.gate.todayTaskCount());
+    };
+    QObject::connect(&f.gate, &StartupGateController::pageChanged, &f.gate, record);
+    QObject::connect(&f.gate, &StartupGateController::todayTaskCountChanged, &f.gate, record);
+    f.watchTodayOf(u"u1"_s, 200);
+    QTRY_VERIFY(!f.today->isLoading());
+    f.signIn(u"u1"_s);
+    QTRY_COMPARE(f.gate.todayTaskCount(), 1);
+    // The list as it was before the rollover (empty) never reaches the shell.
+    QCOMPARE(counts, QList<int>({ -1, 1 }));
+
+    // Later changes show at once.
+    f.exec(u"UPDATE tasks SET day_date = 300"_s);
+    QTRY_COMPARE(f.gate.todayTaskCount(), 0);
+}
+
+void TestStartupGate::aNewDayRollsOverAgainOnceTheShellShows()
+{
+    GateFixture f;
+    f.exec(u"INSERT INTO settings (user_id) VALUES ('u1')"_s);
+    f.watchTodayOf(u"u1"_s, 200);
+    f.signIn(u"u1"_s);
+    QTRY_COMPARE(f.rollovers, QList<CarryOverMode>({ CarryOverMode::Manual }));
+    QTRY_COMPARE(f.gate.todayTaskCount(), 0);
+
+    f.exec(u"UPDATE settings SET carry_over_mode = 'auto'"_s);
+    QTRY_COMPARE(f.settings->value()->value().carryOverMode, CarryOverMode::Auto);
+    f.gate.startNewDay();
+    QCOMPARE(f.gate.todayTaskCount(), -1);
+    QTRY_COMPARE(f.rollovers, QList<CarryOverMode>({ CarryOverMode::Manual, CarryOverMode::Auto }));
+    QTRY_COMPARE(f.gate.todayTaskCount(), 0);
+
+    // Signed out at the start of a day: the rollover waits until the shell shows again.
+    f.signIn(QString());
+    f.gate.startNewDay();
+    QTest::qWait(20);
+    QCOMPARE(f.rollovers.size(), 2);
+    f.signIn(u"u1"_s);
+    QTRY_COMPARE(f.gate.page(), Page::Shell);
+    QTRY_COMPARE(f.rollovers.size(), 3);
+}
+
 void TestStartupGate::shellOpensOnBacklogWhenTheDayStartsEmpty_data()
 {
     QTest::addColumn<QList<int>>("counts"); // successive values of today's task count
@@ -153,6 +227,9 @@ void TestStartupGate::shellOpensOnBacklogWhenTheDayStartsEmpty_data()
     QTest::newRow("planned day") << QList<int> { -1, 2 } << HomeShellController::todayTab;
     QTest::newRow("task added after switching") << QList<int> { 0, 1 } << HomeShellController::backlogTab;
     QTest::newRow("emptied later") << QList<int> { 3, 0 } << HomeShellController::todayTab;
+    // Unknown again: a new day began while the shell was open, and it opens like a fresh start.
+    QTest::newRow("new day with tasks") << QList<int> { 0, -1, 2 } << HomeShellController::todayTab;
+    QTest::newRow("new day empty") << QList<int> { 2, -1, 0 } << HomeShellController::backlogTab;
 }
 
 void TestStartupGate::shellOpensOnBacklogWhenTheDayStartsEmpty()

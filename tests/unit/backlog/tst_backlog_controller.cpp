@@ -83,6 +83,23 @@ private Q_SLOTS:
         QCOMPARE(controller.dueCount(), 3); // counted over the whole backlog
     }
 
+    // The due bar and the rows' due chips move on at midnight, with nothing written.
+    void aNewDayJudgesTheDueDatesAgain()
+    {
+        ScreenFixture store;
+        store.create(u"Steuer"_s, { .dueDate = dayFromNow(1) });
+        BacklogController controller;
+        controller.setProviders(store.providers());
+        QTRY_COMPARE(controller.tasks()->rowCount(), 1);
+        QCOMPARE(controller.dueCount(), 0);
+        QCOMPARE(controller.judgedAt().date(), ScreenFixture::s_now.date());
+
+        store.clock().set(dayFromNow(1).addSecs(60));
+        store.providers()->checkDay();
+        QCOMPARE(controller.dueCount(), 1);
+        QCOMPARE(controller.judgedAt().date(), dayFromNow(1).date());
+    }
+
     void groupedHeadings()
     {
         ScreenFixture store;

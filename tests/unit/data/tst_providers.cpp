@@ -1,3 +1,4 @@
+#include "data/day_ticker.h"
 #include "data/providers.h"
 #include "data/subtasks_watcher.h"
 #include "data/task_events_watcher.h"
@@ -44,6 +45,9 @@ private Q_SLOTS:
     void backlogFollowsTheSortSetting();
     void openTasksCountBacklogTasksByProjectAndGoal();
     void todayListKeepsItsDayUntilRebuilt();
+    void aNewDayMovesEverythingTiedToToday();
+    void dayTickerAimsJustPastMidnight_data();
+    void dayTickerAimsJustPastMidnight();
     void planningValuesFollowTheTasks();
     void watchersFollowTheirTaskAndTheUser();
     void qmlSeesTheInjectedProvidersAndWatchers();
@@ -238,6 +242,62 @@ void TestProviders::todayListKeepsItsDayUntilRebuilt()
 
     g.providers.setCurrentUserId(u"someone"_s);
     QTRY_COMPARE(titlesOf(g.providers.todayTasks().value_or(QList<Task>())), QStringList({ u"Early"_s }));
+}
+
+void TestProviders::aNewDayMovesEverythingTiedToToday()
+{
+    Graph g; // built at 10:00 on Thursday 12 March
+    g.run(g.providers.settingsRepository()->setAvailableWeekly({ 0, 0, 0, 180, 240, 0, 0 }));
+    const QString thursday = g.create(u"Thursday"_s);
+    g.run(g.tasks().moveToToday(thursday));
+    g.run(g.tasks().setDone(thursday, true));
+    QTRY_COMPARE(g.providers.streak(), 1);
+    QCOMPARE(g.providers.todayCapacity().availableMinutes, 180);
+    QSignalSpy days(&g.providers, &Providers::dayChanged);
+    QSignalSpy lists(&g.providers, &Providers::todayTasksProviderChanged);
+
+    g.providers.checkDay(); // same day: nothing moves
+    QCOMPARE(days.count(), 0);
+    QCOMPARE(lists.count(), 0);
+
+    g.data.clock().set(at(2026, 3, 13, 0, 1));
+    const QString friday = g.create(u"Friday"_s);
+    g.run(g.tasks().moveToToday(friday));
+    g.providers.checkDay();
+    QCOMPARE(days.count(), 1);
+    QCOMPARE(lists.count(), 1);
+    QCOMPARE(g.providers.today(), QDate(2026, 3, 13));
+    QCOMPARE(g.providers.todayCapacity().availableMinutes, 240);
+    QTRY_COMPARE(titlesOf(g.providers.todayTasks().value_or(QList<Task>())), QStringList({ u"Friday"_s }));
+    // Friday is open but still today, so Thursday's complete day carries the streak.
+    QCOMPARE(g.providers.streak(), 1);
+
+    // Saturday, with nothing written since: Friday was left open, which ends the streak.
+    g.data.clock().set(at(2026, 3, 14, 0, 1));
+    g.providers.checkDay();
+    QCOMPARE(days.count(), 2);
+    QCOMPARE(g.providers.streak(), 0);
+    QCOMPARE(g.providers.todayCapacity().availableMinutes, std::nullopt);
+}
+
+void TestProviders::dayTickerAimsJustPastMidnight_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<qint64>("ms");
+    const qint64 hour = 3600 * 1000;
+    QTest::newRow("morning") << at(2026, 3, 12, 10) << 14 * hour + 1000;
+    QTest::newRow("a second before midnight") << QDateTime(QDate(2026, 3, 12), QTime(23, 59, 59)) << qint64(2000);
+    QTest::newRow("at midnight: the next one") << at(2026, 3, 12, 0) << 24 * hour + 1000;
+    // Berlin skips 02:00 to 03:00 on 29 March 2026: that day has 23 hours.
+    QTest::newRow("short day") << at(2026, 3, 29, 1) << 22 * hour + 1000;
+    QTest::newRow("long day") << at(2026, 10, 25, 1) << 24 * hour + 1000;
+}
+
+void TestProviders::dayTickerAimsJustPastMidnight()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(qint64, ms);
+    QCOMPARE(DayTicker::msUntilNextDay(now), ms);
 }
 
 void TestProviders::planningValuesFollowTheTasks()

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void applyingTheLoadCardSavesTheSuggestedLimit();
     void hintTexts_data();
     void hintTexts();
+    void holidayLastsThroughItsLastDay_data();
+    void holidayLastsThroughItsLastDay();
 };
 
 void TestTodayController::dateLineInTheChosenLanguage()
@@ -261,6 +263,29 @@ void TestTodayController::hintTexts()
     controller.setPlanning({ .dailyLimit = material.dailyLimit });
     controller.setHintMaterial(material);
     QCOMPARE(controller.hintText(), text);
+}
+
+void TestTodayController::holidayLastsThroughItsLastDay_data()
+{
+    // The fixture's clock stands at 10:00 on 12 March 2026; a holiday ends at midnight of its last day.
+    QTest::addColumn<QDateTime>("pausedUntil");
+    QTest::addColumn<bool>("holiday");
+    QTest::newRow("no holiday") << QDateTime() << false;
+    QTest::newRow("ended yesterday") << at(2026, 3, 11, 0) << false;
+    QTest::newRow("last day is today") << at(2026, 3, 12, 0) << true;
+    QTest::newRow("goes on tomorrow") << at(2026, 3, 13, 0) << true;
+}
+
+void TestTodayController::holidayLastsThroughItsLastDay()
+{
+    QFETCH(QDateTime, pausedUntil);
+    QFETCH(bool, holiday);
+    TodayFixture f;
+    f.run(f.settings().setPausedUntil(pausedUntil.isValid() ? std::optional(pausedUntil) : std::nullopt));
+    TodayController controller;
+    attach(controller, f, 0);
+    QTRY_COMPARE(f.providers.pausedUntil(), pausedUntil);
+    QCOMPARE(controller.holiday(), holiday);
 }
 
 QTEST_MAIN(TestTodayController)
