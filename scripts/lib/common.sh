@@ -24,7 +24,7 @@ APP_PACKAGES=(
 # Extra packages for the tests: headless display, keychain, the test server's database.
 TEST_PACKAGES=(
     qml6-module-qttest xvfb xauth libgl1-mesa-dri dbus-bin gnome-keyring
-    postgresql postgresql-contrib
+    postgresql postgresql-contrib clang-format
 )
 
 # Installs whichever of the given Debian packages are missing; a no-op when all are present.
