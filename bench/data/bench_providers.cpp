@@ -1,5 +1,5 @@
-#include "data/fixed_clock.h"
 #include "data/providers.h"
+#include "fixed_clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

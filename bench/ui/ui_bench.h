@@ -5,8 +5,8 @@
 // that shows a change.
 #include "core/theme/qml_theme.h"
 #include "core/theme/theme_fonts.h"
-#include "data/fixed_clock.h"
 #include "data/providers.h"
+#include "fixed_clock.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -34,15 +33,19 @@ inline const QDateTime now(QDate(2026, 3, 12), QTime(10, 0));
 constexpr int backlogCount = 10'000;
 constexpr int todayCount = 20;
 
-inline QString todayId(int row) { return u"d%1"_s.arg(row); }
+inline QString todayId(int row)
+{
+    return u"d%1"_s.arg(row);
+}
 
 inline void seed(AppDatabase &database)
 {
     auto work = [](SqlConnection &c) {
         auto insert = [&c](const QString &id, int i, const QString &status, const QVariant &day) {
-            c.execute(u"INSERT INTO tasks (id, user_id, title, status, day_date, day_position, backlog_position, "
-                      u"priority_level, estimated_minutes, project_id, important) "
-                      u"VALUES (?, 'local-user', ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            c.execute(
+                u"INSERT INTO tasks (id, user_id, title, status, day_date, day_position, backlog_position, "
+                u"priority_level, estimated_minutes, project_id, important) "
+                u"VALUES (?, 'local-user', ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                 { id, u"Task number %1 of the benchmark"_s.arg(i), status, day, double(i), double(-i),
                     i % 5 == 0 ? QVariant() : QVariant(i % 4 + 1), 15 + i % 90, u"p%1"_s.arg(i % 8), i % 2 });
         };
@@ -72,7 +75,10 @@ inline double processCpuMs()
     return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
 }
 
-inline double maximum(const QList<double> &values) { return *std::max_element(values.begin(), values.end()); }
+inline double maximum(const QList<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
 
 // Runs the event loop until `done` holds, looking every millisecond. It does not spin: a busy loop
 // would take a core from the store and render threads.
@@ -99,15 +105,21 @@ class FrameProbe
 public:
     explicit FrameProbe(QQuickWindow *window)
     {
-        QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [this] {
-            int expected = Armed;
-            m_state.compare_exchange_strong(expected, Synced);
-        }, Qt::DirectConnection);
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
-            int expected = Synced;
-            if (m_state.compare_exchange_strong(expected, Shown))
-                m_shownNs = m_clock.nsecsElapsed();
-        }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::afterSynchronizing, window,
+            [this] {
+                int expected = Armed;
+                m_state.compare_exchange_strong(expected, Synced);
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                int expected = Synced;
+                if (m_state.compare_exchange_strong(expected, Shown))
+                    m_shownNs = m_clock.nsecsElapsed();
+            },
+            Qt::DirectConnection);
         m_clock.start();
     }
 
@@ -124,7 +136,13 @@ public:
     qint64 shownNs() const { return m_shownNs; }
 
 private:
-    enum { Idle, Armed, Synced, Shown };
+    enum
+    {
+        Idle,
+        Armed,
+        Synced,
+        Shown
+    };
     QElapsedTimer m_clock;
     std::atomic<int> m_state { Idle };
     std::atomic<qint64> m_shownNs { 0 };
@@ -194,8 +212,7 @@ struct Harness
 
     void printPlatform() const
     {
-        const bool software
-            = window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+        const bool software = window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
         std::printf("platform %s, %s renderer\n", qPrintable(QGuiApplication::platformName()),
             software ? "software" : "hardware-accelerated");
     }

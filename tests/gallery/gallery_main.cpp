@@ -1,16 +1,15 @@
-#include "l10n/language.h"
 #include "core/theme/qml_theme.h"
 #include "core/theme/theme_fonts.h"
-#include "data/fixed_clock.h"
 #include "data/providers.h"
+#include "fixed_clock.h"
 #include "gallery_renderer.h"
 #include "gallery_seed.h"
+#include "l10n/language.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -42,7 +41,8 @@ int main(int argc, char **argv)
         AppDatabase database(dataDir.filePath(u"tavrel.sqlite"_s));
         Providers providers(&database, clock);
         Providers::inject(&providers);
-        seedGalleryStore(providers, code == Language::english, [&clock](QDateTime moment) { clock.set(moment); });
+        seedGalleryStore(
+            providers, code == Language::english, [&clock](QDateTime moment) { clock.set(moment); });
         language.apply(code);
         for (const QString &appearance : theme.appearances()) {
             for (const GalleryShot &shot : galleryShots()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/clock.h"
+#include "platform/clock.h"
 
 // A clock that stands still until it is set or advanced.
 class FixedClock : public Clock

@@ -5,7 +5,6 @@
 #include "screen_test_store.h"
 
 #include <QObject>
-
 #include <memory>
 
 class QQmlEngine;

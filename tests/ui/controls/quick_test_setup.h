@@ -16,8 +16,7 @@ class TestLanguage : public QObject
 public:
     explicit TestLanguage(LanguageSwitcher *switcher)
         : m_switcher(switcher)
-    {
-    }
+    { }
 
     Q_INVOKABLE void apply(const QString &language) { m_switcher->apply(language); }
 

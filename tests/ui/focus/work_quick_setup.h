@@ -5,7 +5,6 @@
 #include "work_test_store.h"
 
 #include <QObject>
-
 #include <memory>
 
 class QQmlEngine;

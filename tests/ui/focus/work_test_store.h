@@ -1,13 +1,12 @@
 #pragma once
 
-#include "data/fixed_clock.h"
 #include "data/local/app_database.h"
 #include "data/providers.h"
+#include "fixed_clock.h"
 
 #include <QObject>
 #include <QTemporaryDir>
 #include <QVariantMap>
-
 #include <memory>
 
 // A fresh store and provider graph for the focus and done screens, at a fixed moment, with the

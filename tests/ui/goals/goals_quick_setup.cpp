@@ -2,7 +2,6 @@
 
 #include "core/theme/theme_fonts.h"
 #include "data/local/record_mapping.h"
-
 #include "wait_for.h"
 
 #include <QCoreApplication>
@@ -47,7 +46,8 @@ QStringList GoalsTestStore::goalNames()
 {
     QStringList names;
     const QList<Goal> goals = waitForTask(m_database->read([](SqlConnection &c) {
-        return recordsFromRows<Goal>(c.select(u"SELECT * FROM goals WHERE deleted_at IS NULL ORDER BY name"_s));
+        return recordsFromRows<Goal>(
+            c.select(u"SELECT * FROM goals WHERE deleted_at IS NULL ORDER BY name"_s));
     }));
     for (const Goal &goal : goals)
         names.append(goal.name);

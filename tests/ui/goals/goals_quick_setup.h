@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/theme/qml_theme.h"
-#include "l10n/language.h"
-#include "data/fixed_clock.h"
 #include "data/local/app_database.h"
 #include "data/providers.h"
+#include "fixed_clock.h"
+#include "l10n/language.h"
 
 #include <QObject>
 #include <QTemporaryDir>
-
 #include <memory>
 
 class QQmlEngine;

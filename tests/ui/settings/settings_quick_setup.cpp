@@ -1,7 +1,6 @@
 #include "settings_quick_setup.h"
 
 #include "core/theme/theme_fonts.h"
-
 #include "wait_for.h"
 
 #include <QCoreApplication>
@@ -38,7 +37,8 @@ void SettingsTestStore::setBufferMinutes(int minutes)
 
 void SettingsTestStore::setPausedInDays(int days)
 {
-    waitForTask(m_providers->settingsRepository()->setPausedUntil(m_clock.now().date().addDays(days).startOfDay()));
+    waitForTask(
+        m_providers->settingsRepository()->setPausedUntil(m_clock.now().date().addDays(days).startOfDay()));
 }
 
 void SettingsTestStore::setLocale(const QString &locale)
@@ -51,14 +51,12 @@ QVariantMap SettingsTestStore::setting()
     const auto row = waitForTask(m_providers->settingsRepository()->read());
     if (!row)
         return { { u"exists"_s, false } };
-    return { { u"exists"_s, true },
-             { u"dailyLimit"_s, row->dailyLimit },
-             { u"availableWeekly"_s, row->availableWeekly.value_or(QString()) },
-             { u"bufferMinutes"_s, row->bufferMinutes },
-             { u"gamificationEnabled"_s, row->gamificationEnabled },
-             { u"paused"_s, row->pausedUntil.has_value() },
-             { u"pausedUntil"_s, row->pausedUntil ? row->pausedUntil->toString(Qt::ISODate) : QString() },
-             { u"locale"_s, row->locale ? QVariant(*row->locale) : QVariant::fromValue(nullptr) } };
+    return { { u"exists"_s, true }, { u"dailyLimit"_s, row->dailyLimit },
+        { u"availableWeekly"_s, row->availableWeekly.value_or(QString()) },
+        { u"bufferMinutes"_s, row->bufferMinutes }, { u"gamificationEnabled"_s, row->gamificationEnabled },
+        { u"paused"_s, row->pausedUntil.has_value() },
+        { u"pausedUntil"_s, row->pausedUntil ? row->pausedUntil->toString(Qt::ISODate) : QString() },
+        { u"locale"_s, row->locale ? QVariant(*row->locale) : QVariant::fromValue(nullptr) } };
 }
 
 void SettingsTestStore::clear()

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "core/theme/qml_theme.h"
-#include "l10n/language.h"
-#include "data/fixed_clock.h"
 #include "data/local/app_database.h"
 #include "data/providers.h"
+#include "fixed_clock.h"
+#include "l10n/language.h"
 
 #include <QObject>
 #include <QTemporaryDir>
 #include <QVariantMap>
-
 #include <memory>
 
 class QQmlEngine;

@@ -37,11 +37,12 @@ struct UiFixture : TodayFixture
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(engine.get());
-        component.setData((QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Tavrel.Controls\n")
-                              + imports + QStringLiteral("\nApplicationWindow { id: window; width: 480; "
-                                                         "height: 860; visible: true\n")
-                              + body + QStringLiteral("\n}"))
-                              .toUtf8(),
+        component.setData(
+            (QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Tavrel.Controls\n") + imports
+                + QStringLiteral("\nApplicationWindow { id: window; width: 480; "
+                                 "height: 860; visible: true\n")
+                + body + QStringLiteral("\n}"))
+                .toUtf8(),
             QUrl(QStringLiteral("ui_test.qml")));
         root.reset(component.create());
         if (!root)
@@ -54,8 +55,7 @@ struct UiFixture : TodayFixture
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(root.get()); }
 
-    template<typename T = QQuickItem>
-    T *find(const QString &objectName) const
+    template <typename T = QQuickItem> T *find(const QString &objectName) const
     {
         if (!root)
             return nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/tavrel_application.h"
 #include "data/task_repository.h"
-#include "data/fixed_clock.h"
+#include "fixed_clock.h"
 #include "wait_for.h"
 
 #include <QQmlApplicationEngine>
@@ -70,7 +70,8 @@ inline QQuickItem *topPage(AppFixture &f)
 
 inline void click(AppFixture &f, QQuickItem *item)
 {
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+    QTest::mouseClick(
+        f.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
 }
 
 // Switches to the tab of that navigation destination. A click can land while the bar is still
@@ -83,4 +84,3 @@ inline void showTab(AppFixture &f, const QString &destination, const QString &pa
     QTRY_VERIFY(f.find(destination) && f.find(page));
     QTRY_VERIFY((click(f, f.find(destination)), f.find(page)->isVisible()));
 }
-

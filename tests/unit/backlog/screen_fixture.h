@@ -1,15 +1,13 @@
 #pragma once
 
-#include "data/fixed_clock.h"
 #include "data/local/app_database.h"
 #include "data/local/record_mapping.h"
 #include "data/providers.h"
-
+#include "fixed_clock.h"
 #include "wait_for.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 // A fresh store for "local-user", a fixed clock and the provider graph over them, as the screens
@@ -38,11 +36,7 @@ public:
         return waitForTask(tasks().createInBacklog(std::move(details)));
     }
 
-    template<typename T>
-    void run(QCoro::Task<T> task)
-    {
-        waitForTask(std::move(task));
-    }
+    template <typename T> void run(QCoro::Task<T> task) { waitForTask(std::move(task)); }
 
     std::optional<Task> task(const QString &id)
     {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/fixed_clock.h"
 #include "data/local/app_database.h"
 #include "data/local/live_query.h"
 #include "data/local/record_mapping.h"
 #include "domain/records.h"
+#include "fixed_clock.h"
 #include "wait_for.h"
 
 #include <QSignalSpy>

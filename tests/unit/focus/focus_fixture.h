@@ -12,11 +12,7 @@ struct FocusFixture
     Providers providers { data.database(), data.clock() };
     qint64 monotonicMs = 5'000'000;
 
-    template<typename T>
-    T run(QCoro::Task<T> task)
-    {
-        return waitForTask(std::move(task));
-    }
+    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
 
     TaskRepository &tasks() { return *providers.taskRepository(); }
 

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "data/local/app_database.h"
-
 #include "wait_for.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 // A store in a fresh temporary folder, and a way to run store requests to completion.
@@ -27,17 +25,9 @@ public:
     AppDatabase &database() { return *m_database; }
     void close() { m_database.reset(); }
 
-    template<typename F>
-    auto read(F work)
-    {
-        return waitForTask(m_database->read(std::move(work)));
-    }
+    template <typename F> auto read(F work) { return waitForTask(m_database->read(std::move(work))); }
 
-    template<typename F>
-    auto write(F work)
-    {
-        return waitForTask(m_database->write(std::move(work)));
-    }
+    template <typename F> auto write(F work) { return waitForTask(m_database->write(std::move(work))); }
 
 private:
     QTemporaryDir m_dir;

@@ -9,11 +9,7 @@ struct TodayFixture
     DataFixture data;
     Providers providers { data.database(), data.clock() };
 
-    template<typename T>
-    T run(QCoro::Task<T> task)
-    {
-        return waitForTask(std::move(task));
-    }
+    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
 
     TaskRepository &tasks() { return *providers.taskRepository(); }
     SettingsRepository &settings() { return *providers.settingsRepository(); }
