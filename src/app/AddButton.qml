@@ -1,4 +1,5 @@
 import QtQuick
+import Tavrel.Controls
 import QtQuick.Templates as T
 import Tavrel.Theme
 
@@ -26,7 +27,7 @@ T.AbstractButton {
     }
 
     contentItem: Text {
-        text: "\ue145"
+        text: Icons.add
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.family: Theme.iconFontFamily

@@ -1,4 +1,5 @@
 import QtQuick
+import Tavrel.Controls
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrel.Theme
@@ -26,8 +27,8 @@ Rectangle {
 
         Repeater {
             model: [
-                { label: qsTr("Today"), icon: "\ue935", selectedIcon: "\ue8df" },
-                { label: qsTr("Backlog"), icon: "\ue156", selectedIcon: "\ue156" }
+                { label: qsTr("Today"), icon: Icons.calendarToday, selectedIcon: Icons.today },
+                { label: qsTr("Backlog"), icon: Icons.inbox, selectedIcon: Icons.inbox }
             ]
 
             delegate: NavigationDestination {

@@ -1,4 +1,5 @@
 import QtQuick
+import Tavrel.Controls
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -84,7 +85,7 @@ T.ItemDelegate {
             onClicked: controller.requestCheck()
 
             contentItem: Text {
-                text: "\ue5d5" // refresh
+                text: Icons.refresh
                 font.family: Theme.iconFontFamily
                 font.pixelSize: Theme.iconSize
                 color: Theme.onSurfaceVariant

@@ -67,7 +67,7 @@ Flickable {
         IconChip {
             objectName: "groupChip"
             text: qsTr("Group")
-            iconCode: "\ue94b" // segment
+            iconCode: Icons.segment
             selected: bar.grouped
             onClicked: bar.groupToggled(!bar.grouped)
         }
@@ -75,7 +75,7 @@ Flickable {
             objectName: "priorityOrderChip"
             visible: !bar.grouped
             text: qsTr("Sort by priority")
-            iconCode: "\ue164" // sort
+            iconCode: Icons.sort
             Accessible.role: Accessible.Button
             onClicked: bar.priorityOrderRequested()
         }

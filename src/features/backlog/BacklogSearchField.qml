@@ -19,7 +19,7 @@ Rectangle {
 
     MaterialIcon {
         id: searchIcon
-        icon: "\ue8b6" // search
+        icon: Icons.search
         size: 22
         color: Theme.onSurfaceVariant
         anchors.left: parent.left
@@ -62,7 +62,7 @@ Rectangle {
         id: clearButton
         objectName: "clearSearchButton"
         visible: input.text !== ""
-        iconCode: "\ue14c" // clear
+        iconCode: Icons.clear
         name: qsTr("Clear search")
         anchors.right: parent.right
         anchors.rightMargin: 4

@@ -34,35 +34,35 @@ ToolBar {
         IconButton {
             id: sortButton
             objectName: "sortButton"
-            iconCode: "\ue164" // sort
+            iconCode: Icons.sort
             name: qsTr("Sorting")
             showToolTip: true
             onClicked: sortMenu.popup(sortButton, 0, sortButton.height)
         }
         IconButton {
             objectName: "triageButton"
-            iconCode: "\uea0b" // bolt
+            iconCode: Icons.bolt
             name: qsTr("Rapid sort")
             showToolTip: true
             onClicked: bar.triageRequested()
         }
         IconButton {
             objectName: "legendButton"
-            iconCode: "\ue40a" // palette
+            iconCode: Icons.palette
             name: qsTr("Priority colors")
             showToolTip: true
             onClicked: bar.legendRequested()
         }
         IconButton {
             objectName: "goalsButton"
-            iconCode: "\ue153" // flag
+            iconCode: Icons.flag
             name: qsTr("Goals")
             showToolTip: true
             onClicked: bar.goalsRequested()
         }
         IconButton {
             objectName: "newProjectButton"
-            iconCode: "\ue2cc" // create_new_folder
+            iconCode: Icons.createNewFolder
             name: qsTr("New project")
             showToolTip: true
             onClicked: bar.newProjectRequested()

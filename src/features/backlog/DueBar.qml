@@ -33,7 +33,7 @@ T.AbstractButton {
     contentItem: Item {
         MaterialIcon {
             id: icon
-            icon: "\ue878" // event
+            icon: Icons.event
             size: 20
             color: Theme.onErrorContainer
             anchors.left: parent.left

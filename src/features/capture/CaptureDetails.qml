@@ -66,7 +66,7 @@ Column {
         M3Button {
             objectName: "dueButton"
             variant: "outlined"
-            iconCode: "\ue935" // calendar_today
+            iconCode: Icons.calendarToday
             text: details.controller.dueDateText !== "" ? details.controller.dueDateText : qsTr("Due date")
             onClicked: datePicker.openAt(details.controller.dueDate)
         }
@@ -74,7 +74,7 @@ Column {
         IconButton {
             objectName: "clearDue"
             visible: details.controller.dueDate !== null
-            iconCode: "\ue14c" // clear
+            iconCode: Icons.clear
             name: qsTr("Due date")
             showToolTip: true
             onClicked: details.controller.dueDate = null

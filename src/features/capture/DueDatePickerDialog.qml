@@ -80,7 +80,7 @@ Dialog {
 
             IconButton {
                 objectName: "previousMonth"
-                iconCode: "\ue5cb" // chevron_left
+                iconCode: Icons.chevronLeft
                 name: qsTr("Previous month")
                 enabled: new Date(dialog.shownYear, dialog.shownMonth, 1) > dialog.minimumDate
                 onClicked: dialog.stepMonth(-1)
@@ -95,7 +95,7 @@ Dialog {
 
             IconButton {
                 objectName: "nextMonth"
-                iconCode: "\ue5cc" // chevron_right
+                iconCode: Icons.chevronRight
                 name: qsTr("Next month")
                 enabled: new Date(dialog.shownYear, dialog.shownMonth + 1, 1) <= dialog.maximumDate
                 onClicked: dialog.stepMonth(1)

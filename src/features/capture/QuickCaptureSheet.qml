@@ -65,7 +65,7 @@ BottomSheet {
             onClicked: sheet.save()
 
             contentItem: MaterialIcon {
-                icon: "\ue5d8" // arrow_upward
+                icon: Icons.arrowUpward
                 color: Theme.onPrimary
             }
             background: Rectangle {
@@ -84,7 +84,7 @@ BottomSheet {
             objectName: "detailsToggle"
             variant: "text"
             text: qsTr("Details")
-            iconCode: capture.detailsExpanded ? "\ue5ce" : "\ue5cf" // expand_less / expand_more
+            iconCode: capture.detailsExpanded ? Icons.expandLess : Icons.expandMore
             onClicked: capture.toggleDetails()
         }
 

@@ -21,7 +21,7 @@ ToolBar {
 
         IconButton {
             objectName: "doneCloseButton"
-            iconCode: "\ue5c4" // arrow_back
+            iconCode: Icons.arrowBack
             iconColor: Theme.onSurface
             name: qsTr("Back")
             onClicked: bar.closeRequested()

@@ -42,7 +42,7 @@ ColumnLayout {
     M3Button {
         objectName: "focusButton"
         text: qsTr("Start in focus")
-        iconCode: "\ue037" // play_arrow
+        iconCode: Icons.playArrow
         enabled: !result.busy
         focusPolicy: Qt.NoFocus
         Layout.alignment: Qt.AlignHCenter

@@ -53,7 +53,7 @@ Page {
 
             IconButton {
                 objectName: "backButton"
-                iconCode: "\ue5c4" // arrow_back
+                iconCode: Icons.arrowBack
                 iconColor: Theme.onSurface
                 name: qsTr("Back")
                 focusPolicy: Qt.NoFocus

@@ -133,7 +133,7 @@ Item {
                 objectName: "laterButton"
                 visible: body.controller.postponeOffered
                 variant: "outlined"
-                iconCode: "\ue8b5" // schedule
+                iconCode: Icons.schedule
                 text: qsTr("Later")
                 width: actions.laterWidth
                 height: 52
@@ -145,7 +145,7 @@ Item {
             M3Button {
                 objectName: "doneButton"
                 variant: "filled"
-                iconCode: "\ue5ca" // check
+                iconCode: Icons.check
                 text: qsTr("Done")
                 width: body.controller.postponeOffered ? actions.laterWidth * 2 : actions.width
                 height: 52

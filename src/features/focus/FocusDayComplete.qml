@@ -14,7 +14,7 @@ Item {
         spacing: 16
 
         MaterialIcon {
-            icon: "\uea65" // celebration
+            icon: Icons.celebration
             size: 48
             color: Theme.primary
             anchors.horizontalCenter: parent.horizontalCenter

@@ -24,7 +24,7 @@ Row {
         IconButton {
             objectName: "pauseButton"
             anchors.fill: parent
-            iconCode: row.running ? "\ue034" : "\ue037" // pause, play_arrow
+            iconCode: row.running ? Icons.pause : Icons.playArrow
             iconSize: 24
             iconColor: Theme.onSecondaryContainer
             name: row.running ? qsTr("Pause") : qsTr("Continue")

@@ -21,7 +21,7 @@ ToolBar {
 
         IconButton {
             objectName: "focusCloseButton"
-            iconCode: "\ue5c4" // arrow_back
+            iconCode: Icons.arrowBack
             iconColor: Theme.onSurface
             name: qsTr("Back")
             focusPolicy: Qt.TabFocus

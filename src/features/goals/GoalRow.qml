@@ -35,8 +35,8 @@ Rectangle {
 
         MaterialIcon {
             objectName: "statusIcon"
-            icon: row.status === "paused" ? "\ue1a2" // pause_circle
-                                          : (row.achieved ? "\uef76" /* verified */ : "\ue153" /* flag */)
+            icon: row.status === "paused" ? Icons.pauseCircle
+                                          : (row.achieved ? Icons.verified : Icons.flag)
             color: row.status === "active" ? Theme.onSurfaceVariant : Theme.outline
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: 2
@@ -79,7 +79,7 @@ Rectangle {
         IconButton {
             id: menuButton
             objectName: "goalMenuButton"
-            iconCode: "\ue5d4" // more_vert
+            iconCode: Icons.moreVert
             name: qsTr("Goal actions")
             Layout.alignment: Qt.AlignTop
             onClicked: menu.popup(menuButton, 0, menuButton.height)

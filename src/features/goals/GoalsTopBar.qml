@@ -22,7 +22,7 @@ ToolBar {
 
         IconButton {
             objectName: "backButton"
-            iconCode: "\ue5c4" // arrow_back
+            iconCode: Icons.arrowBack
             iconColor: Theme.onSurface
             name: qsTr("Back")
             onClicked: bar.backRequested()
@@ -35,7 +35,7 @@ ToolBar {
         }
         IconButton {
             objectName: "newGoalButton"
-            iconCode: "\ue145" // add
+            iconCode: Icons.add
             iconColor: Theme.onSurface
             name: qsTr("New goal")
             showToolTip: true

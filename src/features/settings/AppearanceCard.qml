@@ -90,7 +90,7 @@ T.AbstractButton {
 
             MaterialIcon {
                 visible: card.selected
-                icon: "\ue86c" // check_circle
+                icon: Icons.checkCircle
                 size: 16
                 color: Theme.primary
             }

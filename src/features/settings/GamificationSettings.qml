@@ -53,7 +53,7 @@ ColumnLayout {
 
         MaterialIcon {
             visible: !section.holidayActive
-            icon: "\ueb3e" // beach_access
+            icon: Icons.beachAccess
             color: Theme.onSurfaceVariant
             width: 40
             height: 40
@@ -61,7 +61,7 @@ ColumnLayout {
         IconButton {
             objectName: "endHolidayButton"
             visible: section.holidayActive
-            iconCode: "\ue5cd" // close
+            iconCode: Icons.close
             name: qsTr("End holiday mode")
             showToolTip: true
             onClicked: section.holidayEnded()

@@ -66,7 +66,7 @@ Dialog {
         RowLayout {
             Layout.fillWidth: true
             IconButton {
-                iconCode: "\ue5cb" // chevron_left
+                iconCode: Icons.chevronLeft
                 name: qsTr("Previous month")
                 onClicked: dialog.moveMonths(-1)
             }
@@ -78,7 +78,7 @@ Dialog {
                 Layout.fillWidth: true
             }
             IconButton {
-                iconCode: "\ue5cc" // chevron_right
+                iconCode: Icons.chevronRight
                 name: qsTr("Next month")
                 onClicked: dialog.moveMonths(1)
             }

@@ -12,7 +12,7 @@ SettingsTile {
     onClicked: Qt.openUrlExternally(url)
 
     MaterialIcon {
-        icon: "\ue89e" // open_in_new
+        icon: Icons.openInNew
         size: 18
         color: Theme.onSurfaceVariant
         width: 40

@@ -43,7 +43,7 @@ RowLayout {
                 anchors.centerIn: parent
                 spacing: 8
                 MaterialIcon {
-                    icon: segment.selected ? "\ue5ca" /* check */ : segment.iconCode
+                    icon: segment.selected ? Icons.check : segment.iconCode
                     size: 18
                     color: segment.selected ? Theme.onSecondaryContainer : Theme.onSurface
                     anchors.verticalCenter: parent.verticalCenter
@@ -97,13 +97,13 @@ RowLayout {
         objectName: "countSegment"
         first: true
         value: "count"
-        iconCode: "\ue242" // format_list_numbered
+        iconCode: Icons.formatListNumbered
         text: qsTr("Number of tasks")
     }
     Segment {
         objectName: "timeSegment"
         value: "time"
-        iconCode: "\ue8b5" // schedule
+        iconCode: Icons.schedule
         text: qsTr("Time budget")
     }
 }

@@ -74,7 +74,7 @@ Page {
 
                 IconButton {
                     objectName: "dailyLimitMinus"
-                    iconCode: "\ue15b" // remove
+                    iconCode: Icons.remove
                     name: qsTr("Fewer")
                     enabled: settings.canDecreaseDailyLimit
                     onClicked: settings.decreaseDailyLimit()
@@ -91,7 +91,7 @@ Page {
                 }
                 IconButton {
                     objectName: "dailyLimitPlus"
-                    iconCode: "\ue145" // add
+                    iconCode: Icons.add
                     name: qsTr("More")
                     onClicked: settings.increaseDailyLimit()
                 }

@@ -33,7 +33,7 @@ Row {
     Accessible.name: text
 
     MaterialIcon {
-        icon: "\ue935" // calendar_today
+        icon: Icons.calendarToday
         size: 13
         color: chip.tint
         anchors.verticalCenter: parent.verticalCenter

@@ -9,7 +9,7 @@ Row {
     spacing: 3
 
     MaterialIcon {
-        icon: "\ue8b5" // schedule
+        icon: Icons.schedule
         size: 13
         color: Theme.onSurfaceVariant
         anchors.verticalCenter: parent.verticalCenter

@@ -21,7 +21,7 @@ RowLayout {
 
     IconButton {
         objectName: "minus"
-        iconCode: "\ue15b" // remove
+        iconCode: Icons.remove
         name: qsTr("Fewer days")
         enabled: stepper.interval > 1
         onClicked: stepper.step(-1)
@@ -37,7 +37,7 @@ RowLayout {
 
     IconButton {
         objectName: "plus"
-        iconCode: "\ue145" // add
+        iconCode: Icons.add
         name: qsTr("More days")
         enabled: stepper.interval < 365
         onClicked: stepper.step(1)

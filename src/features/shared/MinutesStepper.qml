@@ -31,7 +31,7 @@ RowLayout {
 
     IconButton {
         objectName: "minus"
-        iconCode: "\ue15b" // remove
+        iconCode: Icons.remove
         name: qsTr("Less")
         enabled: stepper.value > 0
         onClicked: stepper.step(-30)
@@ -49,7 +49,7 @@ RowLayout {
 
     IconButton {
         objectName: "plus"
-        iconCode: "\ue145" // add
+        iconCode: Icons.add
         name: qsTr("More")
         enabled: stepper.value < stepper.upperBound
         onClicked: stepper.step(30)

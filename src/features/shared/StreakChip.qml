@@ -14,7 +14,7 @@ T.AbstractButton {
     property int totalPoints: 0
     property bool holiday: false
     readonly property var shown: ControlRules.streakChip(gamificationEnabled, streak, totalPoints, holiday)
-    readonly property var icons: ({ holiday: "\ueb3e", flame: "\uef55", leaf: "\uea35" })
+    readonly property var icons: ({ holiday: Icons.beachAccess, flame: Icons.localFireDepartment, leaf: Icons.eco })
 
     visible: shown.visible
     implicitHeight: 36

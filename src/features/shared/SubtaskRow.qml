@@ -87,7 +87,7 @@ Rectangle {
             objectName: "deleteButton"
             implicitWidth: 32
             implicitHeight: 32
-            iconCode: "\ue5cd" // close
+            iconCode: Icons.close
             iconSize: 16
             iconColor: Theme.outline
             name: qsTr("Delete step")

@@ -85,7 +85,7 @@ ColumnLayout {
 
         MaterialIcon {
             id: plus
-            icon: "\ue145" // add
+            icon: Icons.add
             size: 20
             color: Theme.onSurfaceVariant
             anchors.left: parent.left

@@ -24,7 +24,7 @@ ToolBar {
 
         IconButton {
             objectName: "backButton"
-            iconCode: "\ue5c4" // arrow_back
+            iconCode: Icons.arrowBack
             iconColor: Theme.onSurface
             name: qsTr("Back")
             onClicked: bar.backRequested()
@@ -38,7 +38,7 @@ ToolBar {
         IconButton {
             objectName: "deleteButton"
             visible: bar.showActions
-            iconCode: "\ue872" // delete
+            iconCode: Icons.deleteIcon
             name: qsTr("Delete")
             showToolTip: true
             onClicked: bar.deleteRequested()

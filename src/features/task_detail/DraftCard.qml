@@ -26,7 +26,7 @@ Rectangle {
         RowLayout {
             spacing: 8
             MaterialIcon {
-                icon: "\ue151" // drafts
+                icon: Icons.drafts
                 size: 20
                 color: Theme.primary
             }

@@ -21,7 +21,7 @@ RowLayout {
     M3Button {
         objectName: "dueDateButton"
         variant: "outlined"
-        iconCode: "\ue935" // calendar_today
+        iconCode: Icons.calendarToday
         text: field.hasDueDate ? field.dueDateText : qsTr("Due date")
         onClicked: {
             picker.from = field.firstDate
@@ -33,7 +33,7 @@ RowLayout {
     IconButton {
         objectName: "clearDueDateButton"
         visible: field.hasDueDate
-        iconCode: "\ue14c" // clear
+        iconCode: Icons.clear
         name: qsTr("Remove due date")
         showToolTip: true
         onClicked: field.cleared()

@@ -10,11 +10,11 @@ Item {
     required property var controller
     readonly property bool shown: controller.hintKind !== ""
     readonly property var icons: ({
-        loadTooMuch: "\ue8e3", // trending_down
-        loadSpareTime: "\ueb4c", // spa
-        dominant: "\ue918", // donut_small
-        goal: "\ue153", // flag
-        project: "\ue8b5" // schedule
+        loadTooMuch: Icons.trendingDown, // trending_down
+        loadSpareTime: Icons.spa, // spa
+        dominant: Icons.donutSmall, // donut_small
+        goal: Icons.flag, // flag
+        project: Icons.schedule
     })
 
     signal showBacklog()

@@ -76,7 +76,7 @@ Item {
                 title: qsTr("A calm start")
                 message: qsTr("Nothing planned yet — pull a few tasks from your backlog to fill your day.")
                 buttonText: qsTr("Backlog")
-                buttonIcon: "\ue156" // inbox
+                buttonIcon: Icons.inbox
                 buttonVariant: "filled"
                 onButtonClicked: screen.switchToBacklog()
             }

@@ -49,7 +49,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 24
             anchors.verticalCenter: parent.verticalCenter
-            icon: "\ue156" // inbox
+            icon: Icons.inbox
             color: Theme.onSecondaryContainer
         }
     }

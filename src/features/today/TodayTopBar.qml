@@ -85,7 +85,7 @@ Rectangle {
         IconButton {
             objectName: "duelButton"
             visible: bar.controller.duelVisible
-            iconCode: "\ue915" // compare_arrows
+            iconCode: Icons.compareArrows
             name: qsTr("Where to start?")
             showToolTip: true
             onClicked: bar.duelRequested()
@@ -93,7 +93,7 @@ Rectangle {
 
         IconButton {
             objectName: "focusButton"
-            iconCode: "\ue037" // play_arrow
+            iconCode: Icons.playArrow
             name: qsTr("Focus")
             showToolTip: true
             onClicked: bar.focusRequested()
@@ -101,7 +101,7 @@ Rectangle {
 
         IconButton {
             objectName: "doneButton"
-            iconCode: "\ue6b1" // checklist
+            iconCode: Icons.checklist
             name: qsTr("Done")
             showToolTip: true
             onClicked: bar.doneRequested()
@@ -110,7 +110,7 @@ Rectangle {
         IconButton {
             objectName: "syncButton"
             visible: bar.controller.syncVisible
-            iconCode: "\ue627" // sync
+            iconCode: Icons.sync
             name: qsTr("Sync now")
             showToolTip: true
             onClicked: bar.controller.syncNow()
@@ -118,7 +118,7 @@ Rectangle {
 
         IconButton {
             objectName: "settingsButton"
-            iconCode: "\ue8b8" // settings
+            iconCode: Icons.settings
             name: qsTr("Settings")
             showToolTip: true
             onClicked: bar.settingsRequested()

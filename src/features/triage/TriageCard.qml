@@ -100,7 +100,7 @@ Item {
             M3Button {
                 objectName: "backAction"
                 variant: "text"
-                iconCode: "\ue166" // undo
+                iconCode: Icons.undo
                 text: qsTr("Back")
                 enabled: card.runner.canGoBack
                 focusPolicy: Qt.NoFocus
@@ -117,7 +117,7 @@ Item {
             M3Button {
                 objectName: "doneAction"
                 variant: "text"
-                iconCode: "\ue5ca" // check
+                iconCode: Icons.check
                 text: qsTr("Done")
                 focusPolicy: Qt.NoFocus
                 onClicked: card.runner.markDone()
@@ -125,7 +125,7 @@ Item {
             M3Button {
                 objectName: "skipAction"
                 variant: "text"
-                iconCode: "\ue044" // skip_next
+                iconCode: Icons.skipNext
                 text: qsTr("Skip")
                 focusPolicy: Qt.NoFocus
                 onClicked: card.runner.skip()

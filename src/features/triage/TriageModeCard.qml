@@ -73,7 +73,7 @@ T.AbstractButton {
             }
         }
         MaterialIcon {
-            icon: "\ue5cc" // chevron_right
+            icon: Icons.chevronRight
             color: Theme.onSurfaceVariant
         }
     }

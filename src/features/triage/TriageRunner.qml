@@ -49,7 +49,7 @@ Page {
 
                 IconButton {
                     objectName: "backButton"
-                    iconCode: "\ue5c4" // arrow_back
+                    iconCode: Icons.arrowBack
                     iconColor: Theme.onSurface
                     name: qsTr("Back")
                     focusPolicy: Qt.NoFocus

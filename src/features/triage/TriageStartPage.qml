@@ -33,7 +33,7 @@ Page {
 
             IconButton {
                 objectName: "backButton"
-                iconCode: "\ue5c4" // arrow_back
+                iconCode: Icons.arrowBack
                 iconColor: Theme.onSurface
                 name: qsTr("Back")
                 onClicked: page.closeRequested()
@@ -95,7 +95,7 @@ Page {
             }
             TriageModeCard {
                 objectName: "assignCard"
-                iconCode: "\ue153" // flag
+                iconCode: Icons.flag
                 title: qsTr("Assign priority")
                 subtitle: qsTr("Give each task A, B, C or D")
                 Layout.fillWidth: true
@@ -103,7 +103,7 @@ Page {
             }
             TriageModeCard {
                 objectName: "fineSortCard"
-                iconCode: "\ue164" // sort
+                iconCode: Icons.sort
                 title: qsTr("Fine-sort")
                 subtitle: qsTr("Set the rank within one priority")
                 active: page.controller.fineSortAvailable

@@ -99,7 +99,7 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 spacing: 8
                 M3Button { text: "Filled"; variant: "filled" }
-                M3Button { text: "Tonal"; variant: "tonal"; iconCode: "\ue145" }
+                M3Button { text: "Tonal"; variant: "tonal"; iconCode: Icons.add }
                 M3Button { text: "Outlined"; variant: "outlined" }
                 M3Button { text: "Text"; variant: "text" }
                 M3Button { text: "Off"; enabled: false }

@@ -62,11 +62,11 @@ Item {
         function test_streakChip_data() {
             return [
                 { tag: "no streak, 40 points", streak: 0, points: 40, holiday: false, enabled: true,
-                  visible: true, icon: "\uea35", value: "1" },
+                  visible: true, icon: Icons.eco, value: "1" },
                 { tag: "streak 3", streak: 3, points: 120, holiday: false, enabled: true,
-                  visible: true, icon: "\uef55", value: "3" },
+                  visible: true, icon: Icons.localFireDepartment, value: "3" },
                 { tag: "holiday", streak: 3, points: 120, holiday: true, enabled: true,
-                  visible: true, icon: "\ueb3e", value: "3" },
+                  visible: true, icon: Icons.beachAccess, value: "3" },
                 { tag: "nothing yet", streak: 0, points: 0, holiday: false, enabled: true, visible: false },
                 { tag: "layer off", streak: 3, points: 120, holiday: false, enabled: false, visible: false }
             ]

@@ -129,7 +129,7 @@ Item {
             mouseClick(paused)
             tryCompare(row, "status", "paused")
             compare(paused.checked, true)
-            compare(find(row, "statusIcon").icon, "\ue1a2")
+            compare(find(row, "statusIcon").icon, Icons.pauseCircle)
 
             mouseClick(find(row, "goalMenuButton"))
             tryCompare(menu, "opened", true)
