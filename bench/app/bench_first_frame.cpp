@@ -12,7 +12,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -41,9 +40,12 @@ int main(int argc, char *argv[])
         });
         return QGuiApplication::exec();
     }
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-        std::printf("first frame after %.1f ms\n", sinceMain.nsecsElapsed() / 1e6);
-        QCoreApplication::quit();
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app,
+        [&] {
+            std::printf("first frame after %.1f ms\n", sinceMain.nsecsElapsed() / 1e6);
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
     return QGuiApplication::exec();
 }

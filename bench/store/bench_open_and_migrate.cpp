@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -22,14 +21,15 @@ void fill(SqlConnection &c, int version)
         for (int i = 0; i < 10'000; ++i) {
             c.execute(u"INSERT INTO tasks (id, user_id, title, status, created_at, updated_at) "
                       u"VALUES (?, 'local-user', ?, 'backlog', 1700000000, 1700000000)"_s,
-                      { u"task-%1"_s.arg(i), u"Task number %1 with a title of usual length"_s.arg(i) });
+                { u"task-%1"_s.arg(i), u"Task number %1 with a title of usual length"_s.arg(i) });
         }
         if (version < 6)
             return;
-        const QString sql = version >= 8 ? u"INSERT INTO task_events (id, task_id, user_id, type, body, day_date, "
-                                            u"created_at) VALUES (?, ?, 'local-user', 'status', 'today', 1700000000, 1700000000)"_s
-                                          : u"INSERT INTO task_events (id, task_id, user_id, type, body, created_at) "
-                                            u"VALUES (?, ?, 'local-user', 'status', 'today', 1700000000)"_s;
+        const QString sql = version >= 8
+            ? u"INSERT INTO task_events (id, task_id, user_id, type, body, day_date, "
+              u"created_at) VALUES (?, ?, 'local-user', 'status', 'today', 1700000000, 1700000000)"_s
+            : u"INSERT INTO task_events (id, task_id, user_id, type, body, created_at) "
+              u"VALUES (?, ?, 'local-user', 'status', 'today', 1700000000)"_s;
         for (int i = 0; i < 100'000; ++i)
             c.execute(sql, { u"event-%1"_s.arg(i), u"task-%1"_s.arg(i % 10'000) });
     });
@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
             runs.append(openOnce(templatePath, dir.filePath(u"work.sqlite"_s)));
         std::sort(runs.begin(), runs.end());
         std::printf("open and migrate from version %2d (%s): median %.1f ms (min %.1f, max %.1f)\n", version,
-                    version >= 6 ? "10,000 tasks, 100,000 events" : "10,000 tasks", runs[2], runs[0], runs[4]);
+            version >= 6 ? "10,000 tasks, 100,000 events" : "10,000 tasks", runs[2], runs[0], runs[4]);
     }
     return 0;
 }

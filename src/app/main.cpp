@@ -3,7 +3,6 @@
 
 #include <QGuiApplication>
 #include <QQuickStyle>
-
 #include <cstdio>
 
 int main(int argc, char *argv[])

@@ -7,8 +7,7 @@
 StartupGateController::StartupGateController(Hooks hooks, QObject *parent)
     : QObject(parent)
     , m_hooks(std::move(hooks))
-{
-}
+{ }
 
 void StartupGateController::setSignedInUser(const QString &userId)
 {
@@ -21,7 +20,8 @@ void StartupGateController::setSettingsSource(LiveQuery<std::optional<Setting>> 
     disconnect(m_settingsConnection);
     m_settings = source;
     if (source)
-        m_settingsConnection = connect(source, &LiveQueryBase::updated, this, &StartupGateController::rebuild);
+        m_settingsConnection
+            = connect(source, &LiveQueryBase::updated, this, &StartupGateController::rebuild);
     rebuild();
 }
 
@@ -30,7 +30,8 @@ void StartupGateController::setTodayTasksSource(LiveQuery<QList<Task>> *source)
     disconnect(m_todayConnection);
     m_todayTasks = source;
     if (source)
-        m_todayConnection = connect(source, &LiveQueryBase::updated, this, &StartupGateController::updateTodayCount);
+        m_todayConnection
+            = connect(source, &LiveQueryBase::updated, this, &StartupGateController::updateTodayCount);
     updateTodayCount();
 }
 

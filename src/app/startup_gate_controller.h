@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 class QQmlEngine;
@@ -27,7 +26,14 @@ class StartupGateController : public QObject, public InjectedSingleton<StartupGa
     Q_PROPERTY(int todayTaskCount READ todayTaskCount NOTIFY todayTaskCountChanged)
 
 public:
-    enum class Page { Login, Loading, Error, Onboarding, Shell };
+    enum class Page
+    {
+        Login,
+        Loading,
+        Error,
+        Onboarding,
+        Shell
+    };
     Q_ENUM(Page)
 
     struct Hooks
@@ -38,7 +44,6 @@ public:
     };
 
     explicit StartupGateController(Hooks hooks, QObject *parent = nullptr);
-
 
     Page page() const { return m_page; }
     QString errorText() const { return m_errorText; }
@@ -67,7 +72,12 @@ private:
     QCoro::Task<void> rollOver(CarryOverMode mode);
 
     // Where the day's start stands: the rollover runs, then today's list is read once more.
-    enum class DayStart { Settled, RollingOver, Rereading };
+    enum class DayStart
+    {
+        Settled,
+        RollingOver,
+        Rereading
+    };
 
     Hooks m_hooks;
     QString m_userId;

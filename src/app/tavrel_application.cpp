@@ -32,9 +32,10 @@ TavrelApplication::TavrelApplication(
     , m_database(databasePath)
     , m_providers(&m_database, clock)
     , m_theme(Appearance::Frisch)
-    , m_gate({ .adoptLocalRows = [this](const QString &userId) { adoptInBackground(m_database.adoptLocalRows(userId)); },
-          .applyDayRollover =
-              [this](CarryOverMode mode) { return m_providers.taskRepository()->applyDayRollover(mode); } })
+    , m_gate({ .adoptLocalRows
+          = [this](const QString &userId) { adoptInBackground(m_database.adoptLocalRows(userId)); },
+          .applyDayRollover
+          = [this](CarryOverMode mode) { return m_providers.taskRepository()->applyDayRollover(mode); } })
     , m_updateService(m_http, UpdateService::configuredManifestUrl())
     , m_updates(&m_updateService, &m_updateStore, &m_urlOpener, [] { return QDateTime::currentDateTime(); })
 {
@@ -46,9 +47,9 @@ TavrelApplication::TavrelApplication(
     connect(&m_providers, &Providers::localeChanged, this, &TavrelApplication::applyLanguage);
     connect(&m_providers, &Providers::appearanceChanged, this, &TavrelApplication::applyAppearance);
     connect(&m_providers, &Providers::settingsProviderChanged, this,
-            [this] { m_gate.setSettingsSource(m_providers.settingsProvider()); });
+        [this] { m_gate.setSettingsSource(m_providers.settingsProvider()); });
     connect(&m_providers, &Providers::todayTasksProviderChanged, this,
-            [this] { m_gate.setTodayTasksSource(m_providers.todayTasksProvider()); });
+        [this] { m_gate.setTodayTasksSource(m_providers.todayTasksProvider()); });
     connect(&m_providers, &Providers::currentUserIdChanged, this, &TavrelApplication::followUser);
     connect(&m_providers, &Providers::dayChanged, &m_gate, &StartupGateController::startNewDay);
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/app_config.h"
-#include "l10n/language.h"
 #include "app/startup_gate_controller.h"
 #include "core/theme/qml_theme.h"
 #include "core/update/update_context.h"
@@ -9,6 +8,7 @@
 #include "core/update/update_store.h"
 #include "data/local/app_database.h"
 #include "data/providers.h"
+#include "l10n/language.h"
 #include "platform/desktop_url_opener.h"
 #include "platform/http_client.h"
 #include "platform/preferences.h"
@@ -23,8 +23,8 @@ class TavrelApplication : public QObject
     Q_OBJECT
 
 public:
-    TavrelApplication(const AppConfig &config, const QString &databasePath, const Clock &clock = Clock::system(),
-        QObject *parent = nullptr);
+    TavrelApplication(const AppConfig &config, const QString &databasePath,
+        const Clock &clock = Clock::system(), QObject *parent = nullptr);
     ~TavrelApplication() override;
 
     // Loads the root window into the engine; false when it failed to load.

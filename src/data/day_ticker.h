@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/clock.h"
+#include "platform/clock.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "data/providers.h"
-#include "domain/calendar.h"
 
+#include "domain/calendar.h"
 
 Providers::Providers(AppDatabase *database, const Clock &clock, QObject *parent)
     : QObject(parent)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/clock.h"
 #include "data/day_ticker.h"
 #include "data/goal_repository.h"
 #include "data/live_provider.h"
@@ -12,6 +11,7 @@
 #include "domain/capacity.h"
 #include "domain/goal_balance.h"
 #include "domain/load_advice.h"
+#include "platform/clock.h"
 #include "platform/injected_singleton.h"
 
 #include <QObject>

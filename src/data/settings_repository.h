@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/clock.h"
 #include "data/local/app_database.h"
 #include "data/local/live_query.h"
 #include "data/settings_patch.h"
 #include "domain/records.h"
+#include "platform/clock.h"
 
 #include <QCoroTask>
 #include <memory>

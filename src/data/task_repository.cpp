@@ -3,10 +3,10 @@
 #include "data/local/record_mapping.h"
 #include "data/local/table_writer.h"
 #include "data/local/tables.h"
-#include "domain/position.h"
 #include "data/task_event_repository.h"
 #include "data/task_rows.h"
 #include "domain/calendar.h"
+#include "domain/position.h"
 #include "domain/priority.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/clock.h"
 #include "data/local/app_database.h"
 #include "data/local/live_query.h"
 #include "data/local/row_values.h"
@@ -9,6 +8,7 @@
 #include "domain/duration_learning.h"
 #include "domain/goal_balance.h"
 #include "domain/records.h"
+#include "platform/clock.h"
 
 #include <QCoroTask>
 #include <memory>

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <optional>
 
 // One plain value type per stored table. Fields are the table's columns in order; a nullable

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QLibraryInfo>
 #include <QQmlEngine>
-
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,11 +15,24 @@ namespace Language {
 QString canonicalCode(const QString &code)
 {
     static const QHash<QString, QString> replaced {
-        { u"in"_s, u"id"_s }, { u"iw"_s, u"he"_s }, { u"ji"_s, u"yi"_s },  { u"jw"_s, u"jv"_s },
-        { u"mo"_s, u"ro"_s }, { u"aam"_s, u"aas"_s }, { u"adp"_s, u"dz"_s }, { u"aue"_s, u"ktz"_s },
-        { u"ayx"_s, u"nun"_s }, { u"bjd"_s, u"drl"_s }, { u"ccq"_s, u"rki"_s }, { u"cjr"_s, u"mom"_s },
-        { u"cka"_s, u"cmr"_s }, { u"cmk"_s, u"xch"_s }, { u"drh"_s, u"khk"_s }, { u"drw"_s, u"prs"_s },
-        { u"gav"_s, u"dev"_s }, { u"tl"_s, u"fil"_s },
+        { u"in"_s, u"id"_s },
+        { u"iw"_s, u"he"_s },
+        { u"ji"_s, u"yi"_s },
+        { u"jw"_s, u"jv"_s },
+        { u"mo"_s, u"ro"_s },
+        { u"aam"_s, u"aas"_s },
+        { u"adp"_s, u"dz"_s },
+        { u"aue"_s, u"ktz"_s },
+        { u"ayx"_s, u"nun"_s },
+        { u"bjd"_s, u"drl"_s },
+        { u"ccq"_s, u"rki"_s },
+        { u"cjr"_s, u"mom"_s },
+        { u"cka"_s, u"cmr"_s },
+        { u"cmk"_s, u"xch"_s },
+        { u"drh"_s, u"khk"_s },
+        { u"drw"_s, u"prs"_s },
+        { u"gav"_s, u"dev"_s },
+        { u"tl"_s, u"fil"_s },
     };
     const QString lower = code.toLower();
     return replaced.value(lower, lower);

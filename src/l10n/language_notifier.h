@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <functional>
 
 // Calls `retranslate` after every change of the application's translators (a language switch),

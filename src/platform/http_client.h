@@ -7,7 +7,6 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
-
 #include <chrono>
 #include <coroutine>
 
@@ -17,7 +16,12 @@ class QNetworkAccessManager;
 // the caller should end without acting on it.
 struct HttpResponse
 {
-    enum class Outcome { Finished, TimedOut, Cancelled };
+    enum class Outcome
+    {
+        Finished,
+        TimedOut,
+        Cancelled
+    };
 
     Outcome outcome = Outcome::Finished;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;

@@ -10,8 +10,7 @@ class QQmlEngine;
 // Qt 6.4 builds a default-constructible singleton itself and never calls create(), so `T` must not
 // be default-constructible. Without an injected instance, `T::createDefault()` is used where `T`
 // has one; otherwise QML reports the singleton as missing.
-template<typename T>
-class InjectedSingleton
+template <typename T> class InjectedSingleton
 {
 public:
     // The caller keeps ownership and hands in nullptr before the instance goes away.

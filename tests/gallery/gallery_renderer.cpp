@@ -9,7 +9,6 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
-
 #include <cstdio>
 #include <memory>
 

@@ -13,8 +13,7 @@ struct Sample
     QString de;
 };
 
-template<typename T>
-T run(QCoro::Task<T> task)
+template <typename T> T run(QCoro::Task<T> task)
 {
     return waitForTask(std::move(task));
 }
@@ -60,7 +59,8 @@ void seedGalleryStore(Providers &providers, bool english, const std::function<vo
         { { u"Pack the kitchen boxes"_s, u"Küchenkisten packen"_s }, move, 60, true, false },
         { { u"Call the removal company"_s, u"Umzugsfirma anrufen"_s }, move, 30, true, true },
         { { u"Transfer the deposit"_s, u"Kaution überweisen"_s }, move, 15, true, true },
-        { { u"Order the new internet contract"_s, u"Neuen Internetvertrag bestellen"_s }, move, 30, false, true },
+        { { u"Order the new internet contract"_s, u"Neuen Internetvertrag bestellen"_s }, move, 30, false,
+            true },
         { { u"Book the van for Saturday"_s, u"Transporter für Samstag buchen"_s }, move, 30, false, false },
         { { u"Reply to Jana's e-mail"_s, u"Janas Mail beantworten"_s }, work, 15, false, false },
     };
@@ -93,8 +93,10 @@ void seedGalleryStore(Providers &providers, bool english, const std::function<vo
         { { u"Prepare the team retro"_s, u"Team-Retro vorbereiten"_s }, work, 60, true, false, 4, {} },
         { { u"Cancel the gym contract"_s, u"Fitnessstudio kündigen"_s }, health, 15, false, true, 9, {} },
         { { u"Label the moving boxes"_s, u"Umzugskartons beschriften"_s }, move, 45, false, false, {}, 3 },
-        { { u"Update the address at the bank"_s, u"Adresse bei der Bank ändern"_s }, move, 15, false, true, {}, {} },
-        { { u"Read the onboarding guide"_s, u"Einarbeitungsleitfaden lesen"_s }, work, 90, false, false, {}, {} },
+        { { u"Update the address at the bank"_s, u"Adresse bei der Bank ändern"_s }, move, 15, false, true,
+            {}, {} },
+        { { u"Read the onboarding guide"_s, u"Einarbeitungsleitfaden lesen"_s }, work, 90, false, false, {},
+            {} },
         { { u"Sort old photos"_s, u"Alte Fotos sortieren"_s }, {}, {}, false, false, {}, {} },
     };
     for (const Waiting &waiting : backlog) {
@@ -108,8 +110,8 @@ void seedGalleryStore(Providers &providers, bool english, const std::function<vo
             run(tasks.setPriorityLevel(id, waiting.level));
     }
 
-    const QString settle = run(providers.goalRepository()->create(text({ u"Settle into the new flat"_s,
-        u"In der neuen Wohnung ankommen"_s })));
+    const QString settle = run(providers.goalRepository()->create(
+        text({ u"Settle into the new flat"_s, u"In der neuen Wohnung ankommen"_s })));
     const QString fit = run(providers.goalRepository()->create(text({ u"Stay fit"_s, u"Fit bleiben"_s })));
     run(providers.goalRepository()->setProjectGoal(move, settle));
     run(providers.goalRepository()->setProjectGoal(health, fit));

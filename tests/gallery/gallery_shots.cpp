@@ -5,18 +5,15 @@ using namespace Qt::StringLiterals;
 QList<GalleryShot> galleryShots()
 {
     return {
-        { u"today"_s, u"import Tavrel.Today"_s,
-            u"TodayScreen { id: screen; anchors.fill: parent }"_s,
+        { u"today"_s, u"import Tavrel.Today"_s, u"TodayScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.loaded && screen.controller.hintKind !== ''"_s },
-        { u"today_capacity_sheet"_s, u"import Tavrel.Today"_s,
-            uR"(TodayScreen {
+        { u"today_capacity_sheet"_s, u"import Tavrel.Today"_s, uR"(TodayScreen {
                 id: screen
                 anchors.fill: parent
                 Component.onCompleted: capacitySheet.open()
             })"_s,
             u"screen.capacitySheet.opened && screen.capacitySheet.controller.load !== ''"_s },
-        { u"quick_capture"_s, u"import Tavrel.Capture"_s,
-            uR"(QuickCaptureSheet {
+        { u"quick_capture"_s, u"import Tavrel.Capture"_s, uR"(QuickCaptureSheet {
                 id: sheet
                 Component.onCompleted: {
                     open()
@@ -28,8 +25,7 @@ QList<GalleryShot> galleryShots()
                 }
             })"_s,
             u"sheet.opened"_s },
-        { u"quick_capture_details"_s, u"import Tavrel.Capture"_s,
-            uR"(QuickCaptureSheet {
+        { u"quick_capture_details"_s, u"import Tavrel.Capture"_s, uR"(QuickCaptureSheet {
                 id: sheet
                 Component.onCompleted: {
                     open()
@@ -44,8 +40,7 @@ QList<GalleryShot> galleryShots()
                 }
             })"_s,
             u"sheet.opened"_s },
-        { u"backlog"_s, u"import Tavrel.Backlog"_s,
-            u"BacklogScreen { id: screen; anchors.fill: parent }"_s,
+        { u"backlog"_s, u"import Tavrel.Backlog"_s, u"BacklogScreen { id: screen; anchors.fill: parent }"_s,
             u"!screen.controller.loading && screen.controller.tasks.count > 0"_s },
         { u"backlog_grouped"_s, u"import Tavrel.Backlog"_s,
             u"BacklogScreen { id: screen; anchors.fill: parent; Component.onCompleted: controller.grouped = true }"_s,
@@ -65,33 +60,26 @@ QList<GalleryShot> galleryShots()
                 }
             })"_s,
             u"page.controller.state === 'ready'"_s },
-        { u"triage"_s, u"import Tavrel.Triage"_s,
-            u"TriageScreen { id: screen; anchors.fill: parent }"_s,
+        { u"triage"_s, u"import Tavrel.Triage"_s, u"TriageScreen { id: screen; anchors.fill: parent }"_s,
             u"!screen.controller.loading && screen.controller.backlogCount > 0"_s },
         { u"triage_level_sheet"_s, u"import Tavrel.Triage"_s,
             u"TriageScreen { id: screen; anchors.fill: parent }"_s,
-            u"screen.stack.currentItem.levelSheet.opened"_s,
-            u"screen.stack.currentItem.levelSheet.open()"_s,
+            u"screen.stack.currentItem.levelSheet.opened"_s, u"screen.stack.currentItem.levelSheet.open()"_s,
             u"!screen.controller.loading && screen.stack.currentItem"_s },
         { u"triage_runner"_s, u"import Tavrel.Triage"_s,
             u"TriageScreen { id: screen; anchors.fill: parent }"_s,
-            u"screen.stack.depth === 2 && !screen.stack.busy"_s,
-            u"screen.controller.startAssigning()"_s,
+            u"screen.stack.depth === 2 && !screen.stack.busy"_s, u"screen.controller.startAssigning()"_s,
             u"!screen.controller.loading"_s },
-        { u"duel"_s, u"import Tavrel.Duel"_s,
-            u"DuelScreen { id: screen; anchors.fill: parent }"_s,
+        { u"duel"_s, u"import Tavrel.Duel"_s, u"DuelScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.view === 'duel'"_s },
-        { u"focus"_s, u"import Tavrel.Focus"_s,
-            u"FocusScreen { id: screen; anchors.fill: parent }"_s,
+        { u"focus"_s, u"import Tavrel.Focus"_s, u"FocusScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.loaded && screen.controller.title !== ''"_s },
-        { u"done"_s, u"import Tavrel.Done"_s,
-            u"DoneScreen { id: screen; anchors.fill: parent }"_s,
+        { u"done"_s, u"import Tavrel.Done"_s, u"DoneScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.loaded && screen.controller.taskCount > 0"_s },
         { u"progress_sheet"_s, u"import Tavrel.Done"_s,
             u"ProgressSheet { id: sheet; Component.onCompleted: open() }"_s,
             u"sheet.opened && sheet.controller.hasProgress"_s },
-        { u"goals"_s, u"import Tavrel.Goals"_s,
-            u"GoalsScreen { id: screen; anchors.fill: parent }"_s,
+        { u"goals"_s, u"import Tavrel.Goals"_s, u"GoalsScreen { id: screen; anchors.fill: parent }"_s,
             u"!screen.controller.loading && screen.controller.goals.count > 0"_s },
         { u"goals_new_goal"_s, u"import Tavrel.Goals"_s,
             u"GoalsScreen { id: screen; anchors.fill: parent; Component.onCompleted: newGoalDialog.open() }"_s,
@@ -106,8 +94,7 @@ QList<GalleryShot> galleryShots()
             u"screen.controller.goals.count > 0"_s },
         { u"settings"_s, u"import Tavrel.Settings"_s,
             u"SettingsScreen { id: screen; anchors.fill: parent }"_s },
-        { u"settings_end"_s, u"import Tavrel.Settings"_s,
-            uR"(SettingsScreen {
+        { u"settings_end"_s, u"import Tavrel.Settings"_s, uR"(SettingsScreen {
                 id: screen
                 anchors.fill: parent
                 Connections {

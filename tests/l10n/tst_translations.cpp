@@ -85,10 +85,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         const QString root = QStringLiteral(TAVREL_SOURCE_DIR);
         const QString fixtures = QStringLiteral(TAVREL_FIXTURE_DIR);
-        QTest::newRow("every German text") << root + u"/src"_s << root + u"/src/l10n/tavrel_de.ts"_s << false
-                                           << QStringList();
-        QTest::newRow("every English plural") << root + u"/src"_s << root + u"/src/l10n/tavrel_en.ts"_s << true
-                                              << QStringList();
+        QTest::newRow("every German text")
+            << root + u"/src"_s << root + u"/src/l10n/tavrel_de.ts"_s << false << QStringList();
+        QTest::newRow("every English plural")
+            << root + u"/src"_s << root + u"/src/l10n/tavrel_en.ts"_s << true << QStringList();
         // The check itself must notice both faults it exists for.
         QTest::newRow("fixture: text added without German")
             << fixtures + u"/new_text"_s << fixtures + u"/new_text/fixture_de.ts"_s << false
@@ -106,7 +106,8 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         const QStringList problems = problemsAfterUpdate(sourceDir, tsFile, pluralOnly);
         QVERIFY2(problems == expected,
-            qPrintable(u"Run lupdate (see src/l10n/README.md) and translate:\n  "_s + problems.join(u"\n  "_s)));
+            qPrintable(
+                u"Run lupdate (see src/l10n/README.md) and translate:\n  "_s + problems.join(u"\n  "_s)));
     }
 };
 

@@ -2,14 +2,12 @@
 
 #include <QCoroTask>
 #include <QEventLoop>
-
 #include <exception>
 #include <optional>
 
 // Runs a task to completion on a local event loop and yields its result, rethrowing its
 // exception. (QCoro::waitFor of QCoro 0.8 never returns when the task throws.)
-template<typename T>
-T waitForTask(QCoro::Task<T> task)
+template <typename T> T waitForTask(QCoro::Task<T> task)
 {
     QEventLoop loop;
     bool done = false;

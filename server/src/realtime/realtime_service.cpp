@@ -107,8 +107,8 @@ void RealtimeService::onNotification(const QByteArray &payload)
         return;
     for (const QJsonValue &row : n.value(u"rows"_s).toArray()) {
         const QJsonArray keyAndOwner = row.toArray();
-        dispatch(Change {table, n.value(u"type"_s).toString(), keyAndOwner.at(0).toString(),
-                         keyAndOwner.at(1).toString(), n.value(u"at"_s).toString()});
+        dispatch(Change { table, n.value(u"type"_s).toString(), keyAndOwner.at(0).toString(),
+            keyAndOwner.at(1).toString(), n.value(u"at"_s).toString() });
     }
 }
 

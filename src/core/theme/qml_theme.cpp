@@ -3,9 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/appearance_spec.h"
 
-
 using namespace Qt::StringLiterals;
-
 
 QmlTheme::QmlTheme(Appearance appearance, QObject *parent)
     : ThemeMetrics(parent)

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/injected_singleton.h"
-
 #include "core/theme/color_scheme.h"
 #include "core/theme/theme_metrics.h"
 #include "domain/enums.h"
+#include "platform/injected_singleton.h"
 
 #include <QColor>
 #include <QVariantAnimation>
@@ -140,7 +139,6 @@ Q_SIGNALS:
 private:
     QColor role(QRgb ColorScheme::*field) const { return QColor::fromRgba(m_shown.*field); }
     void showBlend(double progress);
-
 
     Appearance m_appearance;
     int m_animationDuration = 200;

@@ -38,7 +38,8 @@ QCoro::Task<UpdateCheck> UpdateService::check() const
     if (response.cancelled())
         co_return UpdateCheck { .cancelled = true };
     if (response.status != 200) {
-        qCInfo(lcUpdate) << "no manifest from" << manifestUrl.toDisplayString() << "status" << response.status;
+        qCInfo(lcUpdate) << "no manifest from" << manifestUrl.toDisplayString() << "status"
+                         << response.status;
         co_return UpdateCheck {};
     }
     std::optional<AvailableUpdate> offered = parseManifest(response.body);

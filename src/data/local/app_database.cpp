@@ -4,9 +4,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
-
 #include <mutex>
-
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,7 +48,8 @@ AppDatabase::~AppDatabase()
 {
     // Deleting the worker on its own thread runs after every request already queued; it closes the file.
     StoreWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
@@ -84,19 +83,21 @@ QCoro::Task<int> AppDatabase::adoptLocalRows(QString userId)
         connection.setWriteTracking(false);
         int changed = 0;
         try {
-            for (const auto *table : { u"tasks", u"task_events", u"projects", u"goals", u"compass_elements",
-                                       u"compass_relations", u"compass_events", u"compass_snapshots",
-                                       u"ai_sessions", u"ai_events" }) {
-                changed += connection.execute(u"update "_s + QStringView(table) + u" set user_id = ? where user_id = ?"_s,
-                                              { userId, localUserId });
+            for (const auto *table :
+                { u"tasks", u"task_events", u"projects", u"goals", u"compass_elements", u"compass_relations",
+                    u"compass_events", u"compass_snapshots", u"ai_sessions", u"ai_events" }) {
+                changed += connection.execute(
+                    u"update "_s + QStringView(table) + u" set user_id = ? where user_id = ?"_s,
+                    { userId, localUserId });
             }
             const bool userHasSettings
-                = !connection.select(u"select 1 from settings where user_id = ? limit 1"_s, { userId }).isEmpty();
+                = !connection.select(u"select 1 from settings where user_id = ? limit 1"_s, { userId })
+                       .isEmpty();
             if (userHasSettings)
                 changed += connection.execute(u"delete from settings where user_id = ?"_s, { localUserId });
             else
-                changed += connection.execute(u"update settings set user_id = ? where user_id = ?"_s,
-                                              { userId, localUserId });
+                changed += connection.execute(
+                    u"update settings set user_id = ? where user_id = ?"_s, { userId, localUserId });
         } catch (...) {
             connection.setWriteTracking(true);
             throw;

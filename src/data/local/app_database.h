@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QPromise>
 #include <QThread>
-
 #include <memory>
 #include <type_traits>
 
@@ -35,12 +34,10 @@ public:
     QString filePath() const { return m_filePath; }
 
     // Runs `work(SqlConnection &)` on the worker thread, outside a transaction.
-    template<typename F>
-    auto read(F work) -> QCoro::Task<std::invoke_result_t<F &, SqlConnection &>>;
+    template <typename F> auto read(F work) -> QCoro::Task<std::invoke_result_t<F &, SqlConnection &>>;
 
     // Runs `work(SqlConnection &)` on the worker thread in one transaction.
-    template<typename F>
-    auto write(F work) -> QCoro::Task<std::invoke_result_t<F &, SqlConnection &>>;
+    template <typename F> auto write(F work) -> QCoro::Task<std::invoke_result_t<F &, SqlConnection &>>;
 
     // Deletes every row of every table in one transaction; every watcher re-reads.
     QCoro::Task<void> wipe();
@@ -56,13 +53,10 @@ private:
     struct Done
     {
     };
-    template<typename Result>
-    using Stored = std::conditional_t<std::is_void_v<Result>, Done, Result>;
+    template <typename Result> using Stored = std::conditional_t<std::is_void_v<Result>, Done, Result>;
 
-    template<typename F>
-    auto submit(F work) -> QFuture<Stored<std::invoke_result_t<F &, SqlConnection &>>>;
-    template<typename Result>
-    static QCoro::Task<Result> awaitResult(QFuture<Stored<Result>> future);
+    template <typename F> auto submit(F work) -> QFuture<Stored<std::invoke_result_t<F &, SqlConnection &>>>;
+    template <typename Result> static QCoro::Task<Result> awaitResult(QFuture<Stored<Result>> future);
 
     void post(StoreWorker::Job job) { m_worker->post(std::move(job)); }
 
@@ -71,7 +65,7 @@ private:
     StoreWorker *m_worker = nullptr;
 };
 
-template<typename F>
+template <typename F>
 auto AppDatabase::read(F work) -> QCoro::Task<std::invoke_result_t<F &, SqlConnection &>>
 {
     using Result = std::invoke_result_t<F &, SqlConnection &>;
@@ -79,7 +73,7 @@ auto AppDatabase::read(F work) -> QCoro::Task<std::invoke_result_t<F &, SqlConne
     return awaitResult<Result>(submit(std::move(work)));
 }
 
-template<typename F>
+template <typename F>
 auto AppDatabase::submit(F work) -> QFuture<Stored<std::invoke_result_t<F &, SqlConnection &>>>
 {
     using Result = std::invoke_result_t<F &, SqlConnection &>;
@@ -105,8 +99,7 @@ auto AppDatabase::submit(F work) -> QFuture<Stored<std::invoke_result_t<F &, Sql
     return future;
 }
 
-template<typename Result>
-QCoro::Task<Result> AppDatabase::awaitResult(QFuture<Stored<Result>> future)
+template <typename Result> QCoro::Task<Result> AppDatabase::awaitResult(QFuture<Stored<Result>> future)
 {
     if constexpr (std::is_void_v<Result>)
         co_await future;
@@ -114,7 +107,7 @@ QCoro::Task<Result> AppDatabase::awaitResult(QFuture<Stored<Result>> future)
         co_return co_await future;
 }
 
-template<typename F>
+template <typename F>
 auto AppDatabase::write(F work) -> QCoro::Task<std::invoke_result_t<F &, SqlConnection &>>
 {
     return read([work = std::move(work)](SqlConnection &connection) mutable {

@@ -3,7 +3,6 @@
 #include "data/local/app_database.h"
 
 #include <QPointer>
-
 #include <functional>
 #include <optional>
 
@@ -43,8 +42,7 @@ private:
     bool m_dirty = false;
 };
 
-template<typename T>
-class LiveQuery : public LiveQueryBase
+template <typename T> class LiveQuery : public LiveQueryBase
 {
 public:
     using Fetch = std::function<T(SqlConnection &)>;

@@ -21,7 +21,8 @@ const ColumnSpec &columnOf(const TableSpec &table, QStringView name)
 
 void addColumn(SqlConnection &c, const TableSpec &table, QStringView name)
 {
-    c.executeScript(u"ALTER TABLE \""_s + table.name + u"\" ADD COLUMN "_s + columnOf(table, name).definitionSql());
+    c.executeScript(
+        u"ALTER TABLE \""_s + table.name + u"\" ADD COLUMN "_s + columnOf(table, name).definitionSql());
 }
 
 bool hasColumn(SqlConnection &c, const TableSpec &table, QStringView name)
@@ -47,7 +48,7 @@ void rebuildTable(SqlConnection &c, const TableSpec &table)
 {
     const QList<SqlRow> saved = c.select(u"SELECT sql FROM sqlite_master WHERE tbl_name = ? "
                                          u"AND type IN ('trigger', 'index', 'view') AND sql IS NOT NULL"_s,
-                                         { table.name });
+        { table.name });
     QStringList kept;
     for (const SqlRow &row : c.select(u"SELECT name FROM pragma_table_info(?)"_s, { table.name })) {
         const QString name = row.at(0).toString();
@@ -58,7 +59,7 @@ void rebuildTable(SqlConnection &c, const TableSpec &table)
     c.executeScript(table.createSql(temporary));
     const QString columns = kept.join(u", "_s);
     c.executeScript(u"INSERT INTO \""_s + temporary + u"\" ("_s + columns + u") SELECT "_s + columns
-                    + u" FROM \""_s + table.name + u'"');
+        + u" FROM \""_s + table.name + u'"');
     c.executeScript(u"DROP TABLE \""_s + table.name + u'"');
 
     const bool legacyWasOn = c.select(u"PRAGMA legacy_alter_table"_s).first().at(0).toLongLong() != 0;
@@ -84,67 +85,67 @@ const QList<Step> &upgradeSteps()
     static const QList<Step> steps {
         { 2, [](SqlConnection &c) { addColumn(c, settings(), u"theme_seed"); } },
         { 3,
-          [](SqlConnection &c) {
-              addColumn(c, settings(), u"planning_mode");
-              addColumn(c, settings(), u"daily_budget_minutes");
-          } },
+            [](SqlConnection &c) {
+                addColumn(c, settings(), u"planning_mode");
+                addColumn(c, settings(), u"daily_budget_minutes");
+            } },
         { 4, [](SqlConnection &c) { addColumn(c, tasks(), u"actual_minutes"); } },
         { 5, [](SqlConnection &c) { addColumn(c, settings(), u"backlog_sort"); } },
         { 6, [](SqlConnection &c) { createTable(c, taskEvents()); } },
         { 7,
-          [](SqlConnection &c) {
-              addColumn(c, settings(), u"gamification_enabled");
-              addColumn(c, settings(), u"paused_until");
-          } },
+            [](SqlConnection &c) {
+                addColumn(c, settings(), u"gamification_enabled");
+                addColumn(c, settings(), u"paused_until");
+            } },
         { 8, [](SqlConnection &c) { addColumnIfMissing(c, taskEvents(), u"day_date"); } },
         { 9,
-          [](SqlConnection &c) {
-              addColumnIfMissing(c, taskEvents(), u"day_date");
-              addColumn(c, tasks(), u"recurrence");
-              addColumn(c, tasks(), u"recurrence_interval");
-          } },
+            [](SqlConnection &c) {
+                addColumnIfMissing(c, taskEvents(), u"day_date");
+                addColumn(c, tasks(), u"recurrence");
+                addColumn(c, tasks(), u"recurrence_interval");
+            } },
         { 10,
-          [](SqlConnection &c) {
-              addColumn(c, settings(), u"available_weekly");
-              addColumn(c, settings(), u"available_override_day");
-              addColumn(c, settings(), u"available_override_minutes");
-          } },
+            [](SqlConnection &c) {
+                addColumn(c, settings(), u"available_weekly");
+                addColumn(c, settings(), u"available_override_day");
+                addColumn(c, settings(), u"available_override_minutes");
+            } },
         { 11, [](SqlConnection &c) { addColumn(c, tasks(), u"recurrence_parent"); } },
         { 12, [](SqlConnection &c) { rebuildTable(c, taskEvents()); } },
         { 13, [](SqlConnection &c) { addColumn(c, settings(), u"buffer_minutes"); } },
         { 14,
-          [](SqlConnection &c) {
-              createTable(c, goals());
-              addColumn(c, projects(), u"goal_id");
-              addColumn(c, tasks(), u"goal_id");
-          } },
+            [](SqlConnection &c) {
+                createTable(c, goals());
+                addColumn(c, projects(), u"goal_id");
+                addColumn(c, tasks(), u"goal_id");
+            } },
         { 15,
-          [](SqlConnection &c) {
-              createTable(c, compassElements());
-              createTable(c, compassRelations());
-          } },
+            [](SqlConnection &c) {
+                createTable(c, compassElements());
+                createTable(c, compassRelations());
+            } },
         { 16, [](SqlConnection &c) { addColumnIfMissing(c, settings(), u"appearance"); } },
         { 17,
-          [](SqlConnection &c) {
-              createTable(c, compassEvents());
-              createTable(c, compassSnapshots());
-          } },
+            [](SqlConnection &c) {
+                createTable(c, compassEvents());
+                createTable(c, compassSnapshots());
+            } },
         { 18,
-          [](SqlConnection &c) {
-              createTable(c, aiSessions());
-              createTable(c, aiEvents());
-          } },
+            [](SqlConnection &c) {
+                createTable(c, aiSessions());
+                createTable(c, aiEvents());
+            } },
         { 19,
-          [](SqlConnection &c) {
-              addColumnIfMissing(c, compassElements(), u"position_x");
-              addColumnIfMissing(c, compassElements(), u"position_y");
-          } },
+            [](SqlConnection &c) {
+                addColumnIfMissing(c, compassElements(), u"position_x");
+                addColumnIfMissing(c, compassElements(), u"position_y");
+            } },
         { 20,
-          [](SqlConnection &c) {
-              for (const auto *name : { u"compass_review_interval", u"compass_review_days", u"compass_last_review",
-                                        u"compass_setup_at" })
-                  addColumnIfMissing(c, settings(), QStringView(name));
-          } },
+            [](SqlConnection &c) {
+                for (const auto *name : { u"compass_review_interval", u"compass_review_days",
+                         u"compass_last_review", u"compass_setup_at" })
+                    addColumnIfMissing(c, settings(), QStringView(name));
+            } },
         { 21, [](SqlConnection &c) { addColumnIfMissing(c, goals(), u"compass_element_id"); } },
         { 22, [](SqlConnection &c) { addColumnIfMissing(c, settings(), u"compass_offered_at"); } },
         { 23, [](SqlConnection &c) { addColumnIfMissing(c, tasks(), u"draft"); } },
@@ -155,7 +156,8 @@ const QList<Step> &upgradeSteps()
 
 bool hasUserTables(SqlConnection &c)
 {
-    return !c.select(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s).isEmpty();
+    return !c.select(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s)
+                .isEmpty();
 }
 
 void setVersion(SqlConnection &c)

@@ -5,42 +5,67 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-template<>
-const TableSpec &tableOf<Profile>() { return Tables::profiles(); }
-template<>
-const TableSpec &tableOf<Setting>() { return Tables::settings(); }
-template<>
-const TableSpec &tableOf<Goal>() { return Tables::goals(); }
-template<>
-const TableSpec &tableOf<Project>() { return Tables::projects(); }
-template<>
-const TableSpec &tableOf<Task>() { return Tables::tasks(); }
-template<>
-const TableSpec &tableOf<Subtask>() { return Tables::subtasks(); }
-template<>
-const TableSpec &tableOf<TaskEvent>() { return Tables::taskEvents(); }
-template<>
-const TableSpec &tableOf<CompassEntry>() { return Tables::compassElements(); }
-template<>
-const TableSpec &tableOf<CompassLink>() { return Tables::compassRelations(); }
-template<>
-const TableSpec &tableOf<CompassEvent>() { return Tables::compassEvents(); }
-template<>
-const TableSpec &tableOf<CompassSnapshot>() { return Tables::compassSnapshots(); }
-template<>
-const TableSpec &tableOf<AiSession>() { return Tables::aiSessions(); }
-template<>
-const TableSpec &tableOf<AiEvent>() { return Tables::aiEvents(); }
-
-template<>
-Profile recordFrom<Profile>(const RowReader &r)
+template <> const TableSpec &tableOf<Profile>()
 {
-    return { r.text(u"user_id"), r.optText(u"display_name"), r.optText(u"locale"), r.optText(u"referral_code"),
-             r.optText(u"referred_by"), r.dateTime(u"created_at"), r.dateTime(u"updated_at") };
+    return Tables::profiles();
+}
+template <> const TableSpec &tableOf<Setting>()
+{
+    return Tables::settings();
+}
+template <> const TableSpec &tableOf<Goal>()
+{
+    return Tables::goals();
+}
+template <> const TableSpec &tableOf<Project>()
+{
+    return Tables::projects();
+}
+template <> const TableSpec &tableOf<Task>()
+{
+    return Tables::tasks();
+}
+template <> const TableSpec &tableOf<Subtask>()
+{
+    return Tables::subtasks();
+}
+template <> const TableSpec &tableOf<TaskEvent>()
+{
+    return Tables::taskEvents();
+}
+template <> const TableSpec &tableOf<CompassEntry>()
+{
+    return Tables::compassElements();
+}
+template <> const TableSpec &tableOf<CompassLink>()
+{
+    return Tables::compassRelations();
+}
+template <> const TableSpec &tableOf<CompassEvent>()
+{
+    return Tables::compassEvents();
+}
+template <> const TableSpec &tableOf<CompassSnapshot>()
+{
+    return Tables::compassSnapshots();
+}
+template <> const TableSpec &tableOf<AiSession>()
+{
+    return Tables::aiSessions();
+}
+template <> const TableSpec &tableOf<AiEvent>()
+{
+    return Tables::aiEvents();
 }
 
-template<>
-RowValues recordValues<Profile>(const Profile &p)
+template <> Profile recordFrom<Profile>(const RowReader &r)
+{
+    return { r.text(u"user_id"), r.optText(u"display_name"), r.optText(u"locale"),
+        r.optText(u"referral_code"), r.optText(u"referred_by"), r.dateTime(u"created_at"),
+        r.dateTime(u"updated_at") };
+}
+
+template <> RowValues recordValues<Profile>(const Profile &p)
 {
     RowValues v;
     v.set(u"user_id"_s, p.userId).set(u"display_name"_s, p.displayName).set(u"locale"_s, p.locale);
@@ -49,8 +74,7 @@ RowValues recordValues<Profile>(const Profile &p)
     return v;
 }
 
-template<>
-Setting recordFrom<Setting>(const RowReader &r)
+template <> Setting recordFrom<Setting>(const RowReader &r)
 {
     Setting s;
     s.userId = r.text(u"user_id");
@@ -79,8 +103,7 @@ Setting recordFrom<Setting>(const RowReader &r)
     return s;
 }
 
-template<>
-RowValues recordValues<Setting>(const Setting &s)
+template <> RowValues recordValues<Setting>(const Setting &s)
 {
     RowValues v;
     v.set(u"user_id"_s, s.userId).set(u"daily_limit"_s, s.dailyLimit).set(u"planning_mode"_s, s.planningMode);
@@ -88,7 +111,8 @@ RowValues recordValues<Setting>(const Setting &s)
     v.set(u"gamification_enabled"_s, s.gamificationEnabled).set(u"paused_until"_s, s.pausedUntil);
     v.set(u"carry_over_mode"_s, s.carryOverMode).set(u"available_weekly"_s, s.availableWeekly);
     v.set(u"available_override_day"_s, s.availableOverrideDay);
-    v.set(u"available_override_minutes"_s, s.availableOverrideMinutes).set(u"buffer_minutes"_s, s.bufferMinutes);
+    v.set(u"available_override_minutes"_s, s.availableOverrideMinutes)
+        .set(u"buffer_minutes"_s, s.bufferMinutes);
     v.set(u"compass_review_interval"_s, s.compassReviewInterval);
     v.set(u"compass_review_days"_s, s.compassReviewDays).set(u"compass_last_review"_s, s.compassLastReview);
     v.set(u"compass_setup_at"_s, s.compassSetupAt).set(u"ai_withheld_context"_s, s.aiWithheldContext);
@@ -98,42 +122,34 @@ RowValues recordValues<Setting>(const Setting &s)
     return v;
 }
 
-template<>
-Goal recordFrom<Goal>(const RowReader &r)
+template <> Goal recordFrom<Goal>(const RowReader &r)
 {
-    return { r.text(u"id"),
-             r.text(u"user_id"),
-             r.text(u"name"),
-             r.optText(u"description"),
-             r.optText(u"time_horizon"),
-             r.enumValue<GoalStatus>(u"status"),
-             r.optText(u"compass_element_id"),
-             r.dateTime(u"created_at"),
-             r.dateTime(u"updated_at"),
-             r.optDateTime(u"deleted_at") };
+    return { r.text(u"id"), r.text(u"user_id"), r.text(u"name"), r.optText(u"description"),
+        r.optText(u"time_horizon"), r.enumValue<GoalStatus>(u"status"), r.optText(u"compass_element_id"),
+        r.dateTime(u"created_at"), r.dateTime(u"updated_at"), r.optDateTime(u"deleted_at") };
 }
 
-template<>
-RowValues recordValues<Goal>(const Goal &g)
+template <> RowValues recordValues<Goal>(const Goal &g)
 {
     RowValues v;
-    v.set(u"id"_s, g.id).set(u"user_id"_s, g.userId).set(u"name"_s, g.name).set(u"description"_s, g.description);
+    v.set(u"id"_s, g.id)
+        .set(u"user_id"_s, g.userId)
+        .set(u"name"_s, g.name)
+        .set(u"description"_s, g.description);
     v.set(u"time_horizon"_s, g.timeHorizon).set(u"status"_s, g.status);
     v.set(u"compass_element_id"_s, g.compassElementId).set(u"created_at"_s, g.createdAt);
     v.set(u"updated_at"_s, g.updatedAt).set(u"deleted_at"_s, g.deletedAt);
     return v;
 }
 
-template<>
-Project recordFrom<Project>(const RowReader &r)
+template <> Project recordFrom<Project>(const RowReader &r)
 {
-    return { r.text(u"id"),           r.text(u"user_id"),         r.text(u"name"),
-             r.optText(u"color"),     r.boolean(u"archived"),     r.optText(u"goal_id"),
-             r.dateTime(u"created_at"), r.dateTime(u"updated_at"), r.optDateTime(u"deleted_at") };
+    return { r.text(u"id"), r.text(u"user_id"), r.text(u"name"), r.optText(u"color"), r.boolean(u"archived"),
+        r.optText(u"goal_id"), r.dateTime(u"created_at"), r.dateTime(u"updated_at"),
+        r.optDateTime(u"deleted_at") };
 }
 
-template<>
-RowValues recordValues<Project>(const Project &p)
+template <> RowValues recordValues<Project>(const Project &p)
 {
     RowValues v;
     v.set(u"id"_s, p.id).set(u"user_id"_s, p.userId).set(u"name"_s, p.name).set(u"color"_s, p.color);
@@ -142,8 +158,7 @@ RowValues recordValues<Project>(const Project &p)
     return v;
 }
 
-template<>
-Task recordFrom<Task>(const RowReader &r)
+template <> Task recordFrom<Task>(const RowReader &r)
 {
     Task t;
     t.id = r.text(u"id");
@@ -173,8 +188,7 @@ Task recordFrom<Task>(const RowReader &r)
     return t;
 }
 
-template<>
-RowValues recordValues<Task>(const Task &t)
+template <> RowValues recordValues<Task>(const Task &t)
 {
     RowValues v;
     v.set(u"id"_s, t.id).set(u"user_id"_s, t.userId).set(u"project_id"_s, t.projectId);
@@ -189,16 +203,13 @@ RowValues recordValues<Task>(const Task &t)
     return v;
 }
 
-template<>
-Subtask recordFrom<Subtask>(const RowReader &r)
+template <> Subtask recordFrom<Subtask>(const RowReader &r)
 {
-    return { r.text(u"id"),         r.text(u"task_id"),          r.text(u"title"),
-             r.boolean(u"done"),    r.optReal(u"position"),      r.dateTime(u"created_at"),
-             r.dateTime(u"updated_at"), r.optDateTime(u"deleted_at") };
+    return { r.text(u"id"), r.text(u"task_id"), r.text(u"title"), r.boolean(u"done"), r.optReal(u"position"),
+        r.dateTime(u"created_at"), r.dateTime(u"updated_at"), r.optDateTime(u"deleted_at") };
 }
 
-template<>
-RowValues recordValues<Subtask>(const Subtask &s)
+template <> RowValues recordValues<Subtask>(const Subtask &s)
 {
     RowValues v;
     v.set(u"id"_s, s.id).set(u"task_id"_s, s.taskId).set(u"title"_s, s.title).set(u"done"_s, s.done);
@@ -207,15 +218,13 @@ RowValues recordValues<Subtask>(const Subtask &s)
     return v;
 }
 
-template<>
-TaskEvent recordFrom<TaskEvent>(const RowReader &r)
+template <> TaskEvent recordFrom<TaskEvent>(const RowReader &r)
 {
-    return { r.text(u"id"),     r.optText(u"task_id"),     r.text(u"user_id"),       r.enumValue<TaskEventType>(u"type"),
-             r.text(u"body"),   r.optDateTime(u"day_date"), r.dateTime(u"created_at") };
+    return { r.text(u"id"), r.optText(u"task_id"), r.text(u"user_id"), r.enumValue<TaskEventType>(u"type"),
+        r.text(u"body"), r.optDateTime(u"day_date"), r.dateTime(u"created_at") };
 }
 
-template<>
-RowValues recordValues<TaskEvent>(const TaskEvent &e)
+template <> RowValues recordValues<TaskEvent>(const TaskEvent &e)
 {
     RowValues v;
     v.set(u"id"_s, e.id).set(u"task_id"_s, e.taskId).set(u"user_id"_s, e.userId).set(u"type"_s, e.type);
@@ -223,8 +232,7 @@ RowValues recordValues<TaskEvent>(const TaskEvent &e)
     return v;
 }
 
-template<>
-CompassEntry recordFrom<CompassEntry>(const RowReader &r)
+template <> CompassEntry recordFrom<CompassEntry>(const RowReader &r)
 {
     CompassEntry c;
     c.id = r.text(u"id");
@@ -245,33 +253,27 @@ CompassEntry recordFrom<CompassEntry>(const RowReader &r)
     return c;
 }
 
-template<>
-RowValues recordValues<CompassEntry>(const CompassEntry &c)
+template <> RowValues recordValues<CompassEntry>(const CompassEntry &c)
 {
     RowValues v;
     v.set(u"id"_s, c.id).set(u"user_id"_s, c.userId).set(u"type"_s, c.type).set(u"label"_s, c.label);
-    v.set(u"description"_s, c.description).set(u"orientation"_s, c.orientation).set(u"parent_id"_s, c.parentId);
+    v.set(u"description"_s, c.description)
+        .set(u"orientation"_s, c.orientation)
+        .set(u"parent_id"_s, c.parentId);
     v.set(u"importance"_s, c.importance).set(u"status"_s, c.status).set(u"position_x"_s, c.positionX);
     v.set(u"position_y"_s, c.positionY).set(u"archived_at"_s, c.archivedAt).set(u"created_at"_s, c.createdAt);
     v.set(u"updated_at"_s, c.updatedAt).set(u"deleted_at"_s, c.deletedAt);
     return v;
 }
 
-template<>
-CompassLink recordFrom<CompassLink>(const RowReader &r)
+template <> CompassLink recordFrom<CompassLink>(const RowReader &r)
 {
-    return { r.text(u"id"),
-             r.text(u"user_id"),
-             r.text(u"from_id"),
-             r.text(u"to_id"),
-             r.enumValue<CompassRelationType>(u"type"),
-             r.dateTime(u"created_at"),
-             r.dateTime(u"updated_at"),
-             r.optDateTime(u"deleted_at") };
+    return { r.text(u"id"), r.text(u"user_id"), r.text(u"from_id"), r.text(u"to_id"),
+        r.enumValue<CompassRelationType>(u"type"), r.dateTime(u"created_at"), r.dateTime(u"updated_at"),
+        r.optDateTime(u"deleted_at") };
 }
 
-template<>
-RowValues recordValues<CompassLink>(const CompassLink &l)
+template <> RowValues recordValues<CompassLink>(const CompassLink &l)
 {
     RowValues v;
     v.set(u"id"_s, l.id).set(u"user_id"_s, l.userId).set(u"from_id"_s, l.fromId).set(u"to_id"_s, l.toId);
@@ -280,20 +282,13 @@ RowValues recordValues<CompassLink>(const CompassLink &l)
     return v;
 }
 
-template<>
-CompassEvent recordFrom<CompassEvent>(const RowReader &r)
+template <> CompassEvent recordFrom<CompassEvent>(const RowReader &r)
 {
-    return { r.text(u"id"),
-             r.text(u"user_id"),
-             r.optText(u"session_id"),
-             r.optText(u"element_id"),
-             r.enumValue<CompassEventType>(u"type"),
-             r.text(u"body"),
-             r.dateTime(u"created_at") };
+    return { r.text(u"id"), r.text(u"user_id"), r.optText(u"session_id"), r.optText(u"element_id"),
+        r.enumValue<CompassEventType>(u"type"), r.text(u"body"), r.dateTime(u"created_at") };
 }
 
-template<>
-RowValues recordValues<CompassEvent>(const CompassEvent &e)
+template <> RowValues recordValues<CompassEvent>(const CompassEvent &e)
 {
     RowValues v;
     v.set(u"id"_s, e.id).set(u"user_id"_s, e.userId).set(u"session_id"_s, e.sessionId);
@@ -302,15 +297,13 @@ RowValues recordValues<CompassEvent>(const CompassEvent &e)
     return v;
 }
 
-template<>
-CompassSnapshot recordFrom<CompassSnapshot>(const RowReader &r)
+template <> CompassSnapshot recordFrom<CompassSnapshot>(const RowReader &r)
 {
-    return { r.text(u"id"),        r.text(u"user_id"),       r.optText(u"session_id"),
-             r.text(u"payload"),   r.dateTime(u"taken_at"),  r.dateTime(u"created_at") };
+    return { r.text(u"id"), r.text(u"user_id"), r.optText(u"session_id"), r.text(u"payload"),
+        r.dateTime(u"taken_at"), r.dateTime(u"created_at") };
 }
 
-template<>
-RowValues recordValues<CompassSnapshot>(const CompassSnapshot &s)
+template <> RowValues recordValues<CompassSnapshot>(const CompassSnapshot &s)
 {
     RowValues v;
     v.set(u"id"_s, s.id).set(u"user_id"_s, s.userId).set(u"session_id"_s, s.sessionId);
@@ -318,8 +311,7 @@ RowValues recordValues<CompassSnapshot>(const CompassSnapshot &s)
     return v;
 }
 
-template<>
-AiSession recordFrom<AiSession>(const RowReader &r)
+template <> AiSession recordFrom<AiSession>(const RowReader &r)
 {
     AiSession s;
     s.id = r.text(u"id");
@@ -339,33 +331,29 @@ AiSession recordFrom<AiSession>(const RowReader &r)
     return s;
 }
 
-template<>
-RowValues recordValues<AiSession>(const AiSession &s)
+template <> RowValues recordValues<AiSession>(const AiSession &s)
 {
     RowValues v;
-    v.set(u"id"_s, s.id).set(u"user_id"_s, s.userId).set(u"task_id"_s, s.taskId).set(u"skill_id"_s, s.skillId);
+    v.set(u"id"_s, s.id)
+        .set(u"user_id"_s, s.userId)
+        .set(u"task_id"_s, s.taskId)
+        .set(u"skill_id"_s, s.skillId);
     v.set(u"skill_version"_s, s.skillVersion).set(u"assistance_mode"_s, s.assistanceMode);
     v.set(u"started_at"_s, s.startedAt).set(u"finished_at"_s, s.finishedAt);
-    v.set(u"estimated_duration_before"_s, s.estimatedDurationBefore).set(u"actual_duration"_s, s.actualDuration);
+    v.set(u"estimated_duration_before"_s, s.estimatedDurationBefore)
+        .set(u"actual_duration"_s, s.actualDuration);
     v.set(u"result_status"_s, s.resultStatus).set(u"feedback"_s, s.feedback);
     v.set(u"created_at"_s, s.createdAt).set(u"updated_at"_s, s.updatedAt);
     return v;
 }
 
-template<>
-AiEvent recordFrom<AiEvent>(const RowReader &r)
+template <> AiEvent recordFrom<AiEvent>(const RowReader &r)
 {
-    return { r.text(u"id"),
-             r.text(u"user_id"),
-             r.optText(u"session_id"),
-             r.optText(u"task_id"),
-             r.enumValue<AiEventType>(u"type"),
-             r.text(u"body"),
-             r.dateTime(u"created_at") };
+    return { r.text(u"id"), r.text(u"user_id"), r.optText(u"session_id"), r.optText(u"task_id"),
+        r.enumValue<AiEventType>(u"type"), r.text(u"body"), r.dateTime(u"created_at") };
 }
 
-template<>
-RowValues recordValues<AiEvent>(const AiEvent &e)
+template <> RowValues recordValues<AiEvent>(const AiEvent &e)
 {
     RowValues v;
     v.set(u"id"_s, e.id).set(u"user_id"_s, e.userId).set(u"session_id"_s, e.sessionId);

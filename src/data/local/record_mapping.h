@@ -11,25 +11,20 @@
 
 // The typed mapping between stored rows and record values, one pair per table.
 // recordFrom throws StoreError for a row that does not fit (an unknown enumeration name).
-template<typename R>
-R recordFrom(const RowReader &row);
+template <typename R> R recordFrom(const RowReader &row);
 
-template<typename R>
-R recordFromRow(const SqlRow &row)
+template <typename R> R recordFromRow(const SqlRow &row)
 {
     return recordFrom<R>(RowReader(row));
 }
 
 // Every column of the record, for whole-row writes.
-template<typename R>
-RowValues recordValues(const R &record);
+template <typename R> RowValues recordValues(const R &record);
 
 // The table a record type is stored in.
-template<typename R>
-const TableSpec &tableOf();
+template <typename R> const TableSpec &tableOf();
 
-template<typename R>
-QList<R> recordsFromRows(const QList<SqlRow> &rows)
+template <typename R> QList<R> recordsFromRows(const QList<SqlRow> &rows)
 {
     QList<R> records;
     records.reserve(rows.size());
@@ -39,7 +34,7 @@ QList<R> recordsFromRows(const QList<SqlRow> &rows)
 }
 
 // Runs a query and maps its rows straight from the statement, in the order it yields them.
-template<typename R>
+template <typename R>
 QList<R> selectRecords(SqlConnection &connection, const QString &sql, const QVariantList &params = {})
 {
     QList<R> records;
@@ -52,8 +47,9 @@ QList<R> selectRecords(SqlConnection &connection, const QString &sql, const QVar
 }
 
 // The first row of a query as a record, or nothing for an empty result.
-template<typename R>
-std::optional<R> selectFirstRecord(SqlConnection &connection, const QString &sql, const QVariantList &params = {})
+template <typename R>
+std::optional<R> selectFirstRecord(
+    SqlConnection &connection, const QString &sql, const QVariantList &params = {})
 {
     std::optional<R> record;
     connection.forEachRow(sql, params, [&record](const RowReader &row) {

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QVarLengthArray>
-
 #include <array>
 #include <optional>
 
@@ -25,15 +24,13 @@ class RowReader
 public:
     explicit RowReader(const SqlRow &row)
         : m_row(&row)
-    {
-    }
+    { }
 
     // The current row of `stmt`; `columns` describes its result and outlives the reader.
     RowReader(sqlite3_stmt *stmt, ResultColumns &columns)
         : m_stmt(stmt)
         , m_columns(&columns)
-    {
-    }
+    { }
 
     QString text(QStringView column) const;
     std::optional<QString> optText(QStringView column) const;
@@ -45,8 +42,7 @@ public:
     QDateTime dateTime(QStringView column) const;
     std::optional<QDateTime> optDateTime(QStringView column) const;
 
-    template<typename E>
-    E enumValue(QStringView column) const
+    template <typename E> E enumValue(QStringView column) const
     {
         const int index = nonNullIndex(column);
         char16_t buffer[64];
@@ -61,8 +57,7 @@ public:
     // caller can reserve room for the whole result up front.
     qsizetype rowCountHint() const;
 
-    template<typename E>
-    std::optional<E> optEnum(QStringView column) const
+    template <typename E> std::optional<E> optEnum(QStringView column) const
     {
         if (isNull(indexOf(column)))
             return std::nullopt;

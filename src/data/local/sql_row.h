@@ -11,8 +11,7 @@ public:
     SqlRow(QSharedPointer<const QStringList> names, QVariantList values)
         : m_names(std::move(names))
         , m_values(std::move(values))
-    {
-    }
+    { }
 
     int size() const { return int(m_values.size()); }
     const QVariant &at(int index) const { return m_values.at(index); }

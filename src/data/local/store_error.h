@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 // The one failure type of the local store: SQLite errors, refused writes, unreadable rows. The
@@ -19,8 +18,7 @@ public:
         : std::runtime_error(message.toStdString())
         , m_message(message)
         , m_kind(kind)
-    {
-    }
+    { }
 
     QString message() const { return m_message; }
     Kind kind() const { return m_kind; }

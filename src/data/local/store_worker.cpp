@@ -7,14 +7,14 @@ using namespace Qt::Literals::StringLiterals;
 
 StoreWorker::StoreWorker(QString filePath)
     : m_filePath(std::move(filePath))
-{
-}
+{ }
 
 StoreWorker::~StoreWorker() = default;
 
 void StoreWorker::post(Job job)
 {
-    QMetaObject::invokeMethod(this, [this, job = std::move(job)] { run(job); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, job = std::move(job)] { run(job); }, Qt::QueuedConnection);
 }
 
 void StoreWorker::run(const Job &job)

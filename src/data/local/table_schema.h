@@ -6,7 +6,17 @@
 
 // How a column's values are stored. Booleans are 0/1 integers, date-times and days are whole
 // seconds since the epoch, enumerations their value names, identifiers UUID texts.
-enum class ColumnKind { Text, Integer, Real, Boolean, DateTime, Day, Enum, Id };
+enum class ColumnKind
+{
+    Text,
+    Integer,
+    Real,
+    Boolean,
+    DateTime,
+    Day,
+    Enum,
+    Id
+};
 
 struct ColumnSpec
 {

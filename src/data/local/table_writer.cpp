@@ -87,8 +87,8 @@ void insertOrReplace(SqlConnection &connection, const TableSpec &table, const Ro
     connection.execute(insertSql(u"INSERT OR REPLACE"_s, table, values), valuesOf(values));
 }
 
-int update(SqlConnection &connection, const TableSpec &table, const RowValues &values, const QString &whereSql,
-           const QVariantList &whereParams)
+int update(SqlConnection &connection, const TableSpec &table, const RowValues &values,
+    const QString &whereSql, const QVariantList &whereParams)
 {
     validate(table, values);
     if (values.isEmpty())
@@ -96,8 +96,8 @@ int update(SqlConnection &connection, const TableSpec &table, const RowValues &v
     QStringList assignments;
     for (const auto &entry : values.entries())
         assignments.append(quoted(entry.first) + u" = ?"_s);
-    const QString sql = u"UPDATE "_s + quoted(table.name) + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s
-        + whereSql;
+    const QString sql = u"UPDATE "_s + quoted(table.name) + u" SET "_s + assignments.join(u", "_s)
+        + u" WHERE "_s + whereSql;
     return connection.execute(sql, valuesOf(values) + whereParams);
 }
 

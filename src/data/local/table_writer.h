@@ -16,8 +16,8 @@ QString insert(SqlConnection &connection, const TableSpec &table, RowValues valu
 void insertOrReplace(SqlConnection &connection, const TableSpec &table, const RowValues &values);
 
 // Sets the given columns on every row matching `whereSql`; yields the number of changed rows.
-int update(SqlConnection &connection, const TableSpec &table, const RowValues &values, const QString &whereSql,
-           const QVariantList &whereParams);
+int update(SqlConnection &connection, const TableSpec &table, const RowValues &values,
+    const QString &whereSql, const QVariantList &whereParams);
 
 // Throws StoreError if `values` names an unknown column or holds an invalid value for its column.
 void validate(const TableSpec &table, const RowValues &values);

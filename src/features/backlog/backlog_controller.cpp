@@ -1,24 +1,23 @@
 #include "backlog_controller.h"
 
-#include "data/clock.h"
 #include "data/task_repository.h"
 #include "domain/position.h"
 #include "domain/pull_to_today.h"
 #include "features/shared/failure_text.h"
 #include "features/shared/planning_texts.h"
 #include "l10n/language_notifier.h"
+#include "platform/clock.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename T>
-T valueOr(const QPointer<LiveQuery<T>> &source, T fallback)
+template <typename T> T valueOr(const QPointer<LiveQuery<T>> &source, T fallback)
 {
     return source && source->value() ? *source->value() : fallback;
 }
 
-template<typename T>
+template <typename T>
 QMetaObject::Connection follow(LiveQuery<T> *source, QObject *receiver, std::function<void()> slot)
 {
     return source ? QObject::connect(source, &LiveQueryBase::updated, receiver, std::move(slot))
@@ -54,9 +53,9 @@ void BacklogController::setProviders(Providers *providers)
     if (providers) {
         auto refollow = [this] { followProviders(); };
         for (auto signal : { &Providers::repositoriesChanged, &Providers::backlogTasksProviderChanged,
-                             &Providers::projectsProviderChanged, &Providers::todayTasksProviderChanged,
-                             &Providers::settingsProviderChanged, &Providers::dailyLimitProviderChanged,
-                             &Providers::dayChanged })
+                 &Providers::projectsProviderChanged, &Providers::todayTasksProviderChanged,
+                 &Providers::settingsProviderChanged, &Providers::dailyLimitProviderChanged,
+                 &Providers::dayChanged })
             m_providerConnections.add(connect(providers, signal, this, refollow));
         m_clock = &providers->clock();
     }
@@ -70,14 +69,12 @@ void BacklogController::followProviders()
     setTaskRepository(p ? p->taskRepository() : nullptr);
     SettingsRepository *settings = p ? p->settingsRepository() : nullptr;
     ProjectRepository *projects = p ? p->projectRepository() : nullptr;
-    setWriters({ .setBacklogSort = settings ? Writers::SortWriter([settings](BacklogSort sort) {
-                                                  return settings->setBacklogSort(sort);
-                                              })
-                                            : nullptr,
-                 .createProject = projects ? Writers::ProjectWriter([projects](QString name) {
-                                                 return createProjectIn(projects, std::move(name));
-                                             })
-                                           : nullptr });
+    setWriters({ .setBacklogSort = settings
+            ? Writers::SortWriter([settings](BacklogSort sort) { return settings->setBacklogSort(sort); })
+            : nullptr,
+        .createProject = projects ? Writers::ProjectWriter(
+                             [projects](QString name) { return createProjectIn(projects, std::move(name)); })
+                                  : nullptr });
     setTodaySource(p ? p->todayTasksProvider() : nullptr);
     setDailyLimitSource(p ? p->dailyLimitProvider() : nullptr);
     setSettingsSource(p ? p->settingsProvider() : nullptr);
@@ -300,8 +297,8 @@ void BacklogController::pullToToday(const QString &taskId)
         limit.mode = setting->planningMode;
         limit.dailyBudgetMinutes = setting->dailyBudgetMinutes;
     }
-    const PullConfirmation confirmation = pullConfirmation(
-        valueOr(m_today, QList<Task>()), valueOr(m_backlog, QList<Task>()), taskId, limit);
+    const PullConfirmation confirmation
+        = pullConfirmation(valueOr(m_today, QList<Task>()), valueOr(m_backlog, QList<Task>()), taskId, limit);
     if (confirmation == PullConfirmation::NotNeeded) {
         confirmPullToToday(taskId);
         return;

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 // The backlog screen's state and decisions: the in-memory filters, the rows they leave, the due bar,

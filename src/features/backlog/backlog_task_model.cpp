@@ -6,8 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename T>
-QVariant nullable(const std::optional<T> &value)
+template <typename T> QVariant nullable(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant::fromValue(nullptr);
 }
@@ -117,4 +116,3 @@ bool BacklogTaskModel::needsReset(const QList<BacklogRow> &rows) const
     const qsizetype changedRows = (m_rows.size() - oldOrder.size()) + (rows.size() - newOrder.size());
     return outOfPlace > s_maxMoves || changedRows > 10 * s_maxMoves;
 }
-

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/shared/synced_list_model.h"
 #include "backlog_row.h"
+#include "features/shared/synced_list_model.h"
 
 #include <QList>
 #include <QtQml/qqmlregistration.h>
@@ -16,7 +16,8 @@ class BacklogTaskModel : public SyncedListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    enum Role {
+    enum Role
+    {
         TaskIdRole = Qt::UserRole + 1,
         TitleRole,
         ImportantRole,

@@ -50,5 +50,6 @@ int ProjectChoiceModel::rowOf(const QString &projectId) const
 void ProjectChoiceModel::setProjects(const QList<Project> &projects)
 {
     // Rows 1… hold the projects; row 0 never changes.
-    syncRows(m_projects, projects, [](const Project &project) { return project.id; }, 1);
+    syncRows(
+        m_projects, projects, [](const Project &project) { return project.id; }, 1);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/shared/synced_list_model.h"
 #include "domain/records.h"
+#include "features/shared/synced_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,12 +1,11 @@
 #include "quick_capture_controller.h"
 
-#include "features/shared/qml_value.h"
-
-#include "data/clock.h"
 #include "data/task_repository.h"
 #include "features/shared/failure_text.h"
 #include "features/shared/list_date.h"
+#include "features/shared/qml_value.h"
 #include "l10n/language_notifier.h"
+#include "platform/clock.h"
 
 #include <QLocale>
 

@@ -36,10 +36,12 @@ class QuickCaptureController : public QObject
     // A date, or null.
     Q_PROPERTY(QVariant dueDate READ dueDate WRITE setDueDate NOTIFY detailsChanged)
     // Minutes, or null.
-    Q_PROPERTY(QVariant estimatedMinutes READ estimatedMinutes WRITE setEstimatedMinutes NOTIFY detailsChanged)
+    Q_PROPERTY(
+        QVariant estimatedMinutes READ estimatedMinutes WRITE setEstimatedMinutes NOTIFY detailsChanged)
     // The last final dictation, stored as a detail of the next task unless it equals its title or note.
     Q_PROPERTY(QString dictatedText READ dictatedText WRITE setDictatedText NOTIFY titleChanged)
-    Q_PROPERTY(bool detailsExpanded READ detailsExpanded WRITE setDetailsExpanded NOTIFY detailsExpandedChanged)
+    Q_PROPERTY(
+        bool detailsExpanded READ detailsExpanded WRITE setDetailsExpanded NOTIFY detailsExpandedChanged)
     // A hidden detail is set while the details are collapsed.
     Q_PROPERTY(bool detailsDot READ detailsDot NOTIFY detailsDotChanged)
     // The chosen due date in the medium format; empty while none is chosen.

@@ -9,7 +9,11 @@
 // One row of the done list: a day's header or one of its tasks.
 struct DoneRow
 {
-    enum class Kind { Header, Task };
+    enum class Kind
+    {
+        Header,
+        Task
+    };
     Kind kind = Kind::Task;
     QString key; // the task id, or "day:" and the ISO date ("day:none" without a date)
     QString label; // header: the day's label
@@ -30,7 +34,8 @@ class DoneRowModel : public SyncedListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role {
+    enum Role
+    {
         KindRole = Qt::UserRole + 1, // "header" or "task"
         KeyRole,
         LabelRole,

@@ -23,7 +23,8 @@ void ProgressController::setProviders(Providers *providers)
     if (providers) {
         m_providerConnections.add(connect(
             providers, &Providers::plannedTasksProviderChanged, this, &ProgressController::followProviders));
-        for (auto signal : { &Providers::streakChanged, &Providers::totalPointsChanged, &Providers::dayChanged })
+        for (auto signal :
+            { &Providers::streakChanged, &Providers::totalPointsChanged, &Providers::dayChanged })
             m_providerConnections.add(connect(providers, signal, this, &ProgressController::read));
     }
     followProviders();
@@ -47,7 +48,8 @@ void ProgressController::read()
         m_view = ProgressTexts::view(0, 0, {}, Clock::system().now());
     } else {
         const Providers &graph = *m_providers;
-        m_view = ProgressTexts::view(graph.totalPoints(), graph.streak(), graph.dayOutcomes(), graph.clock().now());
+        m_view = ProgressTexts::view(
+            graph.totalPoints(), graph.streak(), graph.dayOutcomes(), graph.clock().now());
     }
     Q_EMIT changed();
 }

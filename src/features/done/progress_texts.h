@@ -29,7 +29,8 @@ class ProgressTexts
     Q_DECLARE_TR_FUNCTIONS(ProgressTexts)
 
 public:
-    static ProgressView view(int totalPoints, int streak, const QList<DayOutcome> &outcomes, const QDateTime &now);
+    static ProgressView view(
+        int totalPoints, int streak, const QList<DayOutcome> &outcomes, const QDateTime &now);
     static QString streakText(int streak);
     static QString dayGoalsText(int fullDays);
 };

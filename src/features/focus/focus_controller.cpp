@@ -37,8 +37,8 @@ FocusController::~FocusController()
     // runs even if nothing is left to hear its result.
     const int minutes = takeMinutes();
     TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
-    if (tasks && minutes > 0)
-        [[maybe_unused]] auto posted = tasks->addActualMinutes(m_accruingId, minutes);
+    if (tasks && minutes > 0) [[maybe_unused]]
+        auto posted = tasks->addActualMinutes(m_accruingId, minutes);
 }
 
 void FocusController::setTimeSource(Stopwatch::Source source)
@@ -271,7 +271,8 @@ QCoro::Task<void> FocusController::doneFlow(QString taskId, int minutes)
 QCoro::Task<void> FocusController::laterFlow(QString taskId, int minutes, PostponePlan plan)
 {
     auto booking = book(taskId, minutes);
-    auto moving = m_providers->taskRepository()->postponeInDay(taskId, plan.above, plan.fromRank, plan.listLength);
+    auto moving
+        = m_providers->taskRepository()->postponeInDay(taskId, plan.above, plan.fromRank, plan.listLength);
     const QPointer<FocusController> self(this);
     setBusy(true);
     try {

@@ -15,7 +15,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-
 // The focus screen's state: today's list reduced to its first open task, the stopwatch that measures
 // work on it, and the actions Done and Later. Measured time is booked to the task it was spent on
 // (the accruing task) whenever that task is left: on Done, on Later, when the current task changes,

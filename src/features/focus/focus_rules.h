@@ -12,7 +12,10 @@ struct FocusDay
     QList<Task> open; // status today, in list order
     int total = 0;
     int doneCount = 0; // everything in the list that is not open
-    std::optional<Task> current() const { return open.isEmpty() ? std::nullopt : std::optional(open.first()); }
+    std::optional<Task> current() const
+    {
+        return open.isEmpty() ? std::nullopt : std::optional(open.first());
+    }
     // Putting the current task to the end only makes sense with another open task behind it.
     bool postponeOffered() const { return open.size() >= 2; }
 };

@@ -11,8 +11,7 @@ qint64 Stopwatch::monotonicNowMs()
 
 Stopwatch::Stopwatch(Source source)
     : m_source(source ? std::move(source) : Source(&Stopwatch::monotonicNowMs))
-{
-}
+{ }
 
 void Stopwatch::setSource(Source source)
 {

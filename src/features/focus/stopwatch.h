@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGlobal>
-
 #include <functional>
 
 // Measures working time on a monotonic clock, so a change of the wall clock never adds or loses

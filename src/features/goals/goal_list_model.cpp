@@ -46,4 +46,3 @@ void GoalListModel::setRows(const QList<GoalRow> &rows)
     if (m_rows.size() != before)
         Q_EMIT countChanged();
 }
-

@@ -28,7 +28,8 @@ class GoalListModel : public SyncedListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    enum Role {
+    enum Role
+    {
         GoalIdRole = Qt::UserRole + 1,
         NameRole,
         StatusRole,
@@ -50,6 +51,5 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-
     QList<GoalRow> m_rows;
 };

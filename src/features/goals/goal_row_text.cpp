@@ -26,7 +26,8 @@ QStringList GoalRowText::alignmentLines(const GoalTimeFacts &facts)
     static constexpr int windowDays = 30;
     QStringList lines;
     if (facts.plannedMinutes > 0)
-        lines.append(tr("%1 planned in the last %2 days").arg(formatDuration(facts.plannedMinutes)).arg(windowDays));
+        lines.append(
+            tr("%1 planned in the last %2 days").arg(formatDuration(facts.plannedMinutes)).arg(windowDays));
     if (facts.actualMinutes > 0)
         lines.append(tr("of that, %1 actually measured").arg(formatDuration(facts.actualMinutes)));
     const int days = facts.daysSinceActivity.value_or(0);

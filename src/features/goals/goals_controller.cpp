@@ -24,8 +24,8 @@ void GoalsController::setProviders(Providers *providers)
     if (providers) {
         auto refollow = [this] { followProviders(); };
         for (auto signal : { &Providers::repositoriesChanged, &Providers::goalsProviderChanged,
-                             &Providers::projectsProviderChanged, &Providers::plannedTasksProviderChanged,
-                             &Providers::dayChanged })
+                 &Providers::projectsProviderChanged, &Providers::plannedTasksProviderChanged,
+                 &Providers::dayChanged })
             m_providerConnections.add(connect(providers, signal, this, refollow));
     }
     followProviders();
@@ -74,14 +74,14 @@ void GoalsController::rebuild()
         rows.reserve(m_goalList.size());
         for (const Goal &goal : std::as_const(m_goalList)) {
             const GoalTimeFacts facts { .plannedMinutes = alignment.plannedFor(goal.id),
-                                        .actualMinutes = alignment.actualFor(goal.id),
-                                        .daysSinceActivity = alignment.daysSinceActivity(goal.id, now),
-                                        .plannedDays = alignment.plannedDays };
+                .actualMinutes = alignment.actualFor(goal.id),
+                .daysSinceActivity = alignment.daysSinceActivity(goal.id, now),
+                .plannedDays = alignment.plannedDays };
             rows.append(GoalRow { .goalId = goal.id,
-                                  .name = goal.name,
-                                  .status = enumName(goal.status),
-                                  .contextLine = GoalRowText::contextLine(goal, m_projects),
-                                  .alignmentLines = GoalRowText::alignmentLines(facts) });
+                .name = goal.name,
+                .status = enumName(goal.status),
+                .contextLine = GoalRowText::contextLine(goal, m_projects),
+                .alignmentLines = GoalRowText::alignmentLines(facts) });
         }
     }
     m_model.setRows(rows);
@@ -113,10 +113,8 @@ QVariantList GoalsController::assignableProjects() const
         return list;
     for (const Project &project : m_projects) {
         const bool assigned = project.goalId == m_assigningGoalId;
-        list.append(QVariantMap { { u"projectId"_s, project.id },
-                                  { u"name"_s, project.name },
-                                  { u"assigned"_s, assigned },
-                                  { u"otherGoal"_s, !assigned && project.goalId.has_value() } });
+        list.append(QVariantMap { { u"projectId"_s, project.id }, { u"name"_s, project.name },
+            { u"assigned"_s, assigned }, { u"otherGoal"_s, !assigned && project.goalId.has_value() } });
     }
     return list;
 }

@@ -10,7 +10,7 @@
 namespace {
 
 QCoro::Task<void> saveDailyLimit(QPointer<OnboardingController> controller, SettingsRepository *settings,
-                                 int dailyLimit, std::function<void(QString)> onFailure)
+    int dailyLimit, std::function<void(QString)> onFailure)
 {
     try {
         auto saving = settings->setDailyLimit(dailyLimit);
@@ -37,7 +37,7 @@ void OnboardingController::choose(int dailyLimit)
     if (!m_providers)
         return;
     saveDailyLimit(this, m_providers->settingsRepository(), dailyLimit,
-                   [this](const QString &error) { setErrorText(tr("That did not work: ") + error); });
+        [this](const QString &error) { setErrorText(tr("That did not work: ") + error); });
 }
 
 void OnboardingController::setErrorText(const QString &text)

@@ -22,8 +22,7 @@ QCoro::Task<void> ignoringFailure(QCoro::Task<void> saving)
 {
     try {
         co_await std::move(saving);
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
 }
 
 } // namespace
@@ -48,7 +47,7 @@ void SettingsController::setProviders(Providers *providers)
             connect(providers, &Providers::settingsProviderChanged, this, [this] { followProviders(); }));
         // The derived values (appearance from an older colour seed, the decoded week) change with the row.
         for (auto signal : { &Providers::appearanceChanged, &Providers::availableWeeklyChanged,
-                             &Providers::localeChanged, &Providers::pausedUntilChanged })
+                 &Providers::localeChanged, &Providers::pausedUntilChanged })
             m_providerConnections.add(connect(providers, signal, this, &SettingsController::settingsChanged));
     }
     followProviders();

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
 #include <optional>
 
 // The settings screen's small decisions, kept apart from the screen so they can be checked alone.

@@ -1,16 +1,14 @@
 #include "control_rules.h"
 
-#include "features/shared/qml_value.h"
-
 #include "domain/gamification.h"
 #include "domain/position.h"
+#include "features/shared/qml_value.h"
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
 
 QVariant nullable(std::optional<double> value)
 {
@@ -79,7 +77,8 @@ int ControlRules::dropIndex(const QVariantList &rows, int from, qreal centreY) c
     spans.reserve(rows.size());
     for (const QVariant &row : rows) {
         const QVariantMap map = row.toMap();
-        spans.append({ map.value(u"index"_s).toInt(), map.value(u"top"_s).toReal(), map.value(u"bottom"_s).toReal() });
+        spans.append(
+            { map.value(u"index"_s).toInt(), map.value(u"top"_s).toReal(), map.value(u"bottom"_s).toReal() });
     }
     return dropTarget(std::move(spans), from, centreY);
 }

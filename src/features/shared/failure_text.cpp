@@ -18,8 +18,8 @@ QString failureText(const std::exception &error)
             "and restart the app if it keeps happening.");
     }
     qCWarning(lcUi) << "Action failed:" << error.what();
-    return QCoreApplication::translate("FailureText",
-        "Something went wrong. Nothing you saved is lost; please try again.");
+    return QCoreApplication::translate(
+        "FailureText", "Something went wrong. Nothing you saved is lost; please try again.");
 }
 
 QString loadFailureText(const QString &technical)
@@ -31,6 +31,6 @@ QString loadFailureText(const QString &technical)
         s_lastLogged = technical;
         qCWarning(lcStore) << "Reading failed:" << technical;
     }
-    return QCoreApplication::translate("FailureText",
-        "Your data could not be read. Nothing is lost; restart the app to try again.");
+    return QCoreApplication::translate(
+        "FailureText", "Your data could not be read. Nothing is lost; restart the app to try again.");
 }

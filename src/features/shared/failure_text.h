@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <exception>
 
 // What a failed action tells the user, in the interface language: what failed, that nothing was

@@ -57,7 +57,8 @@ QString suggestionReason(const EstimateSuggestion &suggestion)
 {
     switch (suggestion.basis) {
     case EstimateBasis::Plain:
-        return QCoreApplication::translate("PlanningTexts", "Estimated, with no measured times of your own yet");
+        return QCoreApplication::translate(
+            "PlanningTexts", "Estimated, with no measured times of your own yet");
     case EstimateBasis::SimilarTasks:
         if (suggestion.confidence == Confidence::Strong || suggestion.confidence == Confidence::Fair)
             return QCoreApplication::translate(

@@ -15,7 +15,7 @@ public:
 protected:
     // Brings `rows` to `incoming`. `keyOf(row)` names a row across lists; `offset` is the number
     // of fixed model rows above the list.
-    template<typename Row, typename KeyOf>
+    template <typename Row, typename KeyOf>
     void syncRows(QList<Row> &rows, const QList<Row> &incoming, KeyOf keyOf, int offset = 0)
     {
         QSet<decltype(keyOf(incoming.value(0)))> wanted;
@@ -34,7 +34,7 @@ protected:
     }
 
 private:
-    template<typename Row, typename KeyOf>
+    template <typename Row, typename KeyOf>
     void placeRow(QList<Row> &rows, qsizetype target, const Row &row, KeyOf keyOf, int offset)
     {
         qsizetype found = -1;

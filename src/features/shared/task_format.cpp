@@ -1,7 +1,5 @@
 #include "task_format.h"
 
-#include "features/shared/qml_value.h"
-
 #include "domain/due_watch.h"
 #include "domain/duration.h"
 #include "domain/enums.h"
@@ -9,6 +7,7 @@
 #include "domain/priority.h"
 #include "domain/recurrence.h"
 #include "features/shared/planning_texts.h"
+#include "features/shared/qml_value.h"
 #include "l10n/language_notifier.h"
 
 using namespace Qt::StringLiterals;

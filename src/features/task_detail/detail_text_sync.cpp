@@ -1,6 +1,7 @@
 #include "detail_text_sync.h"
 
-DetailTextSync::Replacement DetailTextSync::showStored(const QString &title, const std::optional<QString> &note)
+DetailTextSync::Replacement DetailTextSync::showStored(
+    const QString &title, const std::optional<QString> &note)
 {
     const QString storedNote = note.value_or(QString());
     Replacement replacement;
@@ -18,7 +19,7 @@ DetailTextSync::Saved DetailTextSync::save(const QString &titleField, const QStr
     const QString trimmedTitle = titleField.trimmed();
     const QString trimmedNote = noteField.trimmed();
     Saved saved { .title = trimmedTitle.isEmpty() ? titleField : trimmedTitle,
-                  .note = trimmedNote.isEmpty() ? std::nullopt : std::optional(trimmedNote) };
+        .note = trimmedNote.isEmpty() ? std::nullopt : std::optional(trimmedNote) };
     m_lastTitle = saved.title;
     m_lastNote = trimmedNote;
     return saved;

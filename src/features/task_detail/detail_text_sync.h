@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // Keeps the title and note fields in step with the stored task without overwriting what the user

@@ -7,7 +7,7 @@
 using namespace Qt::StringLiterals;
 
 GoalField goalFieldOf(const Task &task, const QHash<QString, Project> &activeProjects,
-                      const QList<Goal> &activeGoals, const QHash<QString, Goal> &goalsById)
+    const QList<Goal> &activeGoals, const QHash<QString, Goal> &goalsById)
 {
     const GoalContext context = goalContextOf(task, activeProjects);
     GoalField field;
@@ -20,7 +20,7 @@ GoalField goalFieldOf(const Task &task, const QHash<QString, Project> &activePro
         field.choices.append({ goal.id, goal.name });
     const bool ownListed = !task.goalId
         || std::any_of(field.choices.cbegin(), field.choices.cend(),
-                       [&task](const GoalChoice &choice) { return choice.goalId == *task.goalId; });
+            [&task](const GoalChoice &choice) { return choice.goalId == *task.goalId; });
     if (!ownListed && goalsById.contains(*task.goalId))
         field.choices.append({ *task.goalId, goalsById.value(*task.goalId).name });
     return field;

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 struct GoalChoice
@@ -29,7 +28,7 @@ struct GoalField
 // `activeProjects` and `activeGoals` hold only active rows; `goalsById` every goal. The task's own
 // goal is offered even when it is no longer active, so the field never misreports it as "no goal".
 GoalField goalFieldOf(const Task &task, const QHash<QString, Project> &activeProjects,
-                      const QList<Goal> &activeGoals, const QHash<QString, Goal> &goalsById);
+    const QList<Goal> &activeGoals, const QHash<QString, Goal> &goalsById);
 
 // The note after "Into the note": the trimmed draft, after the trimmed note and a blank line when
 // the note is not empty.

@@ -141,7 +141,7 @@ HistoryEntry historyEntryOf(const TaskEvent &event, const QLocale &locale)
     const QString when = locale.toString(event.createdAt.date(), QLocale::ShortFormat) + u' '
         + locale.toString(event.createdAt.time(), QLocale::ShortFormat);
     return { .label = label,
-             .icon = iconOf(event.type),
-             .caption = label + u" · "_s + when,
-             .body = historyBody(event, locale) };
+        .icon = iconOf(event.type),
+        .caption = label + u" · "_s + when,
+        .body = historyBody(event, locale) };
 }

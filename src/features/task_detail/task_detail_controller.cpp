@@ -1,15 +1,14 @@
 #include "task_detail_controller.h"
 
-#include "features/shared/qml_value.h"
-
-#include "data/clock.h"
 #include "data/subtask_repository.h"
 #include "data/task_repository.h"
 #include "features/shared/failure_text.h"
 #include "features/shared/list_date.h"
+#include "features/shared/qml_value.h"
 #include "goal_field.h"
 #include "history_entry.h"
 #include "l10n/language_notifier.h"
+#include "platform/clock.h"
 
 #include <QCoreApplication>
 
@@ -17,12 +16,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename T>
-QVariant nullable(const std::optional<T> &value)
+template <typename T> QVariant nullable(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant::fromValue(nullptr);
 }
-
 
 std::optional<int> optionalInt(const QVariant &value)
 {
@@ -39,15 +36,14 @@ std::optional<QString> optionalText(const QString &text)
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
-template<typename T>
+template <typename T>
 QMetaObject::Connection follow(LiveQuery<T> *source, QObject *receiver, std::function<void()> slot)
 {
     return source ? QObject::connect(source, &LiveQueryBase::updated, receiver, std::move(slot))
                   : QMetaObject::Connection();
 }
 
-template<typename T>
-T valueOr(const QPointer<LiveQuery<T>> &source, T fallback)
+template <typename T> T valueOr(const QPointer<LiveQuery<T>> &source, T fallback)
 {
     return source && source->value() ? *source->value() : fallback;
 }
@@ -82,8 +78,9 @@ void TaskDetailController::setProviders(Providers *providers)
         m_providerConnections.add(
             connect(providers, &Providers::repositoriesChanged, this, &TaskDetailController::watchTask));
         for (auto signal : { &Providers::projectsProviderChanged, &Providers::goalsProviderChanged,
-                             &Providers::activeGoalsProviderChanged })
-            m_providerConnections.add(connect(providers, signal, this, &TaskDetailController::followProviders));
+                 &Providers::activeGoalsProviderChanged })
+            m_providerConnections.add(
+                connect(providers, signal, this, &TaskDetailController::followProviders));
     }
     followProviders();
     watchTask();
@@ -253,7 +250,8 @@ QDateTime TaskDetailController::lastPickableDate() const
 
 QVariant TaskDetailController::recurrence() const
 {
-    return m_task && m_task->recurrence ? QVariant(enumName(*m_task->recurrence)) : QVariant::fromValue(nullptr);
+    return m_task && m_task->recurrence ? QVariant(enumName(*m_task->recurrence))
+                                        : QVariant::fromValue(nullptr);
 }
 
 QVariant TaskDetailController::recurrenceInterval() const
@@ -272,7 +270,7 @@ QHash<QString, Project> TaskDetailController::activeProjects() const
 QVariantList TaskDetailController::projectChoices() const
 {
     QVariantList choices { QVariantMap { { u"id"_s, QString() },
-                                         { u"name"_s, QCoreApplication::translate("TaskDetailController", "No project") } } };
+        { u"name"_s, QCoreApplication::translate("TaskDetailController", "No project") } } };
     for (const Project &project : valueOr(m_projects, QList<Project>()))
         choices.append(QVariantMap { { u"id"_s, project.id }, { u"name"_s, project.name } });
     return choices;
@@ -292,7 +290,8 @@ QVariantList TaskDetailController::goalChoices() const
     QHash<QString, Goal> goalsById;
     for (const Goal &goal : valueOr(m_allGoals, QList<Goal>()))
         goalsById.insert(goal.id, goal);
-    const GoalField field = goalFieldOf(*m_task, activeProjects(), valueOr(m_activeGoals, QList<Goal>()), goalsById);
+    const GoalField field
+        = goalFieldOf(*m_task, activeProjects(), valueOr(m_activeGoals, QList<Goal>()), goalsById);
     const QString first = field.viaGoalName
         ? QCoreApplication::translate("TaskDetailController", "%1 — via project %2")
               .arg(*field.viaGoalName, field.viaProjectName)
@@ -307,10 +306,8 @@ QVariantList TaskDetailController::steps() const
 {
     QVariantList list;
     for (const Subtask &step : valueOr(m_steps, QList<Subtask>())) {
-        list.append(QVariantMap { { u"id"_s, step.id },
-                                  { u"title"_s, step.title },
-                                  { u"done"_s, step.done },
-                                  { u"position"_s, nullable(step.position) } });
+        list.append(QVariantMap { { u"id"_s, step.id }, { u"title"_s, step.title }, { u"done"_s, step.done },
+            { u"position"_s, nullable(step.position) } });
     }
     return list;
 }

@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
 #include <memory>
 
 // The task page's state and decisions for one task: the stored fields, the title and note being

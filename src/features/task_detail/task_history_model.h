@@ -7,7 +7,6 @@
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
-
 #include <memory>
 
 // A task's history, oldest first. The log only grows, so new events arrive as inserted rows.
@@ -20,7 +19,8 @@ class TaskHistoryModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    enum Role {
+    enum Role
+    {
         LabelRole = Qt::UserRole + 1,
         IconRole,
         CaptionRole,

@@ -1,13 +1,12 @@
 #include "today_capacity_controller.h"
 
-#include "data/clock.h"
 #include "data/settings_repository.h"
 #include "data/task_event_repository.h"
 #include "domain/duration.h"
 #include "l10n/language_notifier.h"
+#include "platform/clock.h"
 
 #include <QCoreApplication>
-
 #include <algorithm>
 #include <array>
 
@@ -26,8 +25,7 @@ QCoro::Task<void> quietly(QCoro::Task<void> task)
 {
     try {
         co_await std::move(task);
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
 }
 
 } // namespace

@@ -32,7 +32,8 @@ class TodayCapacityController : public QObject
     // "" while nothing is chosen, else "none", "some" or "much".
     Q_PROPERTY(QString load READ load NOTIFY unplannedChanged)
     // The chosen minutes of unplanned time, or null.
-    Q_PROPERTY(QVariant unplannedMinutes READ unplannedMinutes WRITE setUnplannedMinutes NOTIFY unplannedChanged)
+    Q_PROPERTY(
+        QVariant unplannedMinutes READ unplannedMinutes WRITE setUnplannedMinutes NOTIFY unplannedChanged)
 
 public:
     static constexpr int s_maximumMinutes = 960;

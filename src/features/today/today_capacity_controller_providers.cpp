@@ -11,7 +11,8 @@ void TodayCapacityController::setProviders(Providers *providers)
     m_providers = providers;
     if (providers) {
         for (auto signal : { &Providers::repositoriesChanged, &Providers::settingsProviderChanged,
-                 &Providers::availableWeeklyChanged, &Providers::todayPlannedMinutesChanged, &Providers::dayChanged })
+                 &Providers::availableWeeklyChanged, &Providers::todayPlannedMinutesChanged,
+                 &Providers::dayChanged })
             m_providerConnections.add(
                 connect(providers, signal, this, &TodayCapacityController::followProviders));
         m_clock = &providers->clock();
@@ -31,7 +32,7 @@ void TodayCapacityController::followProviders()
     m_settings = m_providers->settingsRepository();
     m_events = m_providers->taskEventRepository();
     if (auto *settings = m_providers->settingsProvider())
-        m_settingsConnection = connect(settings, &LiveQueryBase::updated, this,
-            [this] { setCapacity(m_providers->todayCapacity()); });
+        m_settingsConnection = connect(
+            settings, &LiveQueryBase::updated, this, [this] { setCapacity(m_providers->todayCapacity()); });
     setCapacity(m_providers->todayCapacity());
 }

@@ -1,11 +1,11 @@
 #include "today_controller.h"
 
-#include "data/clock.h"
 #include "data/task_repository.h"
 #include "domain/duration.h"
 #include "domain/position.h"
 #include "features/shared/failure_text.h"
 #include "l10n/language_notifier.h"
+#include "platform/clock.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -128,7 +128,8 @@ QString TodayController::capacityText() const
     const QString planned = formatDuration(m_capacity.plannedMinutes);
     if (m_capacity.bufferMinutes < 1)
         return tr("planned %1 / available %2").arg(planned, formatDuration(*m_capacity.availableMinutes));
-    return tr("planned %1 / plannable %2").arg(planned, formatDuration(m_capacity.plannableMinutes().value_or(0)));
+    return tr("planned %1 / plannable %2")
+        .arg(planned, formatDuration(m_capacity.plannableMinutes().value_or(0)));
 }
 
 void TodayController::updateHint()
@@ -179,12 +180,13 @@ QString TodayController::hintText() const
             return tr("Nothing for “%1” has ever been in a day — %n tasks are waiting there.", nullptr,
                 m_hint.waiting)
                 .arg(m_hint.name);
-        return tr("Nothing for “%1” has been in a day for %2 days — %n tasks are still waiting there.", nullptr,
-            m_hint.waiting)
+        return tr("Nothing for “%1” has been in a day for %2 days — %n tasks are still waiting there.",
+            nullptr, m_hint.waiting)
             .arg(m_hint.name, days);
     case TodayHintKind::NeglectedProject:
         if (m_hint.days == never)
-            return tr("\"%1\" has never had a turn – %n waiting there.", nullptr, m_hint.waiting).arg(m_hint.name);
+            return tr("\"%1\" has never had a turn – %n waiting there.", nullptr, m_hint.waiting)
+                .arg(m_hint.name);
         return tr("Nothing from \"%1\" for %2 days – %n still waiting there.", nullptr, m_hint.waiting)
             .arg(m_hint.name, days);
     case TodayHintKind::None:

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 
 class Clock;
@@ -89,7 +88,6 @@ public:
     void setTaskRepository(TaskRepository *repository) { m_taskRepository = repository; }
     void setActions(Actions actions);
     void setClock(const Clock *clock);
-
 
     TodayTaskModel *tasks() { return &m_model; }
     bool loading() const;

@@ -41,13 +41,15 @@ void TodayController::followProviders()
         setActions({});
         return;
     }
-    const QList<LiveQueryBase *> inputs { m_providers->settingsProvider(), m_providers->backlogTasksProvider(),
-        m_providers->plannedTasksProvider(), m_providers->disruptedDaysProvider(),
-        m_providers->projectsProvider(), m_providers->goalsProvider(), m_providers->activeGoalsProvider(),
-        m_providers->dailyLimitProvider(), m_providers->todayTasksProvider() };
+    const QList<LiveQueryBase *> inputs { m_providers->settingsProvider(),
+        m_providers->backlogTasksProvider(), m_providers->plannedTasksProvider(),
+        m_providers->disruptedDaysProvider(), m_providers->projectsProvider(), m_providers->goalsProvider(),
+        m_providers->activeGoalsProvider(), m_providers->dailyLimitProvider(),
+        m_providers->todayTasksProvider() };
     for (LiveQueryBase *input : inputs) {
         if (input)
-            m_queryConnections.add(connect(input, &LiveQueryBase::updated, this, &TodayController::readProviders));
+            m_queryConnections.add(
+                connect(input, &LiveQueryBase::updated, this, &TodayController::readProviders));
     }
     setTaskRepository(m_providers->taskRepository());
     SettingsRepository *settings = m_providers->settingsRepository();

@@ -14,10 +14,14 @@ std::optional<TodayHint> loadHint(const TodayHintMaterial &material)
     case LoadAdvice::TooMuch:
         if (suggested == current)
             return std::nullopt;
-        return TodayHint { .kind = TodayHintKind::LoadTooMuch, .key = u"load"_s, .currentLimit = current,
+        return TodayHint { .kind = TodayHintKind::LoadTooMuch,
+            .key = u"load"_s,
+            .currentLimit = current,
             .suggestedLimit = suggested };
     case LoadAdvice::SpareTime:
-        return TodayHint { .kind = TodayHintKind::LoadSpareTime, .key = u"load"_s, .currentLimit = current,
+        return TodayHint { .kind = TodayHintKind::LoadSpareTime,
+            .key = u"load"_s,
+            .currentLimit = current,
             .suggestedLimit = suggested };
     case LoadAdvice::Keep:
         break;
@@ -52,16 +56,22 @@ TodayHint chooseTodayHint(const TodayHintMaterial &material, const QSet<QString>
         const auto goal = material.goalsById.constFind(neglect.goalId);
         if (dismissed.contains(key) || goal == material.goalsById.cend())
             continue;
-        return TodayHint { .kind = TodayHintKind::NeglectedGoal, .key = key, .name = goal->name,
-            .days = neglect.days, .waiting = neglect.waiting };
+        return TodayHint { .kind = TodayHintKind::NeglectedGoal,
+            .key = key,
+            .name = goal->name,
+            .days = neglect.days,
+            .waiting = neglect.waiting };
     }
     for (const ProjectNeglect &neglect : material.neglectedProjects) {
         const QString key = u"neglect:"_s + neglect.projectId;
         const auto project = material.projectsById.constFind(neglect.projectId);
         if (dismissed.contains(key) || project == material.projectsById.cend())
             continue;
-        return TodayHint { .kind = TodayHintKind::NeglectedProject, .key = key, .name = project->name,
-            .days = neglect.days, .waiting = neglect.waiting };
+        return TodayHint { .kind = TodayHintKind::NeglectedProject,
+            .key = key,
+            .name = project->name,
+            .days = neglect.days,
+            .waiting = neglect.waiting };
     }
     return {};
 }

@@ -53,14 +53,14 @@ QHash<int, QByteArray> TodayTaskModel::roleNames() const
 
 int TodayTaskModel::openCount() const
 {
-    return int(std::count_if(m_tasks.cbegin(), m_tasks.cend(),
-        [](const Task &task) { return task.status != TaskStatus::Done; }));
+    return int(std::count_if(
+        m_tasks.cbegin(), m_tasks.cend(), [](const Task &task) { return task.status != TaskStatus::Done; }));
 }
 
 int TodayTaskModel::startRow() const
 {
-    const auto start = std::find_if(m_tasks.cbegin(), m_tasks.cend(),
-        [](const Task &task) { return task.status != TaskStatus::Done; });
+    const auto start = std::find_if(
+        m_tasks.cbegin(), m_tasks.cend(), [](const Task &task) { return task.status != TaskStatus::Done; });
     return start == m_tasks.cend() ? -1 : int(start - m_tasks.cbegin());
 }
 

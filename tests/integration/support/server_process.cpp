@@ -20,7 +20,8 @@ ServerProcess::~ServerProcess()
     if (m_process.state() == QProcess::NotRunning) {
         // It stopped during the test: show why.
         if (!m_url.isEmpty())
-            qWarning("tavrel-server at %s had stopped:\n%s", qPrintable(m_url), log().right(6000).constData());
+            qWarning(
+                "tavrel-server at %s had stopped:\n%s", qPrintable(m_url), log().right(6000).constData());
         return;
     }
     m_process.terminate();

@@ -1,7 +1,6 @@
 #include "screen_test_store.h"
 
 #include "data/local/record_mapping.h"
-
 #include "wait_for.h"
 
 using namespace Qt::StringLiterals;
@@ -19,8 +18,8 @@ ScreenTestStore::~ScreenTestStore() = default;
 QString ScreenTestStore::createTask(const QVariantMap &fields)
 {
     NewTask task { .title = fields.value(u"title"_s).toString(),
-                   .important = fields.value(u"important"_s).toBool(),
-                   .urgent = fields.value(u"urgent"_s).toBool() };
+        .important = fields.value(u"important"_s).toBool(),
+        .urgent = fields.value(u"urgent"_s).toBool() };
     if (fields.contains(u"note"_s))
         task.note = fields.value(u"note"_s).toString();
     if (fields.contains(u"estimatedMinutes"_s))
@@ -62,10 +61,8 @@ QVariantMap ScreenTestStore::task(const QString &taskId)
     }));
     if (!found)
         return {};
-    return { { u"title"_s, found->title },
-             { u"note"_s, found->note.value_or(QString()) },
-             { u"status"_s, enumName(found->status) },
-             { u"deleted"_s, found->deletedAt.has_value() } };
+    return { { u"title"_s, found->title }, { u"note"_s, found->note.value_or(QString()) },
+        { u"status"_s, enumName(found->status) }, { u"deleted"_s, found->deletedAt.has_value() } };
 }
 
 QStringList ScreenTestStore::projectNames()

@@ -2,7 +2,6 @@
 
 #include "data/local/record_mapping.h"
 #include "data/local/tables.h"
-
 #include "wait_for.h"
 
 using namespace Qt::StringLiterals;

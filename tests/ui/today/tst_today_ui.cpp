@@ -24,7 +24,8 @@ QStringList visibleMarkers(UiFixture &f)
     QStringList titles;
     for (QQuickItem *marker : f.all(u"startMarker"_s)) {
         if (marker->isVisible())
-            titles.append(marker->parentItem()->findChild<QQuickItem *>(u"taskTitle"_s)->property("text").toString());
+            titles.append(
+                marker->parentItem()->findChild<QQuickItem *>(u"taskTitle"_s)->property("text").toString());
     }
     return titles;
 }
@@ -130,7 +131,8 @@ void TestTodayUi::dismissButtonShowsTheNextCard()
     QTRY_VERIFY(f.find(u"hintCard"_s)->isVisible());
     QVERIFY(!f.find(u"hintApply"_s)->isVisible()); // a note only
     QQuickItem *dismiss = f.find(u"hintDismiss"_s);
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, dismiss->mapToScene(dismiss->boundingRect().center()).toPoint());
+    QTest::mouseClick(
+        f.window(), Qt::LeftButton, {}, dismiss->mapToScene(dismiss->boundingRect().center()).toPoint());
     QTRY_VERIFY(!f.find(u"hintCard"_s)->isVisible());
 }
 
@@ -192,7 +194,8 @@ void TestTodayUi::droppingBetweenRowsLandsThere()
     QTRY_COMPARE(controller->tasks()->count(), 4);
     QQuickItem *row = nullptr;
     QQuickItem *below = nullptr;
-    QTRY_VERIFY((row = f.find(u"reorder-"_s + ids[lifted])) && (below = f.find(u"reorder-"_s + ids[gapAbove])));
+    QTRY_VERIFY(
+        (row = f.find(u"reorder-"_s + ids[lifted])) && (below = f.find(u"reorder-"_s + ids[gapAbove])));
     QTRY_VERIFY(row->height() > 0 && below->y() > 0);
 
     const QPoint start = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
@@ -241,7 +244,8 @@ void TestTodayUi::detailsToggleAndDot()
     controller->setNote(u"Bring the receipt"_s);
     QVERIFY(dot->isVisible());
     QQuickItem *toggle = f.find(u"detailsToggle"_s);
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, toggle->mapToScene(toggle->boundingRect().center()).toPoint());
+    QTest::mouseClick(
+        f.window(), Qt::LeftButton, {}, toggle->mapToScene(toggle->boundingRect().center()).toPoint());
     QTRY_VERIFY(details->isVisible());
     QVERIFY(!dot->isVisible());
     QCOMPARE(f.find(u"noteArea"_s)->property("text").toString(), u"Bring the receipt"_s);

@@ -33,8 +33,10 @@ void TestAppNavigation::topBarButtonsOpenTheirPages_data()
     QTest::newRow("duel") << u"destination0"_s << u"todayPage"_s << u"duelButton"_s << u"duelPage"_s;
     QTest::newRow("focus") << u"destination0"_s << u"todayPage"_s << u"focusButton"_s << u"focusPage"_s;
     QTest::newRow("done") << u"destination0"_s << u"todayPage"_s << u"doneButton"_s << u"donePage"_s;
-    QTest::newRow("settings") << u"destination0"_s << u"todayPage"_s << u"settingsButton"_s << u"settingsPage"_s;
-    QTest::newRow("rapid sort") << u"destination1"_s << u"backlogPage"_s << u"triageButton"_s << u"triagePage"_s;
+    QTest::newRow("settings") << u"destination0"_s << u"todayPage"_s << u"settingsButton"_s
+                              << u"settingsPage"_s;
+    QTest::newRow("rapid sort") << u"destination1"_s << u"backlogPage"_s << u"triageButton"_s
+                                << u"triagePage"_s;
     QTest::newRow("goals") << u"destination1"_s << u"backlogPage"_s << u"goalsButton"_s << u"goalsPage"_s;
 }
 
@@ -85,7 +87,8 @@ void TestAppNavigation::settingsChangeLanguageAndAppearanceAtOnce()
     // The date line is made in C++: it follows the switch as well as the QML texts do.
     const auto dateLine = [&f] { return f.find(u"todayDate"_s)->property("text").toString(); };
     const QString germanDate = dateLine();
-    QCOMPARE(germanDate, QLocale(QLocale::German, QLocale::Germany).toString(QDate::currentDate(), QLocale::LongFormat));
+    QCOMPARE(germanDate,
+        QLocale(QLocale::German, QLocale::Germany).toString(QDate::currentDate(), QLocale::LongFormat));
     QObject *settings = topPage(f)->property("controller").value<QObject *>();
     QVERIFY(settings);
 

@@ -2,7 +2,6 @@
 #include "l10n/language_notifier.h"
 
 #include <QTest>
-
 #include <memory>
 #include <optional>
 
@@ -30,11 +29,13 @@ void TestLanguage::resolve_data()
     QTest::newRow("german setting") << u"de"_s << QStringList { u"en-US"_s } << u"de"_s;
     QTest::newRow("no setting, english system") << u"-"_s << QStringList { u"en-GB"_s } << u"en"_s;
     QTest::newRow("no setting, french system") << u"-"_s << QStringList { u"fr-FR"_s } << u"de"_s;
-    QTest::newRow("first supported preference") << u"-"_s << QStringList { u"fr-FR"_s, u"en-US"_s } << u"en"_s;
+    QTest::newRow("first supported preference")
+        << u"-"_s << QStringList { u"fr-FR"_s, u"en-US"_s } << u"en"_s;
     QTest::newRow("underscore form") << u"-"_s << QStringList { u"en_US"_s } << u"en"_s;
     QTest::newRow("no preferences") << u"-"_s << QStringList {} << u"de"_s;
     QTest::newRow("unknown stored code") << u"fr"_s << QStringList { u"en"_s } << u"en"_s;
-    QTest::newRow("deprecated code is mapped, not matched") << u"-"_s << QStringList { u"iw-IL"_s } << u"de"_s;
+    QTest::newRow("deprecated code is mapped, not matched")
+        << u"-"_s << QStringList { u"iw-IL"_s } << u"de"_s;
     QTest::newRow("upper case") << u"EN"_s << QStringList {} << u"en"_s;
 }
 
@@ -69,12 +70,12 @@ void TestLanguage::localeOfALanguage_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("German on a C system") << u"de"_s << QLocale::c() << u"de_DE"_s;
     QTest::newRow("English on a C system") << u"en"_s << QLocale::c() << u"en_US"_s;
-    QTest::newRow("English on a British system") << u"en"_s << QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                                 << u"en_GB"_s;
-    QTest::newRow("German on an Austrian system") << u"de"_s << QLocale(QLocale::German, QLocale::Austria)
-                                                  << u"de_AT"_s;
-    QTest::newRow("German on a British system") << u"de"_s << QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                                << u"de_DE"_s;
+    QTest::newRow("English on a British system")
+        << u"en"_s << QLocale(QLocale::English, QLocale::UnitedKingdom) << u"en_GB"_s;
+    QTest::newRow("German on an Austrian system")
+        << u"de"_s << QLocale(QLocale::German, QLocale::Austria) << u"de_AT"_s;
+    QTest::newRow("German on a British system")
+        << u"de"_s << QLocale(QLocale::English, QLocale::UnitedKingdom) << u"de_DE"_s;
 }
 
 void TestLanguage::localeOfALanguage()
@@ -99,7 +100,8 @@ void TestLanguage::switchingTellsTheFollowers()
     {
         // A follower that is gone is not called (ASan would catch the dangling call).
         auto gone = std::make_unique<QObject>();
-        followLanguage(gone.get(), [&calls, owner = gone.get()] { calls += owner->objectName().size() + 100; });
+        followLanguage(
+            gone.get(), [&calls, owner = gone.get()] { calls += owner->objectName().size() + 100; });
     }
     switcher.apply(u"de"_s);
     // Once per switch, however many translators it replaced.

@@ -18,13 +18,12 @@ public:
     GateFixture()
         : database(dir.filePath(u"tavrel.sqlite"_s))
         , gate({ .adoptLocalRows = [this](const QString &id) { adopted.append(id); },
-                 .applyDayRollover =
-                     [this](CarryOverMode mode) {
-                         rollovers.append(mode);
-                         return rolloverWrite.isEmpty() ? finished() : write(rolloverWrite);
-                     } })
-    {
-    }
+              .applyDayRollover =
+                  [this](CarryOverMode mode) {
+                      rollovers.append(mode);
+                      return rolloverWrite.isEmpty() ? finished() : write(rolloverWrite);
+                  } })
+    { }
 
     static QCoro::Task<void> finished() { co_return; }
 
@@ -170,7 +169,8 @@ void TestStartupGate::todaysCountIsKnownOnlyAfterTheRollover()
 {
     GateFixture f;
     f.exec(u"INSERT INTO settings (user_id, carry_over_mode) VALUES ('u1', 'auto')"_s);
-    f.exec(u"INSERT INTO tasks (id, user_id, title, status, day_date) VALUES ('t', 'u1', 'Left over', 'today', 100)"_s);
+    f.exec(
+        u"INSERT INTO tasks (id, user_id, title, status, day_date) VALUES ('t', 'u1', 'Left over', 'today', 100)"_s);
     // The rollover moves yesterday's (100) task into today (200).
     f.rolloverWrite = u"UPDATE tasks SET day_date = 200"_s;
     // The counts the shell sees, from the moment it shows.

@@ -1,7 +1,6 @@
 #include "data/local/store_error.h"
 #include "features/backlog/backlog_controller.h"
 #include "l10n/language.h"
-
 #include "screen_fixture.h"
 
 #include <QRegularExpression>
@@ -150,10 +149,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
 
         // New tasks go on top, so the backlog reads d, c, b, a.
-        QTest::newRow("top to bottom") << QString() << 0 << 3
-                                       << QStringList { u"c"_s, u"b"_s, u"a"_s, u"d"_s };
-        QTest::newRow("bottom to top") << QString() << 3 << 0
-                                       << QStringList { u"a"_s, u"d"_s, u"c"_s, u"b"_s };
+        QTest::newRow("top to bottom")
+            << QString() << 0 << 3 << QStringList { u"c"_s, u"b"_s, u"a"_s, u"d"_s };
+        QTest::newRow("bottom to top")
+            << QString() << 3 << 0 << QStringList { u"a"_s, u"d"_s, u"c"_s, u"b"_s };
         QTest::newRow("one down") << QString() << 1 << 2 << QStringList { u"d"_s, u"b"_s, u"c"_s, u"a"_s };
         // Filtered to d and a ("x" in their notes): a moves above d, i.e. to the very top.
         QTest::newRow("filtered") << u"x"_s << 1 << 0 << QStringList { u"a"_s, u"d"_s, u"c"_s, u"b"_s };
@@ -193,13 +192,16 @@ private Q_SLOTS:
 
         const QString limit = u"Your limit is reached — add it anyway?"_s;
         const QString budget = u"You've hit your time budget — add anyway?"_s;
-        QTest::newRow("count: below the limit") << u"count"_s << QList<int> { -1, -1, -1, -1 } << 0 << -1 << QString();
-        QTest::newRow("count: 3 open and 2 done") << u"count"_s << QList<int> { -1, -1, -1, -1, -1 } << 2 << -1 << limit;
+        QTest::newRow("count: below the limit")
+            << u"count"_s << QList<int> { -1, -1, -1, -1 } << 0 << -1 << QString();
+        QTest::newRow("count: 3 open and 2 done")
+            << u"count"_s << QList<int> { -1, -1, -1, -1, -1 } << 2 << -1 << limit;
         QTest::newRow("time: nothing planned") << u"time"_s << QList<int> {} << 0 << 240 << QString();
         QTest::newRow("time: over the budget") << u"time"_s << QList<int> { 60, 40 } << 0 << 30 << budget;
         QTest::newRow("time: done ones count") << u"time"_s << QList<int> { 60, 40 } << 2 << 30 << budget;
         QTest::newRow("time: no estimate") << u"time"_s << QList<int> { 60, 40 } << 0 << -1 << QString();
-        QTest::newRow("time: exactly the budget") << u"time"_s << QList<int> { 60, 30 } << 0 << 30 << QString();
+        QTest::newRow("time: exactly the budget")
+            << u"time"_s << QList<int> { 60, 30 } << 0 << 30 << QString();
     }
 
     void pullToTodayAsksAtTheLimit()

@@ -59,15 +59,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dueOnly");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("nothing narrows") << u""_s << u""_s << false << QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s };
+        QTest::newRow("nothing narrows")
+            << u""_s << u""_s << false << QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s };
         QTest::newRow("title, any case") << u"MILCH"_s << u""_s << false << QStringList { u"a"_s };
         QTest::newRow("note only") << u"zahnarzt"_s << u""_s << false << QStringList { u"b"_s };
         QTest::newRow("query trimmed") << u"  Milch \t"_s << u""_s << false << QStringList { u"a"_s };
-        QTest::newRow("blank query") << u"   "_s << u""_s << false << QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s };
+        QTest::newRow("blank query") << u"   "_s << u""_s << false
+                                     << QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s };
         QTest::newRow("umlaut lower-cased") << u"ÜBER"_s << u""_s << false << QStringList { u"c"_s };
         QTest::newRow("project") << u""_s << u"p1"_s << false << QStringList { u"b"_s, u"c"_s };
         QTest::newRow("project and query") << u"über"_s << u"p1"_s << false << QStringList { u"c"_s };
-        QTest::newRow("due only: overdue and today") << u""_s << u""_s << true << QStringList { u"a"_s, u"b"_s };
+        QTest::newRow("due only: overdue and today")
+            << u""_s << u""_s << true << QStringList { u"a"_s, u"b"_s };
         QTest::newRow("due only in project") << u""_s << u"p1"_s << true << QStringList { u"b"_s };
         QTest::newRow("due only, query matches nothing") << u"xyz"_s << u""_s << true << QStringList {};
     }
@@ -86,8 +89,8 @@ private Q_SLOTS:
             task(u"d"_s, u"Steuer"_s),
         };
         const BacklogFilter filter { .query = query,
-                                     .projectId = project.isEmpty() ? std::nullopt : std::optional(project),
-                                     .dueOnly = dueOnly };
+            .projectId = project.isEmpty() ? std::nullopt : std::optional(project),
+            .dueOnly = dueOnly };
         QCOMPARE(idsOf(filteredBacklog(backlog, filter, s_now)), expected);
     }
 
@@ -112,8 +115,8 @@ private Q_SLOTS:
         QFETCH(bool, dueOnly);
         QFETCH(bool, open);
         const BacklogFilter filter { .query = query,
-                                     .projectId = withProject ? std::optional(u"p"_s) : std::nullopt,
-                                     .dueOnly = dueOnly };
+            .projectId = withProject ? std::optional(u"p"_s) : std::nullopt,
+            .dueOnly = dueOnly };
         QCOMPARE(filter.isOpen(), open);
     }
 

@@ -47,10 +47,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("removed");
         QTest::addColumn<int>("moved");
 
-        QTest::newRow("insert at top") << QStringList { u"a"_s, u"b"_s } << QStringList { u"n"_s, u"a"_s, u"b"_s } << 1
-                                       << 0 << 0;
-        QTest::newRow("remove middle") << QStringList { u"a"_s, u"b"_s, u"c"_s } << QStringList { u"a"_s, u"c"_s }
-                                       << 0 << 1 << 0;
+        QTest::newRow("insert at top")
+            << QStringList { u"a"_s, u"b"_s } << QStringList { u"n"_s, u"a"_s, u"b"_s } << 1 << 0 << 0;
+        QTest::newRow("remove middle")
+            << QStringList { u"a"_s, u"b"_s, u"c"_s } << QStringList { u"a"_s, u"c"_s } << 0 << 1 << 0;
         QTest::newRow("move last to top") << QStringList { u"a"_s, u"b"_s, u"c"_s }
                                           << QStringList { u"c"_s, u"a"_s, u"b"_s } << 0 << 0 << 1;
         QTest::newRow("move first to end") << QStringList { u"a"_s, u"b"_s, u"c"_s }

@@ -14,7 +14,7 @@ private Q_SLOTS:
     {
         DetailTextSync sync;
         QCOMPARE(sync.showStored(u"a"_s, std::nullopt),
-                 (DetailTextSync::Replacement { .title = u"a"_s, .note = std::nullopt }));
+            (DetailTextSync::Replacement { .title = u"a"_s, .note = std::nullopt }));
         // The same values again (another field changed): nothing is replaced.
         QCOMPARE(sync.showStored(u"a"_s, std::nullopt), DetailTextSync::Replacement {});
         QCOMPARE(sync.showStored(u"a"_s, u"n"_s), (DetailTextSync::Replacement { .note = u"n"_s }));

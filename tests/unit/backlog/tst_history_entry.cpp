@@ -1,7 +1,6 @@
 #include "features/task_detail/history_entry.h"
-#include "l10n/language.h"
 #include "features/task_detail/task_history_model.h"
-
+#include "l10n/language.h"
 #include "screen_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -45,10 +44,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("line");
 
-        const auto row = [](const char *name, TaskEventType type, const QString &body, const QString &label,
-                            const QString &line) {
-            QTest::newRow(name) << int(type) << body << label << line;
-        };
+        const auto row
+            = [](const char *name, TaskEventType type, const QString &body, const QString &label,
+                  const QString &line) { QTest::newRow(name) << int(type) << body << label << line; };
         row("created", TaskEventType::Created, u"Milch"_s, u"Captured"_s, u"Milch"_s);
         row("renamed", TaskEventType::Renamed, u"a → b"_s, u"Renamed"_s, u"a → b"_s);
         row("priority B", TaskEventType::Priority, u"2"_s, u"Priority"_s, u"B"_s);
@@ -65,7 +63,8 @@ private Q_SLOTS:
         row("returned", TaskEventType::DayReturned, QString(), u"Back to the collection"_s, QString());
         row("postponed", TaskEventType::FocusPostponed, u"2 → 5"_s, u"Postponed"_s, u"2 → 5"_s);
         row("started", TaskEventType::FocusStarted, QString(), u"Started"_s, QString());
-        row("suggested", TaskEventType::EstimateShown, u"similarTasks:25:-"_s, u"Duration suggested"_s, u"25 min"_s);
+        row("suggested", TaskEventType::EstimateShown, u"similarTasks:25:-"_s, u"Duration suggested"_s,
+            u"25 min"_s);
         row("taken", TaskEventType::EstimateAccepted, u"plain:120:30"_s, u"Suggestion taken"_s, u"2 h"_s);
         row("declined, broken payload", TaskEventType::EstimateRejected, u"plain"_s, u"Suggestion declined"_s,
             QString());
@@ -128,7 +127,8 @@ private Q_SLOTS:
         model.setProviders(store.providers());
         model.setTaskId(id);
         QTRY_COMPARE(model.rowCount(), 1);
-        const auto caption = [&model] { return model.data(model.index(0), TaskHistoryModel::CaptionRole).toString(); };
+        const auto caption
+            = [&model] { return model.data(model.index(0), TaskHistoryModel::CaptionRole).toString(); };
         // The creation time is the real clock's: only the form of the short date is known.
         const QString english = caption();
         QVERIFY2(english.contains(u'/'), qPrintable(english));

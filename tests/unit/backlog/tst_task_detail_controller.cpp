@@ -1,6 +1,5 @@
 #include "features/task_detail/task_detail_controller.h"
 #include "l10n/language.h"
-
 #include "screen_fixture.h"
 
 #include <QSignalSpy>
@@ -139,7 +138,8 @@ private Q_SLOTS:
         QFETCH(QString, note);
         QFETCH(QString, expected);
         ScreenFixture store;
-        const QString id = store.create(u"t"_s, { .note = note.isEmpty() ? std::nullopt : std::optional(note) });
+        const QString id
+            = store.create(u"t"_s, { .note = note.isEmpty() ? std::nullopt : std::optional(note) });
         TaskDetails draft;
         draft.draft = std::optional(u"  Schritt eins  "_s);
         store.run(store.tasks().updateDetails(id, draft));
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->goalChoices().size(), 3);
         QVERIFY(page->goalFieldVisible());
         QCOMPARE(page->goalChoices().first().toMap().value(u"name"_s).toString(),
-                 u"Gesundheit — via project Laufen"_s);
+            u"Gesundheit — via project Laufen"_s);
 
         page->setGoalId(career);
         QTRY_COMPARE(page->goalId(), career);

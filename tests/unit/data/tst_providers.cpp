@@ -286,7 +286,8 @@ void TestProviders::dayTickerAimsJustPastMidnight_data()
     QTest::addColumn<qint64>("ms");
     const qint64 hour = 3600 * 1000;
     QTest::newRow("morning") << at(2026, 3, 12, 10) << 14 * hour + 1000;
-    QTest::newRow("a second before midnight") << QDateTime(QDate(2026, 3, 12), QTime(23, 59, 59)) << qint64(2000);
+    QTest::newRow("a second before midnight")
+        << QDateTime(QDate(2026, 3, 12), QTime(23, 59, 59)) << qint64(2000);
     QTest::newRow("at midnight: the next one") << at(2026, 3, 12, 0) << 24 * hour + 1000;
     // Berlin skips 02:00 to 03:00 on 29 March 2026: that day has 23 hours.
     QTest::newRow("short day") << at(2026, 3, 29, 1) << 22 * hour + 1000;

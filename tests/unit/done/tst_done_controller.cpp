@@ -1,8 +1,8 @@
 #include "data/providers.h"
-#include "l10n/language.h"
 #include "data_fixture.h"
 #include "features/done/done_controller.h"
 #include "features/done/progress_controller.h"
+#include "l10n/language.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,11 +13,7 @@ struct DoneFixture
     DataFixture data;
     Providers providers { data.database(), data.clock() };
 
-    template<typename T>
-    T run(QCoro::Task<T> task)
-    {
-        return waitForTask(std::move(task));
-    }
+    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
 
     TaskRepository &tasks() { return *providers.taskRepository(); }
 
@@ -46,7 +42,8 @@ QStringList shown(DoneController &controller)
 {
     QStringList result;
     for (const DoneRow &row : controller.rows()->rows())
-        result.append(row.kind == DoneRow::Kind::Header ? u"%1 (%2)"_s.arg(row.label).arg(row.count) : row.title);
+        result.append(
+            row.kind == DoneRow::Kind::Header ? u"%1 (%2)"_s.arg(row.label).arg(row.count) : row.title);
     return result;
 }
 
@@ -75,7 +72,9 @@ void TestDoneController::groupsTheStoresDoneListByDay()
     f.doneAt(u"After midnight"_s, at(2026, 3, 12, 0, 5));
     f.doneAt(u"This morning"_s, at(2026, 3, 12, 9));
     const QString undated = f.doneAt(u"Undated"_s, at(2026, 3, 12, 9, 30));
-    f.data.sql([undated](SqlConnection &c) { c.execute(u"UPDATE tasks SET done_at = NULL WHERE id = ?"_s, { undated }); });
+    f.data.sql([undated](SqlConnection &c) {
+        c.execute(u"UPDATE tasks SET done_at = NULL WHERE id = ?"_s, { undated });
+    });
 
     DoneController controller;
     controller.setProviders(&f.providers);

@@ -80,8 +80,8 @@ void TestDoneDays::grouping_data()
         << QList<Task> { doneTask(u"a"_s, at(12, 0, 5)), doneTask(u"b"_s, at(11, 23, 50)) }
         << QStringList { u"2026-03-12:a"_s, u"2026-03-11:b"_s };
     QTest::newRow("same day shares a group, tasks without a date last")
-        << QList<Task> { doneTask(u"a"_s, at(12, 18)), doneTask(u"b"_s, at(12, 9)), doneTask(u"c"_s, at(10, 9)),
-               doneTask(u"d"_s, std::nullopt), doneTask(u"e"_s, std::nullopt) }
+        << QList<Task> { doneTask(u"a"_s, at(12, 18)), doneTask(u"b"_s, at(12, 9)),
+               doneTask(u"c"_s, at(10, 9)), doneTask(u"d"_s, std::nullopt), doneTask(u"e"_s, std::nullopt) }
         << QStringList { u"2026-03-12:a,b"_s, u"2026-03-10:c"_s, u"none:d,e"_s };
 }
 
@@ -101,10 +101,10 @@ void TestDoneDays::labels_data()
     const QDate today(2026, 3, 12);
     QTest::newRow("today") << std::optional(today) << today << u"Today"_s;
     QTest::newRow("yesterday") << std::optional(QDate(2026, 3, 11)) << today << u"Yesterday"_s;
-    QTest::newRow("yesterday across a month end") << std::optional(QDate(2026, 3, 31)) << QDate(2026, 4, 1)
-                                                  << u"Yesterday"_s;
-    QTest::newRow("two days ago: the full date") << std::optional(QDate(2026, 3, 10)) << today
-                                                 << u"Tuesday, March 10, 2026"_s;
+    QTest::newRow("yesterday across a month end")
+        << std::optional(QDate(2026, 3, 31)) << QDate(2026, 4, 1) << u"Yesterday"_s;
+    QTest::newRow("two days ago: the full date")
+        << std::optional(QDate(2026, 3, 10)) << today << u"Tuesday, March 10, 2026"_s;
     QTest::newRow("tomorrow (another device's clock): the full date")
         << std::optional(QDate(2026, 3, 13)) << today << u"Friday, March 13, 2026"_s;
     QTest::newRow("no date") << std::optional<QDate>() << today << u"No date"_s;
@@ -128,7 +128,8 @@ void TestDoneDays::rowModelUpdatesInPlace()
 {
     DoneRowModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setRows({ header(u"12"_s, 2), taskRow(u"a"_s), taskRow(u"b"_s), header(u"11"_s, 1), taskRow(u"c"_s) });
+    model.setRows(
+        { header(u"12"_s, 2), taskRow(u"a"_s), taskRow(u"b"_s), header(u"11"_s, 1), taskRow(u"c"_s) });
     QCOMPARE(model.count(), 5);
 
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);

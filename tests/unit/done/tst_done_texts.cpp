@@ -72,22 +72,23 @@ void TestDoneTexts::progress_data()
     QTest::addColumn<QString>("dayGoals");
     QTest::addColumn<bool>("todayOpen");
 
-    QTest::newRow("nothing yet: first-day text only") << u"en"_s << 0 << QList<DayOutcome> { outcome(12, 2, 1) } << false
-                                                     << u"Level 1"_s << u"0 points"_s << 0.0
-                                                     << u"100 to go until level 2"_s << u"0 day goals reached"_s << true;
+    QTest::newRow("nothing yet: first-day text only")
+        << u"en"_s << 0 << QList<DayOutcome> { outcome(12, 2, 1) } << false << u"Level 1"_s << u"0 points"_s
+        << 0.0 << u"100 to go until level 2"_s << u"0 day goals reached"_s << true;
     QTest::newRow("a full day without points still shows progress")
-        << u"en"_s << 0 << QList<DayOutcome> { outcome(11, 1, 1) } << true << u"Level 1"_s << u"0 points"_s << 0.0
-        << u"100 to go until level 2"_s << u"1 day goal reached"_s << false;
-    QTest::newRow("150 points, English") << u"en"_s << 150
-                                         << QList<DayOutcome> { outcome(10, 2, 2), outcome(11, 3, 3), outcome(12, 2, 2) }
-                                         << true << u"Level 2"_s << u"150 points"_s << 0.25
-                                         << u"150 to go until level 3"_s << u"3 day goals reached"_s << false;
-    QTest::newRow("150 points, German") << u"de"_s << 150 << QList<DayOutcome> { outcome(11, 3, 3), outcome(12, 3, 1) }
-                                        << true << u"Stufe 2"_s << u"150 Punkte"_s << 0.25
-                                        << u"Noch 150 bis Stufe 3"_s << u"1 Tagesziel erreicht"_s << true;
-    QTest::newRow("German plural of day goals") << u"de"_s << 41 << QList<DayOutcome> { outcome(10, 1, 1), outcome(11, 1, 1) }
-                                                << true << u"Stufe 1"_s << u"41 Punkte"_s << 0.41
-                                                << u"Noch 59 bis Stufe 2"_s << u"2 Tagesziele erreicht"_s << false;
+        << u"en"_s << 0 << QList<DayOutcome> { outcome(11, 1, 1) } << true << u"Level 1"_s << u"0 points"_s
+        << 0.0 << u"100 to go until level 2"_s << u"1 day goal reached"_s << false;
+    QTest::newRow("150 points, English")
+        << u"en"_s << 150 << QList<DayOutcome> { outcome(10, 2, 2), outcome(11, 3, 3), outcome(12, 2, 2) }
+        << true << u"Level 2"_s << u"150 points"_s << 0.25 << u"150 to go until level 3"_s
+        << u"3 day goals reached"_s << false;
+    QTest::newRow("150 points, German")
+        << u"de"_s << 150 << QList<DayOutcome> { outcome(11, 3, 3), outcome(12, 3, 1) } << true
+        << u"Stufe 2"_s << u"150 Punkte"_s << 0.25 << u"Noch 150 bis Stufe 3"_s << u"1 Tagesziel erreicht"_s
+        << true;
+    QTest::newRow("German plural of day goals")
+        << u"de"_s << 41 << QList<DayOutcome> { outcome(10, 1, 1), outcome(11, 1, 1) } << true << u"Stufe 1"_s
+        << u"41 Punkte"_s << 0.41 << u"Noch 59 bis Stufe 2"_s << u"2 Tagesziele erreicht"_s << false;
 }
 
 void TestDoneTexts::progress()

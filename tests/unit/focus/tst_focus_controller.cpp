@@ -50,9 +50,10 @@ void TestFocusController::closingBooksTheMeasuredTime_data()
     QTest::newRow("20 s: nothing written") << std::optional<int>() << 20 << 0 << 0 << std::optional<int>();
     QTest::newRow("89 s: 1 min") << std::optional<int>() << 89 << 0 << 0 << std::optional(1);
     QTest::newRow("90 s: 2 min") << std::optional<int>() << 90 << 0 << 0 << std::optional(2);
-    QTest::newRow("40 min with a 10 min pause: 30") << std::optional<int>() << 15 * 60 << 10 * 60 << 15 * 60
-                                                   << std::optional(30);
-    QTest::newRow("25 measured before, 15 more: 40") << std::optional(25) << 15 * 60 << 0 << 0 << std::optional(40);
+    QTest::newRow("40 min with a 10 min pause: 30")
+        << std::optional<int>() << 15 * 60 << 10 * 60 << 15 * 60 << std::optional(30);
+    QTest::newRow("25 measured before, 15 more: 40")
+        << std::optional(25) << 15 * 60 << 0 << 0 << std::optional(40);
 }
 
 void TestFocusController::closingBooksTheMeasuredTime()
@@ -296,8 +297,8 @@ void TestFocusController::focusStartedOncePerTaskAndDay()
 void TestFocusController::currentTaskFields()
 {
     FocusFixture f;
-    const QString id = f.todayTask(u"Call the bank"_s,
-        { .note = u"About the card"_s, .estimatedMinutes = 30, .important = true });
+    const QString id = f.todayTask(
+        u"Call the bank"_s, { .note = u"About the card"_s, .estimatedMinutes = 30, .important = true });
     f.run(f.tasks().setPriorityLevel(id, 2));
     FocusController controller;
     f.attach(controller);

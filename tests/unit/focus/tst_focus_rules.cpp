@@ -95,7 +95,8 @@ void TestFocusRules::postponePlan()
         dayTask(u"c"_s, 40, TaskStatus::Done), dayTask(u"d"_s, 20) };
     QCOMPARE(postponePlanFor(list, u"b"_s), (PostponePlan { 40.0, 2, 4 }));
     QCOMPARE(postponePlanFor(list, u"gone"_s), (PostponePlan { 40.0, std::nullopt, 4 }));
-    QCOMPARE(postponePlanFor({ dayTask(u"a"_s, std::nullopt) }, u"a"_s), (PostponePlan { std::nullopt, 1, 1 }));
+    QCOMPARE(
+        postponePlanFor({ dayTask(u"a"_s, std::nullopt) }, u"a"_s), (PostponePlan { std::nullopt, 1, 1 }));
 }
 
 void TestFocusRules::stopwatchCountsOnlyRunningTime()

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QTranslator>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -38,26 +37,27 @@ private Q_SLOTS:
         QTest::newRow("planned, measured, two days ago")
             << u"en"_s << 90 << 45 << 2 << 12
             << QStringList { u"1 h 30 planned in the last 30 days"_s, u"of that, 45 min actually measured"_s,
-                             u"last considered 2 days ago"_s };
+                   u"last considered 2 days ago"_s };
         QTest::newRow("the same in German")
             << u"de"_s << 90 << 45 << 2 << 12
-            << QStringList { u"1 h 30 in den letzten 30 Tagen eingeplant"_s, u"davon 45 min tatsächlich gemessen"_s,
-                             u"zuletzt vor 2 Tagen berücksichtigt"_s };
-        QTest::newRow("last planned today") << u"en"_s << 60 << 0 << 0 << 12
-                                            << QStringList { u"1 h planned in the last 30 days"_s };
+            << QStringList { u"1 h 30 in den letzten 30 Tagen eingeplant"_s,
+                   u"davon 45 min tatsächlich gemessen"_s, u"zuletzt vor 2 Tagen berücksichtigt"_s };
+        QTest::newRow("last planned today")
+            << u"en"_s << 60 << 0 << 0 << 12 << QStringList { u"1 h planned in the last 30 days"_s };
         QTest::newRow("yesterday") << u"en"_s << 30 << 0 << 1 << 12
                                    << QStringList { u"30 min planned in the last 30 days"_s,
-                                                    u"last considered yesterday"_s };
-        QTest::newRow("yesterday in German") << u"de"_s << 0 << 0 << 1 << 12
-                                             << QStringList { u"zuletzt gestern berücksichtigt"_s };
-        QTest::newRow("in days without estimates") << u"en"_s << 0 << 0 << 5 << 12
-                                                   << QStringList { u"last considered 5 days ago"_s };
+                                          u"last considered yesterday"_s };
+        QTest::newRow("yesterday in German")
+            << u"de"_s << 0 << 0 << 1 << 12 << QStringList { u"zuletzt gestern berücksichtigt"_s };
+        QTest::newRow("in days without estimates")
+            << u"en"_s << 0 << 0 << 5 << 12 << QStringList { u"last considered 5 days ago"_s };
         QTest::newRow("not in a day, five planned days")
             << u"en"_s << 0 << 0 << -1 << 5 << QStringList { u"has not been in a day in the last 30 days"_s };
         QTest::newRow("not in a day, in German")
             << u"de"_s << 0 << 0 << -1 << 3
             << QStringList { u"in den letzten 30 Tagen nicht im Tag vorgekommen"_s };
-        QTest::newRow("not in a day, only two planned days") << u"en"_s << 0 << 0 << -1 << 2 << QStringList {};
+        QTest::newRow("not in a day, only two planned days")
+            << u"en"_s << 0 << 0 << -1 << 2 << QStringList {};
         QTest::newRow("in a day today without estimate") << u"en"_s << 0 << 0 << 0 << 20 << QStringList {};
     }
 
@@ -71,9 +71,9 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         useLanguage(language);
         const GoalTimeFacts facts { .plannedMinutes = planned,
-                                    .actualMinutes = actual,
-                                    .daysSinceActivity = daysSince < 0 ? std::nullopt : std::optional(daysSince),
-                                    .plannedDays = plannedDays };
+            .actualMinutes = actual,
+            .daysSinceActivity = daysSince < 0 ? std::nullopt : std::optional(daysSince),
+            .plannedDays = plannedDays };
         QCOMPARE(GoalRowText::alignmentLines(facts), expected);
     }
 
@@ -106,8 +106,9 @@ private Q_SLOTS:
     void contextLineEmptyWithoutHorizonAndProjects()
     {
         const Goal goal { .id = u"g1"_s, .name = u"Alone"_s };
-        QCOMPARE(GoalRowText::contextLine(goal, { Project { .id = u"p"_s, .name = u"x"_s, .goalId = u"g2"_s } }),
-                 QString());
+        QCOMPARE(
+            GoalRowText::contextLine(goal, { Project { .id = u"p"_s, .name = u"x"_s, .goalId = u"g2"_s } }),
+            QString());
     }
 };
 

@@ -14,15 +14,12 @@ struct GoalsFixture
     DataFixture data;
     Providers providers { data.database(), data.clock() };
     GoalsController controller;
-    QAbstractItemModelTester tester { controller.goals(), QAbstractItemModelTester::FailureReportingMode::QtTest };
+    QAbstractItemModelTester tester { controller.goals(),
+        QAbstractItemModelTester::FailureReportingMode::QtTest };
 
     GoalsFixture() { controller.setProviders(&providers); }
 
-    template<typename T>
-    T run(QCoro::Task<T> task)
-    {
-        return waitForTask(std::move(task));
-    }
+    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
 
     GoalRepository &goals() { return *providers.goalRepository(); }
 
@@ -139,8 +136,8 @@ private Q_SLOTS:
         f.run(f.goals().setProjectGoal(project, goal));
 
         QTRY_COMPARE(f.row(goal).alignmentLines,
-                     (QStringList { u"1 h 30 planned in the last 30 days"_s, u"of that, 45 min actually measured"_s,
-                                    u"last considered 2 days ago"_s }));
+            (QStringList { u"1 h 30 planned in the last 30 days"_s, u"of that, 45 min actually measured"_s,
+                u"last considered 2 days ago"_s }));
         QCOMPARE(f.row(goal).contextLine, u"Running"_s);
     }
 
@@ -155,7 +152,8 @@ private Q_SLOTS:
 
         f.controller.setAssigningGoalId(y);
         QCOMPARE(f.controller.assigningGoalName(), u"Y"_s);
-        QTRY_COMPARE(f.controller.assignableProjects().size(), 2); // the second project may still be on its way
+        QTRY_COMPARE(
+            f.controller.assignableProjects().size(), 2); // the second project may still be on its way
         QCOMPARE(f.assignable(project).value(u"assigned"_s), false);
         QCOMPARE(f.assignable(project).value(u"otherGoal"_s), true);
 

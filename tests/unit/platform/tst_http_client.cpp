@@ -45,7 +45,8 @@ void TestHttpClient::answers()
     server.answer(status, R"({"version":"1.0.6"})"_ba, std::chrono::milliseconds(delayMs));
     HttpClient http;
 
-    const HttpResponse response = waitForTask(http.get(QNetworkRequest(server.url()), std::chrono::milliseconds(timeoutMs)));
+    const HttpResponse response
+        = waitForTask(http.get(QNetworkRequest(server.url()), std::chrono::milliseconds(timeoutMs)));
 
     QCOMPARE(response.outcome, outcome);
     QCOMPARE(response.answered(), answered);

@@ -20,11 +20,7 @@ struct SettingsFixture
         controller.setProviders(&providers);
     }
 
-    template<typename T>
-    T run(QCoro::Task<T> task)
-    {
-        return waitForTask(std::move(task));
-    }
+    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
 
     SettingsRepository &settings() { return *providers.settingsRepository(); }
     std::optional<Setting> stored() { return run(settings().read()); }
@@ -94,12 +90,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
 
         QTest::newRow("150") << 150
-                             << QStringList { u"30 min"_s, u"1 h"_s, u"1 h 30"_s, u"2 h"_s, u"2 h 30"_s, u"3 h"_s,
-                                              u"4 h"_s, u"5 h"_s, u"6 h"_s }
+                             << QStringList { u"30 min"_s, u"1 h"_s, u"1 h 30"_s, u"2 h"_s, u"2 h 30"_s,
+                                    u"3 h"_s, u"4 h"_s, u"5 h"_s, u"6 h"_s }
                              << 4;
         QTest::newRow("120") << 120
-                             << QStringList { u"30 min"_s, u"1 h"_s, u"1 h 30"_s, u"2 h"_s, u"3 h"_s, u"4 h"_s,
-                                              u"5 h"_s, u"6 h"_s }
+                             << QStringList { u"30 min"_s, u"1 h"_s, u"1 h 30"_s, u"2 h"_s, u"3 h"_s,
+                                    u"4 h"_s, u"5 h"_s, u"6 h"_s }
                              << 3;
     }
 

@@ -55,8 +55,8 @@ private Q_SLOTS:
 
         QTest::newRow("Wednesday") << QList<int> { 120, 120, 120, 120, 120, 0, 0 } << 2 << 90
                                    << QList<int> { 120, 120, 90, 120, 120, 0, 0 };
-        QTest::newRow("Sunday of a short list") << QList<int> { 60 } << 6 << 30
-                                                << QList<int> { 60, 0, 0, 0, 0, 0, 30 };
+        QTest::newRow("Sunday of a short list")
+            << QList<int> { 60 } << 6 << 30 << QList<int> { 60, 0, 0, 0, 0, 0, 30 };
         QTest::newRow("no such day") << QList<int> { 1, 2, 3, 4, 5, 6, 7 } << 7 << 30
                                      << QList<int> { 1, 2, 3, 4, 5, 6, 7 };
     }
@@ -110,10 +110,7 @@ private Q_SLOTS:
         QCOMPARE(SettingsRules::webPage(host, u"/datenschutz/"_s), QUrl(expected));
     }
 
-    void buildLine()
-    {
-        QCOMPARE(SettingsRules::buildLine(u"1.0.5"_s), u"tavrel 1.0.5 · 2026-09-24 11:40"_s);
-    }
+    void buildLine() { QCOMPARE(SettingsRules::buildLine(u"1.0.5"_s), u"tavrel 1.0.5 · 2026-09-24 11:40"_s); }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsRules)

@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 #include <QTest>
-
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -23,21 +22,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("kind"); // 0 store failed, 1 store refused, 2 anything else
         QTest::addColumn<QString>("expected");
-        QTest::newRow("store failed, en") << u"en"_s << 0
+        QTest::newRow("store failed, en")
+            << u"en"_s << 0
             << u"Your change could not be saved. Everything saved before is still there; try again, "
                "and restart the app if it keeps happening."_s;
-        QTest::newRow("store failed, de") << u"de"_s << 0
+        QTest::newRow("store failed, de")
+            << u"de"_s << 0
             << u"Deine Änderung wurde nicht gespeichert. Alles bisher Gespeicherte ist noch da; versuch es "
                "noch einmal und starte die App neu, wenn es wieder passiert."_s;
-        QTest::newRow("refused, en") << u"en"_s << 1
+        QTest::newRow("refused, en")
+            << u"en"_s << 1
             << u"The entry was incomplete or invalid, so it was not saved. Your data is unchanged; check "
                "the entry and try again."_s;
-        QTest::newRow("refused, de") << u"de"_s << 1
+        QTest::newRow("refused, de")
+            << u"de"_s << 1
             << u"Die Eingabe war unvollständig oder ungültig und wurde nicht gespeichert. Deine Daten sind "
                "unverändert; prüf die Eingabe und versuch es noch einmal."_s;
         QTest::newRow("other, en") << u"en"_s << 2
-            << u"Something went wrong. Nothing you saved is lost; please try again."_s;
-        QTest::newRow("other, de") << u"de"_s << 2
+                                   << u"Something went wrong. Nothing you saved is lost; please try again."_s;
+        QTest::newRow("other, de")
+            << u"de"_s << 2
             << u"Etwas ist schiefgegangen. Nichts Gespeichertes ist verloren; versuch es bitte noch einmal."_s;
     }
 
@@ -53,7 +57,8 @@ private Q_SLOTS:
         if (kind == 2)
             shown = failureText(std::runtime_error(technical.toStdString()));
         else
-            shown = failureText(StoreError(technical, kind == 1 ? StoreError::Kind::Refused : StoreError::Kind::Failed));
+            shown = failureText(
+                StoreError(technical, kind == 1 ? StoreError::Kind::Refused : StoreError::Kind::Failed));
         QCOMPARE(shown, expected);
         QVERIFY(!shown.contains(u"tasks.title"_s));
     }
@@ -64,7 +69,8 @@ private Q_SLOTS:
         m_language.apply(Language::german);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"file is not a database"_s));
         QCOMPARE(loadFailureText(u"file is not a database"_s),
-            u"Deine Daten konnten nicht gelesen werden. Es ist nichts verloren; starte die App neu und versuch "
+            u"Deine Daten konnten nicht gelesen werden. Es ist nichts verloren; starte die App neu und "
+            u"versuch "
             "es noch einmal."_s);
         // Asked again by a re-evaluated binding: the same words, and no second log line (an
         // unexpected warning would fail here).

@@ -18,13 +18,14 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("expected");
         const QDate december(2026, 12, 16);
-        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << december << u"16. Dez. 2026"_s;
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << december
+                                << u"16. Dez. 2026"_s;
         QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates) << december
                                     << u"Dec 16, 2026"_s;
-        QTest::newRow("British English") << QLocale(QLocale::English, QLocale::UnitedKingdom) << december
-                                         << u"16 Dec 2026"_s;
-        QTest::newRow("German, single-digit day") << QLocale(QLocale::German, QLocale::Germany)
-                                                  << QDate(2027, 3, 5) << u"5. März 2027"_s;
+        QTest::newRow("British English")
+            << QLocale(QLocale::English, QLocale::UnitedKingdom) << december << u"16 Dec 2026"_s;
+        QTest::newRow("German, single-digit day")
+            << QLocale(QLocale::German, QLocale::Germany) << QDate(2027, 3, 5) << u"5. März 2027"_s;
     }
 
     void format()

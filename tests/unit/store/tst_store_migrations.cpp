@@ -16,18 +16,21 @@ void writeFixture(const QString &path, int version)
 {
     auto c = SqlConnection::open(path);
     OldSchema::create(*c, version);
-    c->execute(u"INSERT INTO settings (user_id, daily_limit, carry_over_mode, locale, created_at, updated_at) "
-               u"VALUES ('local-user', 7, 'auto', 'en', 1000, 2000)"_s);
-    c->execute(u"INSERT INTO tasks (id, user_id, title, important, status, day_date, day_position, created_at, "
-               u"updated_at) VALUES ('t1', 'local-user', 'Old task', 1, 'today', 86400, 2.5, 1000, 2000)"_s);
+    c->execute(
+        u"INSERT INTO settings (user_id, daily_limit, carry_over_mode, locale, created_at, updated_at) "
+        u"VALUES ('local-user', 7, 'auto', 'en', 1000, 2000)"_s);
+    c->execute(
+        u"INSERT INTO tasks (id, user_id, title, important, status, day_date, day_position, created_at, "
+        u"updated_at) VALUES ('t1', 'local-user', 'Old task', 1, 'today', 86400, 2.5, 1000, 2000)"_s);
     c->execute(u"INSERT INTO projects (id, user_id, name) VALUES ('p1', 'local-user', 'Home')"_s);
     c->execute(u"INSERT INTO subtasks (id, task_id, title, position) VALUES ('s1', 't1', 'Step', 1.0)"_s);
     if (version >= 6) {
         const bool hasDay = version >= 8;
-        c->execute(hasDay ? u"INSERT INTO task_events (id, task_id, user_id, type, body, day_date, created_at) "
-                            u"VALUES ('e1', 't1', 'local-user', 'created', 'Old task', 86400, 1000)"_s
-                          : u"INSERT INTO task_events (id, task_id, user_id, type, body, created_at) "
-                            u"VALUES ('e1', 't1', 'local-user', 'created', 'Old task', 1000)"_s);
+        c->execute(hasDay
+                ? u"INSERT INTO task_events (id, task_id, user_id, type, body, day_date, created_at) "
+                  u"VALUES ('e1', 't1', 'local-user', 'created', 'Old task', 86400, 1000)"_s
+                : u"INSERT INTO task_events (id, task_id, user_id, type, body, created_at) "
+                  u"VALUES ('e1', 't1', 'local-user', 'created', 'Old task', 1000)"_s);
         c->executeScript(u"CREATE INDEX task_events_by_task ON task_events (task_id);"
                          u"CREATE TRIGGER task_events_touch AFTER INSERT ON task_events BEGIN "
                          u"UPDATE tasks SET actual_minutes = 99 WHERE id = NEW.task_id; END;"_s);
@@ -38,11 +41,12 @@ QStringList sortedColumns(SqlConnection &c)
 {
     QStringList lines;
     for (const SqlRow &table :
-         c.select(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s)) {
-        for (const SqlRow &col : c.select(u"SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"_s,
-                                          { table.at(0) })) {
-            lines.append(table.at(0).toString() + u'|' + col.at(0).toString() + u'|' + col.at(1).toString() + u'|'
-                         + col.at(2).toString() + u'|' + col.at(3).toString() + u'|' + col.at(4).toString());
+        c.select(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"_s)) {
+        for (const SqlRow &col :
+            c.select(u"SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"_s,
+                { table.at(0) })) {
+            lines.append(table.at(0).toString() + u'|' + col.at(0).toString() + u'|' + col.at(1).toString()
+                + u'|' + col.at(2).toString() + u'|' + col.at(3).toString() + u'|' + col.at(4).toString());
         }
     }
     lines.sort();
@@ -115,9 +119,8 @@ void TestStoreMigrations::upgradeReachesTheCurrentSchemaAndKeepsRows()
     QCOMPARE(setting.dailyBudgetMinutes, 120);
     QCOMPARE(setting.createdAt.toSecsSinceEpoch(), 1000);
 
-    const Task task = store.read([](SqlConnection &c) {
-        return recordFromRow<Task>(c.select(u"SELECT * FROM tasks"_s).first());
-    });
+    const Task task = store.read(
+        [](SqlConnection &c) { return recordFromRow<Task>(c.select(u"SELECT * FROM tasks"_s).first()); });
     QCOMPARE(task.title, u"Old task"_s);
     QCOMPARE(task.important, true);
     QCOMPARE(task.status, TaskStatus::Today);
@@ -151,8 +154,9 @@ void TestStoreMigrations::rebuildOfTaskEventsKeepsRowsTriggersAndIndexes()
             names.append(row.at(0).toString());
         return names;
     });
-    QCOMPARE(objects, QStringList({ u"index:task_events_by_task"_s, u"table:task_events"_s,
-                                    u"trigger:task_events_touch"_s }));
+    QCOMPARE(objects,
+        QStringList(
+            { u"index:task_events_by_task"_s, u"table:task_events"_s, u"trigger:task_events_touch"_s }));
 
     // The current definition holds: body may no longer be empty, and the re-created trigger fires.
     const int bodyNotNull = store.read([](SqlConnection &c) {
@@ -163,14 +167,15 @@ void TestStoreMigrations::rebuildOfTaskEventsKeepsRowsTriggersAndIndexes()
     });
     QCOMPARE(bodyNotNull, 1);
     const int touched = store.write([](SqlConnection &c) {
-        c.execute(u"INSERT INTO task_events (id, task_id, user_id, type, body) VALUES ('e2', 't1', 'u', 'status', 'x')"_s);
+        c.execute(
+            u"INSERT INTO task_events (id, task_id, user_id, type, body) VALUES ('e2', 't1', 'u', 'status', 'x')"_s);
         return c.select(u"SELECT actual_minutes FROM tasks WHERE id = 't1'"_s).first().at(0).toInt();
     });
     QCOMPARE(touched, 99);
     QCOMPARE(store.read([](SqlConnection &c) {
-                 return c.select(u"PRAGMA legacy_alter_table"_s).first().at(0).toInt();
-             }),
-             0);
+        return c.select(u"PRAGMA legacy_alter_table"_s).first().at(0).toInt();
+    }),
+        0);
 }
 
 void TestStoreMigrations::columnAddedByAnEarlierBuildIsNotAddedAgain()
@@ -204,7 +209,8 @@ void TestStoreMigrations::failingStepLeavesTheFileAsItWas()
     store.close();
     auto c = SqlConnection::open(store.path());
     QCOMPARE(Migrations::storedVersion(*c), 3);
-    QVERIFY(c->select(u"SELECT 1 FROM pragma_table_info('settings') WHERE name = 'backlog_sort'"_s).isEmpty());
+    QVERIFY(
+        c->select(u"SELECT 1 FROM pragma_table_info('settings') WHERE name = 'backlog_sort'"_s).isEmpty());
 }
 
 void TestStoreMigrations::newerSchemaIsRefusedUntouched()

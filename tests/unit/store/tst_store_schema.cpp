@@ -16,14 +16,15 @@ QStringList schemaDump(SqlConnection &c)
     const auto tables = c.select(u"SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"_s);
     for (const SqlRow &table : tables) {
         const QString name = table.at(0).toString();
-        for (const SqlRow &col : c.select(u"SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"_s,
-                                          { name })) {
+        for (const SqlRow &col : c.select(
+                 u"SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"_s, { name })) {
             lines.append(QStringList { name, col.at(0).toString(), col.at(1).toString(), col.at(2).toString(),
-                                       col.at(3).toString(), col.at(4).toString() }
+                col.at(3).toString(), col.at(4).toString() }
                              .join(u'|'));
         }
         const QString sql = table.at(1).toString();
-        static const QRegularExpression constraint(u"(CHECK \\([^)]*\\)\\)|REFERENCES \\w+ \\(\\w+\\)|UNIQUE)"_s);
+        static const QRegularExpression constraint(
+            u"(CHECK \\([^)]*\\)\\)|REFERENCES \\w+ \\(\\w+\\)|UNIQUE)"_s);
         for (const auto &match : constraint.globalMatch(sql))
             lines.append(name + u"|constraint|"_s + match.captured(1));
     }
@@ -69,10 +70,13 @@ void TestStoreSchema::newStoreHasEveryTableColumnAndConstraint()
         qWarning().noquote() << u"Actual schema:\n"_s + dump.join(u'\n');
         QCOMPARE(dump, golden);
     }
-    QCOMPARE(store.read([](SqlConnection &c) { return c.select(u"PRAGMA user_version"_s).first().at(0).toInt(); }),
-             24);
-    QCOMPARE(store.read([](SqlConnection &c) { return c.select(u"PRAGMA journal_mode"_s).first().at(0).toString(); }),
-             u"wal"_s);
+    QCOMPARE(
+        store.read([](SqlConnection &c) { return c.select(u"PRAGMA user_version"_s).first().at(0).toInt(); }),
+        24);
+    QCOMPARE(store.read([](SqlConnection &c) {
+        return c.select(u"PRAGMA journal_mode"_s).first().at(0).toString();
+    }),
+        u"wal"_s);
 }
 
 void TestStoreSchema::booleanColumnsRejectOtherValues_data()
@@ -82,7 +86,8 @@ void TestStoreSchema::booleanColumnsRejectOtherValues_data()
     for (const TableSpec *table : Tables::all()) {
         for (const ColumnSpec &column : table->columns) {
             if (column.kind == ColumnKind::Boolean)
-                QTest::addRow("%s.%s", qPrintable(table->name), qPrintable(column.name)) << table->name << column.name;
+                QTest::addRow("%s.%s", qPrintable(table->name), qPrintable(column.name))
+                    << table->name << column.name;
         }
     }
 }
@@ -106,9 +111,9 @@ void TestStoreSchema::booleanColumnsRejectOtherValues()
             values.append(col.name == column ? QVariant(2) : QVariant(u"x"_s));
         }
         try {
-            c.execute(u"INSERT INTO "_s + table + u" ("_s + columns.join(u',') + u") VALUES ("_s + marks.join(u',')
-                          + u')',
-                      values);
+            c.execute(u"INSERT INTO "_s + table + u" ("_s + columns.join(u',') + u") VALUES ("_s
+                    + marks.join(u',') + u')',
+                values);
         } catch (const StoreError &error) {
             return error.message().contains(u"CHECK"_s);
         }
@@ -124,7 +129,8 @@ void TestStoreSchema::insertWithoutRequiredColumnIsRefused_data()
     for (const TableSpec *table : Tables::all()) {
         for (const ColumnSpec &column : table->columns) {
             if (column.isRequired())
-                QTest::addRow("%s.%s", qPrintable(table->name), qPrintable(column.name)) << table->name << column.name;
+                QTest::addRow("%s.%s", qPrintable(table->name), qPrintable(column.name))
+                    << table->name << column.name;
         }
     }
 }
@@ -150,9 +156,8 @@ void TestStoreSchema::insertWithoutRequiredColumnIsRefused()
         return QString();
     });
     QCOMPARE(error, u"Missing required column "_s + table + u'.' + missing);
-    const int rows = store.read([&](SqlConnection &c) {
-        return c.select(u"SELECT count(*) FROM "_s + table).first().at(0).toInt();
-    });
+    const int rows = store.read(
+        [&](SqlConnection &c) { return c.select(u"SELECT count(*) FROM "_s + table).first().at(0).toInt(); });
     QCOMPARE(rows, 0);
 }
 
@@ -166,7 +171,8 @@ void TestStoreSchema::unknownEnumerationNameFailsTheRead()
     });
     QString error;
     try {
-        store.read([](SqlConnection &c) { return recordsFromRows<Task>(c.select(u"SELECT * FROM tasks"_s)); });
+        store.read(
+            [](SqlConnection &c) { return recordsFromRows<Task>(c.select(u"SELECT * FROM tasks"_s)); });
     } catch (const StoreError &e) {
         error = e.message();
     }
@@ -194,8 +200,8 @@ void TestStoreSchema::defaultsFillANewRow()
     QVERIFY(setting.createdAt.toSecsSinceEpoch() <= QDateTime::currentSecsSinceEpoch());
 
     const Task task = store.write([](SqlConnection &c) {
-        const QString id = TableWriter::insert(c, Tables::tasks(),
-                                               RowValues().set(u"user_id"_s, u"u1"_s).set(u"title"_s, u"T"_s));
+        const QString id = TableWriter::insert(
+            c, Tables::tasks(), RowValues().set(u"user_id"_s, u"u1"_s).set(u"title"_s, u"T"_s));
         return recordFromRow<Task>(c.select(u"SELECT * FROM tasks WHERE id = ?"_s, { id }).first());
     });
     QCOMPARE(task.id.size(), 36);
@@ -211,8 +217,11 @@ void TestStoreSchema::dateTimesLoseSubSecondsAndReadBackLocal()
     const QDateTime sent = QDateTime(QDate(2026, 3, 29), QTime(2, 30, 15, 987), Qt::UTC);
     const QDateTime back = store.write([&](SqlConnection &c) {
         TableWriter::insert(c, Tables::tasks(),
-                            RowValues().set(u"id"_s, u"t"_s).set(u"user_id"_s, u"u"_s).set(u"title"_s, u"x"_s)
-                                .set(u"done_at"_s, sent));
+            RowValues()
+                .set(u"id"_s, u"t"_s)
+                .set(u"user_id"_s, u"u"_s)
+                .set(u"title"_s, u"x"_s)
+                .set(u"done_at"_s, sent));
         return *recordFromRow<Task>(c.select(u"SELECT * FROM tasks"_s).first()).doneAt;
     });
     QCOMPARE(back.timeSpec(), Qt::LocalTime);
@@ -237,8 +246,11 @@ void TestStoreSchema::textsRoundTripExactly()
     store.open();
     const Task task = store.write([&](SqlConnection &c) {
         TableWriter::insert(c, Tables::tasks(),
-                            RowValues().set(u"id"_s, u"t"_s).set(u"user_id"_s, u"u"_s).set(u"title"_s, text).set(
-                                u"note"_s, text));
+            RowValues()
+                .set(u"id"_s, u"t"_s)
+                .set(u"user_id"_s, u"u"_s)
+                .set(u"title"_s, text)
+                .set(u"note"_s, text));
         return recordFromRow<Task>(c.select(u"SELECT * FROM tasks"_s).first());
     });
     QCOMPARE(task.title, text);
@@ -247,8 +259,7 @@ void TestStoreSchema::textsRoundTripExactly()
 
 namespace {
 
-template<typename R>
-bool roundTrips(StoreFixture &store, const R &record)
+template <typename R> bool roundTrips(StoreFixture &store, const R &record)
 {
     // Through both row paths: the copied SqlRow and the direct read of the stepping statement.
     const auto [copied, direct] = store.write([record](SqlConnection &c) {
@@ -278,9 +289,10 @@ void TestStoreSchema::everyRecordRoundTrips()
     s.createdAt = t1;
     s.updatedAt = t2;
     QVERIFY(roundTrips(store, s));
-    QVERIFY(roundTrips(store, Goal { u"g"_s, u"u"_s, u"Run"_s, std::nullopt, u"2027"_s, GoalStatus::Paused,
-                                     u"c1"_s, t1, t2, t2 }));
-    QVERIFY(roundTrips(store, Project { u"p"_s, u"u"_s, u"Home"_s, u"#ff0000"_s, true, u"g"_s, t1, t2, std::nullopt }));
+    QVERIFY(roundTrips(store,
+        Goal { u"g"_s, u"u"_s, u"Run"_s, std::nullopt, u"2027"_s, GoalStatus::Paused, u"c1"_s, t1, t2, t2 }));
+    QVERIFY(roundTrips(
+        store, Project { u"p"_s, u"u"_s, u"Home"_s, u"#ff0000"_s, true, u"g"_s, t1, t2, std::nullopt }));
     Task task;
     task.id = u"t"_s;
     task.userId = u"u"_s;
@@ -297,8 +309,8 @@ void TestStoreSchema::everyRecordRoundTrips()
     task.updatedAt = t2;
     QVERIFY(roundTrips(store, task));
     QVERIFY(roundTrips(store, Subtask { u"s"_s, u"t"_s, u"Step"_s, true, 0.25, t1, t2, std::nullopt }));
-    QVERIFY(roundTrips(store, TaskEvent { u"e"_s, std::nullopt, u"u"_s, TaskEventType::UnplannedTime, u"much"_s,
-                                          t1, t2 }));
+    QVERIFY(roundTrips(
+        store, TaskEvent { u"e"_s, std::nullopt, u"u"_s, TaskEventType::UnplannedTime, u"much"_s, t1, t2 }));
     CompassEntry entry;
     entry.id = u"c"_s;
     entry.userId = u"u"_s;
@@ -311,10 +323,11 @@ void TestStoreSchema::everyRecordRoundTrips()
     entry.createdAt = t1;
     entry.updatedAt = t2;
     QVERIFY(roundTrips(store, entry));
-    QVERIFY(roundTrips(store, CompassLink { u"l"_s, u"u"_s, u"a"_s, u"b"_s, CompassRelationType::BelongsTo, t1, t2,
-                                            std::nullopt }));
-    QVERIFY(roundTrips(store, CompassEvent { u"ce"_s, u"u"_s, u"s1"_s, std::nullopt, CompassEventType::GoalLinked,
-                                             u"{}"_s, t1 }));
+    QVERIFY(roundTrips(store,
+        CompassLink {
+            u"l"_s, u"u"_s, u"a"_s, u"b"_s, CompassRelationType::BelongsTo, t1, t2, std::nullopt }));
+    QVERIFY(roundTrips(store,
+        CompassEvent { u"ce"_s, u"u"_s, u"s1"_s, std::nullopt, CompassEventType::GoalLinked, u"{}"_s, t1 }));
     QVERIFY(roundTrips(store, CompassSnapshot { u"cs"_s, u"u"_s, std::nullopt, u"{\"a\":1}"_s, t1, t2 }));
     AiSession session;
     session.id = u"as"_s;
@@ -329,7 +342,8 @@ void TestStoreSchema::everyRecordRoundTrips()
     session.createdAt = t1;
     session.updatedAt = t2;
     QVERIFY(roundTrips(store, session));
-    QVERIFY(roundTrips(store, AiEvent { u"ae"_s, u"u"_s, u"as"_s, u"t"_s, AiEventType::ResultEdited, u""_s, t1 }));
+    QVERIFY(roundTrips(
+        store, AiEvent { u"ae"_s, u"u"_s, u"as"_s, u"t"_s, AiEventType::ResultEdited, u""_s, t1 }));
 }
 
 QTEST_GUILESS_MAIN(TestStoreSchema)

@@ -17,8 +17,8 @@ int countRows(SqlConnection &c, const QString &table)
 
 void insertTask(SqlConnection &c, const QString &id, const QString &user)
 {
-    TableWriter::insert(c, Tables::tasks(),
-                        RowValues().set(u"id"_s, id).set(u"user_id"_s, user).set(u"title"_s, id));
+    TableWriter::insert(
+        c, Tables::tasks(), RowValues().set(u"id"_s, id).set(u"user_id"_s, user).set(u"title"_s, id));
 }
 
 // Rows of every table owned by "local-user", one each, plus a settings row.
@@ -26,18 +26,22 @@ void seedLocalRows(SqlConnection &c)
 {
     const QString local = AppDatabase::localUserId;
     insertTask(c, u"t1"_s, local);
-    c.execute(u"INSERT INTO task_events (id, user_id, type, body) VALUES ('e1', ?, 'created', 'x')"_s, { local });
+    c.execute(
+        u"INSERT INTO task_events (id, user_id, type, body) VALUES ('e1', ?, 'created', 'x')"_s, { local });
     c.execute(u"INSERT INTO projects (id, user_id, name) VALUES ('p1', ?, 'P')"_s, { local });
     c.execute(u"INSERT INTO goals (id, user_id, name) VALUES ('g1', ?, 'G')"_s, { local });
-    c.execute(u"INSERT INTO compass_elements (id, user_id, type, label) VALUES ('c1', ?, 'area', 'L')"_s, { local });
+    c.execute(u"INSERT INTO compass_elements (id, user_id, type, label) VALUES ('c1', ?, 'area', 'L')"_s,
+        { local });
     c.execute(u"INSERT INTO compass_relations (id, user_id, from_id, to_id, type) VALUES ('r1', ?, 'a', 'b', "
               u"'related')"_s,
-              { local });
-    c.execute(u"INSERT INTO compass_events (id, user_id, type, body) VALUES ('ce1', ?, 'said', 'x')"_s, { local });
+        { local });
+    c.execute(
+        u"INSERT INTO compass_events (id, user_id, type, body) VALUES ('ce1', ?, 'said', 'x')"_s, { local });
     c.execute(u"INSERT INTO compass_snapshots (id, user_id, payload) VALUES ('cs1', ?, '{}')"_s, { local });
-    c.execute(u"INSERT INTO ai_sessions (id, user_id, task_id, skill_id, skill_version, assistance_mode) VALUES "
-              u"('as1', ?, 't1', 'k', 1, 'human')"_s,
-              { local });
+    c.execute(
+        u"INSERT INTO ai_sessions (id, user_id, task_id, skill_id, skill_version, assistance_mode) VALUES "
+        u"('as1', ?, 't1', 'k', 1, 'human')"_s,
+        { local });
     c.execute(u"INSERT INTO ai_events (id, user_id, type) VALUES ('ae1', ?, 'skillShown')"_s, { local });
     c.execute(u"INSERT INTO settings (user_id, daily_limit) VALUES (?, 3)"_s, { local });
     c.execute(u"INSERT INTO subtasks (id, task_id, title) VALUES ('s1', 't1', 'S')"_s);
@@ -100,7 +104,9 @@ void TestStoreWatch::watcherIgnoresRolledBackWritesAndOtherTables()
         insertTask(c, u"a"_s, u"u"_s);
         throw StoreError(u"abort"_s);
     }));
-    store.write([](SqlConnection &c) { c.execute(u"INSERT INTO goals (id, user_id, name) VALUES ('g', 'u', 'G')"_s); });
+    store.write([](SqlConnection &c) {
+        c.execute(u"INSERT INTO goals (id, user_id, name) VALUES ('g', 'u', 'G')"_s);
+    });
     store.write([](SqlConnection &c) { c.execute(u"UPDATE tasks SET title = 'x' WHERE id = 'none'"_s); });
     QTest::qWait(100);
     QCOMPARE(updates.count(), 0);
@@ -114,9 +120,8 @@ void TestStoreWatch::failedReadReportsTheError()
     store.write([](SqlConnection &c) {
         c.execute(u"INSERT INTO tasks (id, user_id, title, status) VALUES ('a', 'u', 'T', 'later')"_s);
     });
-    LiveQuery<QList<Task>> watch(&db, [](SqlConnection &c) {
-        return recordsFromRows<Task>(c.select(u"SELECT * FROM tasks"_s));
-    });
+    LiveQuery<QList<Task>> watch(
+        &db, [](SqlConnection &c) { return recordsFromRows<Task>(c.select(u"SELECT * FROM tasks"_s)); });
     QSignalSpy updates(&watch, &LiveQueryBase::updated);
     QVERIFY(updates.wait());
     QVERIFY(watch.hasError());
@@ -143,8 +148,9 @@ void TestStoreWatch::wipeEmptiesEveryTableAndNotifiesEveryWatcher()
     waitForTask(db.wipe());
     for (const auto &watch : watches)
         QTRY_COMPARE(watch->value(), std::optional(0));
-    QCOMPARE(store.read([](SqlConnection &c) { return c.select(u"PRAGMA user_version"_s).first().at(0).toInt(); }),
-             24);
+    QCOMPARE(
+        store.read([](SqlConnection &c) { return c.select(u"PRAGMA user_version"_s).first().at(0).toInt(); }),
+        24);
 }
 
 void TestStoreWatch::adoptLocalRowsIgnoresLocalAndEmptyIds_data()
@@ -162,9 +168,9 @@ void TestStoreWatch::adoptLocalRowsIgnoresLocalAndEmptyIds()
     store.write([](SqlConnection &c) { seedLocalRows(c); });
     QCOMPARE(waitForTask(db.adoptLocalRows(userId)), 0);
     QCOMPARE(store.read([](SqlConnection &c) {
-                 return c.select(u"SELECT count(*) FROM tasks WHERE user_id = 'local-user'"_s).first().at(0).toInt();
-             }),
-             1);
+        return c.select(u"SELECT count(*) FROM tasks WHERE user_id = 'local-user'"_s).first().at(0).toInt();
+    }),
+        1);
 }
 
 void TestStoreWatch::adoptLocalRowsReownsRowsAndSettings()
@@ -186,22 +192,24 @@ void TestStoreWatch::adoptLocalRowsReownsRowsAndSettings()
     const QStringList owners = store.read([](SqlConnection &c) {
         QStringList result;
         for (const auto *table : { u"tasks", u"task_events", u"projects", u"goals", u"compass_elements",
-                                   u"compass_relations", u"compass_events", u"compass_snapshots", u"ai_sessions",
-                                   u"ai_events", u"settings", u"profiles" }) {
-            for (const SqlRow &row : c.select(u"SELECT DISTINCT user_id FROM "_s + QStringView(table) + u" ORDER BY 1"_s))
+                 u"compass_relations", u"compass_events", u"compass_snapshots", u"ai_sessions", u"ai_events",
+                 u"settings", u"profiles" }) {
+            for (const SqlRow &row :
+                c.select(u"SELECT DISTINCT user_id FROM "_s + QStringView(table) + u" ORDER BY 1"_s))
                 result.append(QString::fromUtf16(table) + u':' + row.at(0).toString());
         }
         return result;
     });
-    QCOMPARE(owners, QStringList({ u"tasks:someone-else"_s, u"tasks:user-1"_s, u"task_events:user-1"_s,
-                                   u"projects:user-1"_s, u"goals:user-1"_s, u"compass_elements:user-1"_s,
-                                   u"compass_relations:user-1"_s, u"compass_events:user-1"_s,
-                                   u"compass_snapshots:user-1"_s, u"ai_sessions:user-1"_s, u"ai_events:user-1"_s,
-                                   u"settings:user-1"_s, u"profiles:local-user"_s }));
+    QCOMPARE(owners,
+        QStringList(
+            { u"tasks:someone-else"_s, u"tasks:user-1"_s, u"task_events:user-1"_s, u"projects:user-1"_s,
+                u"goals:user-1"_s, u"compass_elements:user-1"_s, u"compass_relations:user-1"_s,
+                u"compass_events:user-1"_s, u"compass_snapshots:user-1"_s, u"ai_sessions:user-1"_s,
+                u"ai_events:user-1"_s, u"settings:user-1"_s, u"profiles:local-user"_s }));
     QCOMPARE(store.read([](SqlConnection &c) {
-                 return c.select(u"SELECT daily_limit FROM settings"_s).first().at(0).toInt();
-             }),
-             3);
+        return c.select(u"SELECT daily_limit FROM settings"_s).first().at(0).toInt();
+    }),
+        3);
 }
 
 void TestStoreWatch::adoptLocalRowsKeepsTheUsersOwnSettings()

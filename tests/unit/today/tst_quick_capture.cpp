@@ -2,9 +2,8 @@
 #include "l10n/language.h"
 #include "today_fixture.h"
 
-#include <QSignalSpy>
-
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -168,9 +167,8 @@ void TestQuickCapture::dictationIsKeptOnlyWhenItAddsSomething_data()
     QTest::newRow("equals the title") << u" Call Anna "_s << u"Call Anna"_s << QString() << QStringList {};
     QTest::newRow("equals the note") << u"about the trip"_s << u"Call Anna"_s << u"about the trip "_s
                                      << QStringList {};
-    QTest::newRow("adds something")
-        << u"call anna tomorrow about the trip"_s << u"Call Anna"_s << QString()
-        << QStringList { u"detail|call anna tomorrow about the trip|-"_s };
+    QTest::newRow("adds something") << u"call anna tomorrow about the trip"_s << u"Call Anna"_s << QString()
+                                    << QStringList { u"detail|call anna tomorrow about the trip|-"_s };
 }
 
 void TestQuickCapture::dictationIsKeptOnlyWhenItAddsSomething()

@@ -97,10 +97,10 @@ void TestTodayController::capacityLineTexts_data()
     QTest::newRow("over plannable") << std::optional(480) << 60 << 450 << u"planned 7 h 30 / plannable 7 h"_s
                                     << true;
     QTest::newRow("no buffer") << std::optional(240) << 0 << 120 << u"planned 2 h / available 4 h"_s << false;
-    QTest::newRow("equal is not over") << std::optional(240) << 60 << 180 << u"planned 3 h / plannable 3 h"_s
-                                       << false;
-    QTest::newRow("buffer above available") << std::optional(45) << 60 << 15
-                                            << u"planned 15 min / plannable 0 min"_s << true;
+    QTest::newRow("equal is not over")
+        << std::optional(240) << 60 << 180 << u"planned 3 h / plannable 3 h"_s << false;
+    QTest::newRow("buffer above available")
+        << std::optional(45) << 60 << 15 << u"planned 15 min / plannable 0 min"_s << true;
 }
 
 void TestTodayController::capacityLineTexts()
@@ -204,8 +204,8 @@ void TestTodayController::dismissingShowsTheNextCardAtOnce()
     controller.dismissHint();
     QCOMPARE(controller.hintKind(), QString());
     // New material does not bring dismissed cards back.
-    controller.setHintMaterial({ .dominantProject = ProjectShare { u"p1"_s, 0.9 },
-        .projectsById = { { u"p1"_s, house } } });
+    controller.setHintMaterial(
+        { .dominantProject = ProjectShare { u"p1"_s, 0.9 }, .projectsById = { { u"p1"_s, house } } });
     QCOMPARE(controller.hintKind(), QString());
 }
 
@@ -244,11 +244,14 @@ void TestTodayController::hintTexts_data()
     QTest::newRow("spare time") << TodayHintMaterial { .advice = LoadAdvice::SpareTime }
                                 << u"Lately your days have regularly ended with task time to spare."_s;
     QTest::newRow("dominant") << TodayHintMaterial { .dominantProject = ProjectShare { u"p"_s, 0.8 },
-        .projectsById = projects } << u"Today is almost entirely \"Garden\"."_s;
-    QTest::newRow("goal never") << TodayHintMaterial { .neglectedGoals = { { u"g"_s, 999, 3 } }, .goalsById = goals }
-                                << u"Nothing for “Spanish” has ever been in a day — 3 tasks are waiting there."_s;
-    QTest::newRow("goal days") << TodayHintMaterial { .neglectedGoals = { { u"g"_s, 24, 2 } }, .goalsById = goals }
-                               << u"Nothing for “Spanish” has been in a day for 24 days — 2 tasks are still waiting there."_s;
+        .projectsById = projects }
+                              << u"Today is almost entirely \"Garden\"."_s;
+    QTest::newRow("goal never") << TodayHintMaterial {
+        .neglectedGoals = { { u"g"_s, 999, 3 } }, .goalsById = goals
+    } << u"Nothing for “Spanish” has ever been in a day — 3 tasks are waiting there."_s;
+    QTest::newRow("goal days") << TodayHintMaterial {
+        .neglectedGoals = { { u"g"_s, 24, 2 } }, .goalsById = goals
+    } << u"Nothing for “Spanish” has been in a day for 24 days — 2 tasks are still waiting there."_s;
     QTest::newRow("project never") << TodayHintMaterial { .neglectedProjects = { { u"p"_s, 999, 4 } },
         .projectsById = projects } << u"\"Garden\" has never had a turn – 4 waiting there."_s;
     QTest::newRow("project days") << TodayHintMaterial { .neglectedProjects = { { u"p"_s, 9, 2 } },

@@ -59,23 +59,23 @@ void TestTodayHint::candidatesInOrderAsEachIsDismissed_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("kind");
 
-    QTest::newRow("nothing dismissed: load") << QStringList {} << u"load"_s << int(TodayHintKind::LoadTooMuch);
+    QTest::newRow("nothing dismissed: load")
+        << QStringList {} << u"load"_s << int(TodayHintKind::LoadTooMuch);
     QTest::newRow("then the dominant project")
         << QStringList { u"load"_s } << u"dominant"_s << int(TodayHintKind::DominantProject);
     // "gone" is skipped: the goal is not in the map any more.
     QTest::newRow("then the first neglected goal that exists")
         << QStringList { u"load"_s, u"dominant"_s } << u"goal:g1"_s << int(TodayHintKind::NeglectedGoal);
-    QTest::newRow("then the next goal") << QStringList { u"load"_s, u"dominant"_s, u"goal:g1"_s } << u"goal:g2"_s
-                                        << int(TodayHintKind::NeglectedGoal);
-    QTest::newRow("then the neglected projects")
-        << QStringList { u"load"_s, u"dominant"_s, u"goal:g1"_s, u"goal:g2"_s } << u"neglect:p2"_s
-        << int(TodayHintKind::NeglectedProject);
+    QTest::newRow("then the next goal") << QStringList { u"load"_s, u"dominant"_s, u"goal:g1"_s }
+                                        << u"goal:g2"_s << int(TodayHintKind::NeglectedGoal);
+    QTest::newRow("then the neglected projects") << QStringList { u"load"_s, u"dominant"_s, u"goal:g1"_s,
+        u"goal:g2"_s } << u"neglect:p2"_s << int(TodayHintKind::NeglectedProject);
     QTest::newRow("a dismissed project makes way for the next")
-        << QStringList { u"load"_s, u"dominant"_s, u"goal:g1"_s, u"goal:g2"_s, u"neglect:p2"_s } << u"neglect:p3"_s
-        << int(TodayHintKind::NeglectedProject);
-    QTest::newRow("all dismissed: empty header")
-        << QStringList { u"load"_s, u"dominant"_s, u"goal:g1"_s, u"goal:g2"_s, u"neglect:p2"_s, u"neglect:p3"_s }
-        << QString() << int(TodayHintKind::None);
+        << QStringList { u"load"_s, u"dominant"_s, u"goal:g1"_s, u"goal:g2"_s, u"neglect:p2"_s }
+        << u"neglect:p3"_s << int(TodayHintKind::NeglectedProject);
+    QTest::newRow("all dismissed: empty header") << QStringList { u"load"_s, u"dominant"_s, u"goal:g1"_s,
+        u"goal:g2"_s, u"neglect:p2"_s, u"neglect:p3"_s }
+                                                 << QString() << int(TodayHintKind::None);
 }
 
 void TestTodayHint::candidatesInOrderAsEachIsDismissed()
@@ -95,17 +95,17 @@ void TestTodayHint::loadHintRules_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("suggested");
 
-    QTest::newRow("too much lowers 5 to 4") << int(LoadAdvice::TooMuch) << std::optional(5)
-                                            << int(TodayHintKind::LoadTooMuch) << 4;
-    QTest::newRow("limit unknown counts as 5") << int(LoadAdvice::TooMuch) << std::optional<int>()
-                                               << int(TodayHintKind::LoadTooMuch) << 4;
+    QTest::newRow("too much lowers 5 to 4")
+        << int(LoadAdvice::TooMuch) << std::optional(5) << int(TodayHintKind::LoadTooMuch) << 4;
+    QTest::newRow("limit unknown counts as 5")
+        << int(LoadAdvice::TooMuch) << std::optional<int>() << int(TodayHintKind::LoadTooMuch) << 4;
     // Suggested 1 equals the current 1: no load card, the dominant project comes next.
     QTest::newRow("too much at limit 1 gives no load card")
         << int(LoadAdvice::TooMuch) << std::optional(1) << int(TodayHintKind::DominantProject) << 0;
-    QTest::newRow("spare time is a note") << int(LoadAdvice::SpareTime) << std::optional(5)
-                                          << int(TodayHintKind::LoadSpareTime) << 5;
-    QTest::newRow("keep says nothing") << int(LoadAdvice::Keep) << std::optional(5)
-                                       << int(TodayHintKind::DominantProject) << 0;
+    QTest::newRow("spare time is a note")
+        << int(LoadAdvice::SpareTime) << std::optional(5) << int(TodayHintKind::LoadSpareTime) << 5;
+    QTest::newRow("keep says nothing")
+        << int(LoadAdvice::Keep) << std::optional(5) << int(TodayHintKind::DominantProject) << 0;
 }
 
 void TestTodayHint::loadHintRules()

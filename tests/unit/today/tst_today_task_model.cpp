@@ -57,8 +57,8 @@ void TestTodayTaskModel::followsEveryListInPlace_data()
                                      << QStringList { u"c"_s, u"a"_s, u"b"_s };
     QTest::newRow("move to the end") << QStringList { u"a"_s, u"b"_s, u"c"_s }
                                      << QStringList { u"b"_s, u"c"_s, u"a"_s };
-    QTest::newRow("insert and remove") << QStringList { u"a"_s, u"b"_s, u"c"_s }
-                                       << QStringList { u"a"_s, u"x"_s, u"c"_s, u"y"_s };
+    QTest::newRow("insert and remove")
+        << QStringList { u"a"_s, u"b"_s, u"c"_s } << QStringList { u"a"_s, u"x"_s, u"c"_s, u"y"_s };
     QTest::newRow("reverse") << QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s }
                              << QStringList { u"d"_s, u"c"_s, u"b"_s, u"a"_s };
     QTest::newRow("empty again") << QStringList { u"a"_s, u"b"_s } << QStringList {};
