@@ -20,14 +20,19 @@ Rectangle {
         color: Theme.divider
     }
 
+    Component {
+        id: inboxOutline
+        InboxOutlineIcon {}
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 0
 
         Repeater {
             model: [
-                { label: qsTr("Today"), icon: "\ue935", selectedIcon: "\ue8df" },
-                { label: qsTr("Backlog"), icon: "\ue156", selectedIcon: "\ue156" }
+                { label: qsTr("Today"), icon: "\ue935", selectedIcon: "\ue8df", outline: null },
+                { label: qsTr("Backlog"), icon: "", selectedIcon: "\ue156", outline: inboxOutline }
             ]
 
             delegate: NavigationDestination {
@@ -39,6 +44,7 @@ Rectangle {
                 objectName: "destination" + index
                 label: modelData.label
                 glyph: bar.currentIndex === index ? modelData.selectedIcon : modelData.icon
+                outlineIcon: bar.currentIndex === index ? null : modelData.outline
                 selected: bar.currentIndex === index
                 onClicked: bar.selected(index)
             }

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void topBarButtonsOpenTheirPages();
     void duelHandsOverToFocus();
     void settingsChangeLanguageAndAppearanceAtOnce();
+    void addButtonAndBacklogIconFollowTheirState();
     void eachDayStartsWithItsRolloverThenChoosesTheTab_data();
     void eachDayStartsWithItsRolloverThenChoosesTheTab();
 };
@@ -174,6 +175,26 @@ void showTab(AppFixture &f, const QString &destination, const QString &page)
     QTRY_VERIFY((click(f, f.find(destination)), f.find(page)->isVisible()));
 }
 
+// The texts in the top bar of `page` set in the title size whose letter spacing is not the theme's.
+QStringList titlesOffTheTheme(AppFixture &f, QQuickItem *page, QQuickItem *item = nullptr)
+{
+    item = item ? item : page;
+    QStringList off;
+    const QmlTheme &theme = f.app->theme();
+    if (item->inherits("QQuickText") && item->isVisible()
+        && item->mapToItem(page, QPointF()).y() < theme.property("topBarHeight").toInt()) {
+        const QFont font = item->property("font").value<QFont>();
+        // The font keeps letter spacing in 1/64 pixel steps.
+        if (font.family() == theme.property("fontFamily").toString()
+            && font.pixelSize() == theme.property("topBarTitleSize").toInt()
+            && qAbs(font.letterSpacing() - theme.property("topBarTitleLetterSpacing").toReal()) > 0.02)
+            off.append(item->property("text").toString());
+    }
+    for (QQuickItem *child : item->childItems())
+        off += titlesOffTheTheme(f, page, child);
+    return off;
+}
+
 } // namespace
 
 void TestAppWindow::topBarButtonsOpenTheirPages_data()
@@ -201,9 +222,11 @@ void TestAppWindow::topBarButtonsOpenTheirPages()
     planTwoTasks(f);
     showTab(f, tab, tabPage);
     QTRY_VERIFY(f.find(button) && f.find(button)->isVisible());
+    QCOMPARE(titlesOffTheTheme(f, f.find(tabPage)).join(u'|'), QString());
     click(f, f.find(button));
     QTRY_VERIFY(topPage(f));
     QCOMPARE(topPage(f)->objectName(), page);
+    QCOMPARE(titlesOffTheTheme(f, topPage(f)).join(u'|'), QString());
     QTRY_VERIFY(f.find(u"taskPages"_s)->hasActiveFocus() || topPage(f)->hasActiveFocus()
         || (f.window()->activeFocusItem() && topPage(f)->isAncestorOf(f.window()->activeFocusItem())));
     QTest::keyClick(f.window(), Qt::Key_Escape);
@@ -243,6 +266,35 @@ void TestAppWindow::settingsChangeLanguageAndAppearanceAtOnce()
     QTRY_VERIFY(f.app->theme().property("dark").toBool());
     QTRY_COMPARE(f.window()->color(), QColor(0xFF14181C));
     QCOMPARE(topPage(f)->objectName(), u"settingsPage"_s); // the page stays open through both
+}
+
+void TestAppWindow::addButtonAndBacklogIconFollowTheirState()
+{
+    AppFixture f(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    QQuickItem *add = f.find(u"addButton"_s);
+    QVERIFY(add);
+    // Resting at elevation 1: a shadow shows under the button.
+    QCOMPARE(add->property("elevation").toInt(), 1);
+    QQuickItem *shadow = f.find(u"ambientShadow"_s);
+    QVERIFY(shadow && shadow->isVisible() && shadow->opacity() > 0);
+    QVERIFY(shadow->mapRectToItem(add, shadow->boundingRect()).bottom() > add->height());
+
+    // The Backlog icon: outlined while another tab is selected, filled when selected. The empty
+    // day opens on Backlog first.
+    QTRY_COMPARE(f.app->gate().todayTaskCount(), 0);
+    QTRY_VERIFY(f.find(u"backlogPage"_s)->isVisible());
+    QQuickItem *backlog = f.find(u"destination1"_s);
+    const auto look = [&] {
+        QQuickItem *glyph = AppFixture::findIn(backlog, u"destinationGlyph"_s);
+        QQuickItem *outline = AppFixture::findIn(backlog, u"destinationOutline"_s);
+        const bool outlined = outline->property("item").value<QQuickItem *>() != nullptr;
+        return glyph->isVisible() ? glyph->property("text").toString() : outlined ? u"outline"_s : QString();
+    };
+    showTab(f, u"destination0"_s, u"todayPage"_s);
+    QTRY_COMPARE(look(), u"outline"_s);
+    showTab(f, u"destination1"_s, u"backlogPage"_s);
+    QTRY_COMPARE(look(), u"\ue156"_s);
 }
 
 void TestAppWindow::eachDayStartsWithItsRolloverThenChoosesTheTab_data()
