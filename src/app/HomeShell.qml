@@ -88,6 +88,7 @@ Item {
     }
 
     AddButton {
+        objectName: "addButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 16

@@ -21,14 +21,19 @@ Rectangle {
         color: Theme.divider
     }
 
+    Component {
+        id: inboxOutline
+        InboxOutlineIcon {}
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 0
 
         Repeater {
             model: [
-                { label: qsTr("Today"), icon: Icons.calendarToday, selectedIcon: Icons.today },
-                { label: qsTr("Backlog"), icon: Icons.inbox, selectedIcon: Icons.inbox }
+                { label: qsTr("Today"), icon: Icons.calendarToday, selectedIcon: Icons.today, outline: null },
+                { label: qsTr("Backlog"), icon: "", selectedIcon: Icons.inbox, outline: inboxOutline }
             ]
 
             delegate: NavigationDestination {
@@ -40,6 +45,7 @@ Rectangle {
                 objectName: "destination" + index
                 label: modelData.label
                 glyph: bar.currentIndex === index ? modelData.selectedIcon : modelData.icon
+                outlineIcon: bar.currentIndex === index ? null : modelData.outline
                 selected: bar.currentIndex === index
                 onClicked: bar.selected(index)
             }

@@ -8,6 +8,8 @@ T.AbstractButton {
 
     property string label
     property string glyph
+    // Drawn instead of the glyph when set; it gets the icon colour as `color`.
+    property Component outlineIcon: null
     property bool selected: false
 
     focusPolicy: Qt.StrongFocus
@@ -27,12 +29,25 @@ T.AbstractButton {
             border.width: destination.visualFocus ? 2 : 0
             border.color: Theme.primary
 
+            readonly property color iconColor: destination.selected ? Theme.onSecondaryContainer
+                                                                    : Theme.onSurfaceVariant
+
             Text {
+                objectName: "destinationGlyph"
                 anchors.centerIn: parent
+                visible: !destination.outlineIcon
                 text: destination.glyph
                 font.family: Theme.iconFontFamily
                 font.pixelSize: Theme.iconSize
-                color: destination.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
+                color: indicator.iconColor
+            }
+
+            Loader {
+                objectName: "destinationOutline"
+                anchors.centerIn: parent
+                active: destination.outlineIcon !== null
+                sourceComponent: destination.outlineIcon
+                onLoaded: item.color = Qt.binding(() => indicator.iconColor)
             }
         }
 

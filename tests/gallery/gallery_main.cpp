@@ -1,3 +1,4 @@
+#include "app/startup_gate_controller.h"
 #include "core/theme/qml_theme.h"
 #include "core/theme/theme_fonts.h"
 #include "data/providers.h"
@@ -41,6 +42,10 @@ int main(int argc, char **argv)
         AppDatabase database(dataDir.filePath(u"tavrel.sqlite"_s));
         Providers providers(&database, clock);
         Providers::inject(&providers);
+        // The shell reads today's count from the gate; nothing is adopted or rolled over here.
+        StartupGateController gate({});
+        gate.setTodayTasksSource(providers.todayTasksProvider());
+        StartupGateController::inject(&gate);
         seedGalleryStore(
             providers, code == Language::english, [&clock](QDateTime moment) { clock.set(moment); });
         language.apply(code);
@@ -52,6 +57,7 @@ int main(int argc, char **argv)
                     ++failures;
             }
         }
+        StartupGateController::inject(nullptr);
         Providers::inject(nullptr);
     }
     QmlTheme::inject(nullptr);

@@ -25,10 +25,8 @@ ToolBar {
         anchors.rightMargin: 4
         spacing: 0
 
-        AppText {
+        TopBarTitle {
             text: qsTr("Backlog")
-            font.pixelSize: Theme.topBarTitleSize
-            font.weight: Theme.topBarTitleWeight
             Layout.fillWidth: true
         }
         IconButton {

@@ -34,12 +34,11 @@ Dialog {
         font.weight: Theme.fontWeightSemiBold
     }
 
-    TextField {
+    AppTextField {
         id: nameField
         objectName: "projectNameField"
         width: parent.width
         placeholderText: qsTr("Project name")
-        font.family: Theme.fontFamily
         Accessible.name: qsTr("Project name")
         onAccepted: dialog.accept()
     }

@@ -40,11 +40,8 @@ Column {
             Keys.onTabPressed: event => { nextItemInFocusChain().forceActiveFocus(); event.accepted = true }
             onTextChanged: if (text !== field.text) field.edited(text)
 
-            background: Rectangle {
-                radius: Theme.textFieldRadius
-                color: Theme.surfaceContainerLowest
-                border.width: area.activeFocus ? Theme.textFieldFocusedBorderWidth : Theme.textFieldBorderWidth
-                border.color: area.activeFocus ? Theme.primary : Theme.outline
+            background: FieldBackground {
+                focused: area.activeFocus
             }
         }
     }

@@ -1,43 +1,7 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Templates as T
-import Tavrel.Theme
 import Tavrel.Controls
 
-// An outlined text field whose hint stays visible while it is empty (the stock 6.4 Material field
-// hides it behind an underline). Sentences start with a capital letter.
-T.TextField {
-    id: field
-
-    implicitWidth: 200
-    implicitHeight: 56
-    leftPadding: 16
-    rightPadding: 16
-    verticalAlignment: TextInput.AlignVCenter
-    font.family: Theme.fontFamily
-    font.pixelSize: Theme.bodyLargeSize
-    font.weight: Theme.fontWeightMedium
-    color: Theme.onSurface
-    selectionColor: Theme.primaryContainer
-    selectedTextColor: Theme.onPrimaryContainer
-    placeholderTextColor: Theme.onSurfaceVariant
+// The title of a new task: the app's text field, with sentences starting with a capital letter.
+AppTextField {
     inputMethodHints: Qt.ImhPreferUppercase
-
-    AppText {
-        x: field.leftPadding
-        width: field.width - field.leftPadding - field.rightPadding
-        anchors.verticalCenter: parent.verticalCenter
-        visible: field.length === 0 && !field.preeditText
-        text: field.placeholderText
-        color: field.placeholderTextColor
-        font: field.font
-        elide: Text.ElideRight
-    }
-
-    background: Rectangle {
-        radius: Theme.textFieldRadius
-        color: Theme.surfaceContainerLowest
-        border.width: field.activeFocus ? Theme.textFieldFocusedBorderWidth : Theme.textFieldBorderWidth
-        border.color: field.activeFocus ? Theme.primary : Theme.outline
-    }
 }

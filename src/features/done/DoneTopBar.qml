@@ -26,10 +26,8 @@ ToolBar {
             name: qsTr("Back")
             onClicked: bar.closeRequested()
         }
-        AppText {
+        TopBarTitle {
             text: qsTr("Done")
-            font.pixelSize: Theme.topBarTitleSize
-            font.weight: Theme.topBarTitleWeight
             Layout.fillWidth: true
         }
     }

@@ -59,10 +59,8 @@ Page {
                 focusPolicy: Qt.NoFocus
                 onClicked: screen.closeRequested()
             }
-            AppText {
+            TopBarTitle {
                 text: qsTr("Where to start?")
-                font.pixelSize: Theme.topBarTitleSize
-                font.weight: Theme.topBarTitleWeight
                 Layout.fillWidth: true
             }
         }

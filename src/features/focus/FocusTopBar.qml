@@ -27,10 +27,8 @@ ToolBar {
             focusPolicy: Qt.TabFocus
             onClicked: bar.closeRequested()
         }
-        AppText {
+        TopBarTitle {
             text: qsTr("Focus")
-            font.pixelSize: Theme.topBarTitleSize
-            font.weight: Theme.topBarTitleWeight
             Layout.fillWidth: true
         }
     }

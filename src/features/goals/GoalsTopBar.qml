@@ -27,10 +27,8 @@ ToolBar {
             name: qsTr("Back")
             onClicked: bar.backRequested()
         }
-        AppText {
+        TopBarTitle {
             text: qsTr("Goals")
-            font.pixelSize: Theme.topBarTitleSize
-            font.weight: Theme.topBarTitleWeight
             Layout.fillWidth: true
         }
         IconButton {

@@ -34,12 +34,11 @@ Dialog {
         font.weight: Theme.fontWeightSemiBold
     }
 
-    TextField {
+    AppTextField {
         id: nameField
         objectName: "goalNameField"
         width: parent.width
         placeholderText: qsTr("What are you working towards?")
-        font.family: Theme.fontFamily
         Accessible.name: qsTr("What are you working towards?")
         onAccepted: dialog.accept()
     }

@@ -26,10 +26,8 @@ ToolBar {
             name: qsTr("Back")
             onClicked: bar.backRequested()
         }
-        AppText {
+        TopBarTitle {
             text: qsTr("Settings")
-            font.pixelSize: Theme.topBarTitleSize
-            font.weight: Theme.topBarTitleWeight
             Layout.fillWidth: true
         }
     }

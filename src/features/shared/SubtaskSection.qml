@@ -75,13 +75,10 @@ ColumnLayout {
         onMoveRequested: (id, above, below) => section.moveRequested(id, above, below)
     }
 
-    Rectangle {
+    FieldBackground {
         Layout.fillWidth: true
         implicitHeight: 40
-        radius: Theme.textFieldRadius
-        color: Theme.surfaceContainerLow
-        border.width: input.activeFocus ? Theme.textFieldFocusedBorderWidth : Theme.textFieldBorderWidth
-        border.color: input.activeFocus ? Theme.primary : Theme.outlineVariant
+        focused: input.activeFocus
 
         MaterialIcon {
             id: plus

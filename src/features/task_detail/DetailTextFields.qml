@@ -32,12 +32,10 @@ ColumnLayout {
 
     FieldLabel { text: qsTr("Task") }
 
-    TextField {
+    AppTextField {
         id: titleField
         objectName: "titleField"
         Layout.fillWidth: true
-        font.family: Theme.fontFamily
-        font.pixelSize: Theme.bodyLargeSize
         Accessible.name: qsTr("Task")
         onTextEdited: fields.titleEdited(text)
         onAccepted: fields.editingEnded()
@@ -63,6 +61,14 @@ ColumnLayout {
             wrapMode: TextEdit.Wrap
             font.family: Theme.fontFamily
             font.pixelSize: Theme.bodyLargeSize
+            font.weight: Theme.fontWeightMedium
+            color: Theme.onSurface
+            selectionColor: Theme.primaryContainer
+            selectedTextColor: Theme.onPrimaryContainer
+            topPadding: 12
+            bottomPadding: 12
+            leftPadding: 16
+            rightPadding: 16
             Accessible.name: qsTr("Note")
             // Tab leaves the note rather than typing a tab character.
             Keys.onTabPressed: event => {
@@ -76,6 +82,11 @@ ColumnLayout {
             onActiveFocusChanged: {
                 if (!activeFocus)
                     fields.editingEnded()
+            }
+
+            background: FieldBackground {
+                objectName: "fieldBackground"
+                focused: noteField.activeFocus
             }
         }
     }

@@ -29,10 +29,8 @@ ToolBar {
             name: qsTr("Back")
             onClicked: bar.backRequested()
         }
-        AppText {
+        TopBarTitle {
             text: qsTr("Task")
-            font.pixelSize: Theme.topBarTitleSize
-            font.weight: Theme.topBarTitleWeight
             Layout.fillWidth: true
         }
         IconButton {

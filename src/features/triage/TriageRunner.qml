@@ -55,12 +55,10 @@ Page {
                     focusPolicy: Qt.NoFocus
                     onClicked: page.closeRequested()
                 }
-                AppText {
+                TopBarTitle {
                     objectName: "runnerTitle"
                     text: page.runner.fineSort ? qsTr("Fine-sort") + " · " + page.runner.levelLetter
                                                : qsTr("Assign priority")
-                    font.pixelSize: Theme.topBarTitleSize
-                    font.weight: Theme.topBarTitleWeight
                     elide: Text.ElideRight
                     Layout.fillWidth: true
                 }

@@ -38,10 +38,8 @@ Page {
                 name: qsTr("Back")
                 onClicked: page.closeRequested()
             }
-            AppText {
+            TopBarTitle {
                 text: qsTr("Rapid sort")
-                font.pixelSize: Theme.topBarTitleSize
-                font.weight: Theme.topBarTitleWeight
                 Layout.fillWidth: true
             }
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Tavrel.Controls
+import Tavrel.Theme
 import Tavrel.Backlog
 import Tavrel.TestSupport
 
@@ -151,6 +152,9 @@ Item {
             mouseClick(find(screen, "newProjectButton"))
             tryCompare(dialog, "opened", true)
             compare(find(screen, "projectNameField").text, "")
+            const field = find(screen, "projectNameField")
+            verify(Qt.colorEqual(field.background.color, Theme.surfaceContainerLow))
+            tryVerify(() => Qt.colorEqual(field.background.border.color, Theme.primary))
             find(screen, "projectNameField").text = "  Garden "
             keyClick(Qt.Key_Return)
             tryVerify(() => screen.controller.projects.length === 1)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Tavrel.Controls
+import Tavrel.Theme
 import Tavrel.TaskDetail
 import Tavrel.TestSupport
 
@@ -58,6 +59,22 @@ Item {
             compare(TestStore.task(id).title, "Taxes") // nothing written while typing
             find(page, "noteField").forceActiveFocus()
             tryVerify(() => TestStore.task(id).title === "Tax return")
+        }
+
+        // Both fields in the theme's field style, the border turning primary while one is edited.
+        function test_fieldsWearTheThemeFieldStyle() {
+            const page = openPage(TestStore.createTask({ title: "Taxes" }))
+            for (const name of ["titleField", "noteField"]) {
+                const field = find(page, name)
+                field.forceActiveFocus()
+                verify(Qt.colorEqual(field.background.color, Theme.surfaceContainerLow), name)
+                verify(Qt.colorEqual(field.background.border.color, Theme.primary), name)
+                compare(field.background.border.width, 2)
+                compare(field.background.radius, Theme.textFieldRadius)
+            }
+            const title = find(page, "titleField")
+            verify(Qt.colorEqual(title.background.border.color, Theme.outlineVariant))
+            compare(title.background.border.width, 1)
         }
 
         function test_typingSurvivesOutsideChanges() {

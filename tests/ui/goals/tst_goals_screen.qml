@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Tavrel.Controls
+import Tavrel.Theme
 import Tavrel.Goals
 import Tavrel.TestSupport
 
@@ -69,6 +70,9 @@ Item {
             mouseClick(find(screen, "newGoalButton"))
             const dialog = screen.newGoalDialog
             tryCompare(dialog, "opened", true)
+            const field = find(screen, "goalNameField")
+            verify(Qt.colorEqual(field.background.color, Theme.surfaceContainerLow))
+            tryVerify(() => Qt.colorEqual(field.background.border.color, Theme.primary))
             typeText("  Learn Italian ")
             keyClick(Qt.Key_Return)
             tryCompare(dialog, "visible", false)

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void enterSavesAndKeepsTheSheetOpen();
     void detailsToggleAndDot();
     void escapeClosesTheSheet();
+    void captureFieldsWearTheThemeFieldStyle();
 };
 
 void TestTodayUi::startMarkerOnTheFirstOpenTask()
@@ -265,6 +266,26 @@ void TestTodayUi::escapeClosesTheSheet()
     QTRY_VERIFY(sheet->property("opened").toBool());
     QTest::keyClick(f.window(), Qt::Key_Escape);
     QTRY_VERIFY(!sheet->property("visible").toBool());
+}
+
+void TestTodayUi::captureFieldsWearTheThemeFieldStyle()
+{
+    UiFixture f;
+    QVERIFY(f.show(captureImports, captureBody));
+    QQuickItem *title = f.find(u"captureTitle"_s);
+    QTRY_VERIFY(title->hasActiveFocus());
+    const auto background
+        = [](QQuickItem *field) { return field->property("background").value<QQuickItem *>(); };
+    const auto border
+        = [&](QQuickItem *field) { return background(field)->property("border").value<QObject *>(); };
+    QCOMPARE(background(title)->property("color").value<QColor>(), f.theme.surfaceContainerLow());
+    QCOMPARE(border(title)->property("color").value<QColor>(), f.theme.primary());
+    QCOMPARE(border(title)->property("width").toReal(), 2.0);
+    QQuickItem *note = f.find(u"noteArea"_s);
+    QVERIFY(note);
+    QCOMPARE(background(note)->property("color").value<QColor>(), f.theme.surfaceContainerLow());
+    QCOMPARE(border(note)->property("color").value<QColor>(), f.theme.outlineVariant());
+    QCOMPARE(border(note)->property("width").toReal(), 1.0);
 }
 
 QTEST_MAIN(TestTodayUi)

@@ -84,3 +84,23 @@ inline void showTab(AppFixture &f, const QString &destination, const QString &pa
     QTRY_VERIFY(f.find(destination) && f.find(page));
     QTRY_VERIFY((click(f, f.find(destination)), f.find(page)->isVisible()));
 }
+
+// The texts in the top bar of `page` set in the title size whose letter spacing is not the theme's.
+inline QStringList titlesOffTheTheme(AppFixture &f, QQuickItem *page, QQuickItem *item = nullptr)
+{
+    item = item ? item : page;
+    QStringList off;
+    const QmlTheme &theme = f.app->theme();
+    if (item->inherits("QQuickText") && item->isVisible()
+        && item->mapToItem(page, QPointF()).y() < theme.property("topBarHeight").toInt()) {
+        const QFont font = item->property("font").value<QFont>();
+        // The font keeps letter spacing in 1/64 pixel steps.
+        if (font.family() == theme.property("fontFamily").toString()
+            && font.pixelSize() == theme.property("topBarTitleSize").toInt()
+            && qAbs(font.letterSpacing() - theme.property("topBarTitleLetterSpacing").toReal()) > 0.02)
+            off.append(item->property("text").toString());
+    }
+    for (QQuickItem *child : item->childItems())
+        off += titlesOffTheTheme(f, page, child);
+    return off;
+}

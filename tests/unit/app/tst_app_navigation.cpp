@@ -22,6 +22,7 @@ private Q_SLOTS:
     void topBarButtonsOpenTheirPages();
     void duelHandsOverToFocus();
     void settingsChangeLanguageAndAppearanceAtOnce();
+    void addButtonAndBacklogIconFollowTheirState();
 };
 
 void TestAppNavigation::topBarButtonsOpenTheirPages_data()
@@ -51,9 +52,11 @@ void TestAppNavigation::topBarButtonsOpenTheirPages()
     planTwoTasks(f);
     showTab(f, tab, tabPage);
     QTRY_VERIFY(f.find(button) && f.find(button)->isVisible());
+    QCOMPARE(titlesOffTheTheme(f, f.find(tabPage)).join(u'|'), QString());
     click(f, f.find(button));
     QTRY_VERIFY(topPage(f));
     QCOMPARE(topPage(f)->objectName(), page);
+    QCOMPARE(titlesOffTheTheme(f, topPage(f)).join(u'|'), QString());
     QTRY_VERIFY(f.find(u"taskPages"_s)->hasActiveFocus() || topPage(f)->hasActiveFocus()
         || (f.window()->activeFocusItem() && topPage(f)->isAncestorOf(f.window()->activeFocusItem())));
     QTest::keyClick(f.window(), Qt::Key_Escape);
@@ -100,6 +103,35 @@ void TestAppNavigation::settingsChangeLanguageAndAppearanceAtOnce()
     QTRY_VERIFY(f.app->theme().property("dark").toBool());
     QTRY_COMPARE(f.window()->color(), QColor(0xFF14181C));
     QCOMPARE(topPage(f)->objectName(), u"settingsPage"_s); // the page stays open through both
+}
+
+void TestAppNavigation::addButtonAndBacklogIconFollowTheirState()
+{
+    AppFixture f(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    QQuickItem *add = f.find(u"addButton"_s);
+    QVERIFY(add);
+    // Resting at elevation 1: a shadow shows under the button.
+    QCOMPARE(add->property("elevation").toInt(), 1);
+    QQuickItem *shadow = f.find(u"ambientShadow"_s);
+    QVERIFY(shadow && shadow->isVisible() && shadow->opacity() > 0);
+    QVERIFY(shadow->mapRectToItem(add, shadow->boundingRect()).bottom() > add->height());
+
+    // The Backlog icon: outlined while another tab is selected, filled when selected. The empty
+    // day opens on Backlog first.
+    QTRY_COMPARE(f.app->gate().todayTaskCount(), 0);
+    QTRY_VERIFY(f.find(u"backlogPage"_s)->isVisible());
+    QQuickItem *backlog = f.find(u"destination1"_s);
+    const auto look = [&] {
+        QQuickItem *glyph = AppFixture::findIn(backlog, u"destinationGlyph"_s);
+        QQuickItem *outline = AppFixture::findIn(backlog, u"destinationOutline"_s);
+        const bool outlined = outline->property("item").value<QQuickItem *>() != nullptr;
+        return glyph->isVisible() ? glyph->property("text").toString() : outlined ? u"outline"_s : QString();
+    };
+    showTab(f, u"destination0"_s, u"todayPage"_s);
+    QTRY_COMPARE(look(), u"outline"_s);
+    showTab(f, u"destination1"_s, u"backlogPage"_s);
+    QTRY_COMPARE(look(), u"\ue156"_s);
 }
 
 QTEST_MAIN(TestAppNavigation)

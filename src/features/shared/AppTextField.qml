@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tavrel.Theme
+
+// A one-line text field in the theme's field style, whose hint stays visible while it is empty (the
+// stock 6.4 Material field hides it behind an underline).
+T.TextField {
+    id: field
+
+    implicitWidth: 200
+    implicitHeight: 56
+    leftPadding: 16
+    rightPadding: 16
+    verticalAlignment: TextInput.AlignVCenter
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.bodyLargeSize
+    font.weight: Theme.fontWeightMedium
+    color: Theme.onSurface
+    selectionColor: Theme.primaryContainer
+    selectedTextColor: Theme.onPrimaryContainer
+    placeholderTextColor: Theme.onSurfaceVariant
+
+    AppText {
+        x: field.leftPadding
+        width: field.width - field.leftPadding - field.rightPadding
+        anchors.verticalCenter: parent.verticalCenter
+        visible: field.length === 0 && !field.preeditText
+        text: field.placeholderText
+        color: field.placeholderTextColor
+        font: field.font
+        elide: Text.ElideRight
+    }
+
+    background: FieldBackground {
+        objectName: "fieldBackground"
+        focused: field.activeFocus
+    }
+}
