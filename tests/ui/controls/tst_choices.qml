@@ -109,13 +109,13 @@ Item {
 
         function test_recurrenceReports_data() {
             return [
-                { tag: "custom without interval proposes 14", rule: null, interval: null, chip: "Alle N Tage",
+                { tag: "custom without interval proposes 14", rule: null, interval: null, chip: "Every N days",
                   expectedRule: "custom", expectedInterval: 14 },
-                { tag: "custom keeps a stored 3", rule: "weekly", interval: 3, chip: "Alle N Tage",
+                { tag: "custom keeps a stored 3", rule: "weekly", interval: 3, chip: "Every N days",
                   expectedRule: "custom", expectedInterval: 3 },
-                { tag: "a fixed rule drops the interval", rule: "custom", interval: 5, chip: "Täglich",
+                { tag: "a fixed rule drops the interval", rule: "custom", interval: 5, chip: "Daily",
                   expectedRule: "daily", expectedInterval: null },
-                { tag: "one-off drops both", rule: "monthly", interval: null, chip: "Einmalig",
+                { tag: "one-off drops both", rule: "monthly", interval: null, chip: "One-off",
                   expectedRule: null, expectedInterval: null }
             ]
         }
@@ -133,7 +133,7 @@ Item {
         function test_recurrenceShowsStepperAndNote() {
             const field = createTemporaryObject(recurrenceField, parent)
             const stepper = findChild(field, "intervalText")
-            compare(selectedLabels(field), ["Einmalig"])
+            compare(selectedLabels(field), ["One-off"])
             verify(!stepper.visible)
             compare(field.children[field.children.length - 1].visible, false)
 
@@ -141,7 +141,7 @@ Item {
             field.interval = 3
             verify(stepper.visible)
             compare(stepper.text, "Every 3 days")
-            compare(selectedLabels(field), ["Alle N Tage"])
+            compare(selectedLabels(field), ["Every N days"])
             verify(field.children[field.children.length - 1].visible)
 
             watch(field, "ruleChosen")
