@@ -34,7 +34,7 @@ public:
     // Beyond this many rows out of place, a reset is cheaper than moving them one by one.
     static constexpr int s_maxMoves = 50;
 
-    using QAbstractListModel::QAbstractListModel;
+    using SyncedListModel::SyncedListModel;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

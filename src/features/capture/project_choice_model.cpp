@@ -5,7 +5,7 @@
 #include <QSet>
 
 ProjectChoiceModel::ProjectChoiceModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : SyncedListModel(parent)
 {
     // The "No project" row follows a language switch.
     followLanguage(this, [this] { Q_EMIT dataChanged(index(0), index(0), { NameRole, Qt::DisplayRole }); });

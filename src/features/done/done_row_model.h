@@ -46,7 +46,7 @@ public:
         UrgentRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using SyncedListModel::SyncedListModel;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

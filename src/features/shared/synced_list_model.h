@@ -10,7 +10,9 @@
 class SyncedListModel : public QAbstractListModel
 {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    explicit SyncedListModel(QObject *parent = nullptr)
+        : QAbstractListModel(parent)
+    { }
 
 protected:
     // Brings `rows` to `incoming`. `keyOf(row)` names a row across lists; `offset` is the number
