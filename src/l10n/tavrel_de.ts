@@ -978,7 +978,7 @@
     </message>
 </context>
 <context>
-    <name>SnackBarHost</name>
+    <name>SnackBar</name>
     <message>
         <source>That did not work: </source>
         <translation>Hat nicht geklappt: </translation>
