@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavrel.Theme
+import Tavrel.Controls
 
 ApplicationWindow {
     id: window

@@ -1,6 +1,7 @@
 #include "quick_test_setup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -42,8 +43,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         const QStringList files = QDir(u":/qt/qml/Tavrel/Controls"_s).entryList({ u"*.qml"_s }, QDir::Files);
         QVERIFY(files.size() >= 20);
-        for (const QString &file : files)
-            QTest::newRow(qPrintable(file)) << file.chopped(4);
+        // Singletons are reached by name, never made.
+        QFile qmldir(u":/qt/qml/Tavrel/Controls/qmldir"_s);
+        QVERIFY(qmldir.open(QIODevice::ReadOnly));
+        QStringList singletons;
+        for (const QByteArray &line : qmldir.readAll().split('\n')) {
+            if (line.startsWith("singleton "))
+                singletons.append(QString::fromUtf8(line.split(' ').value(1)));
+        }
+        QVERIFY(singletons.contains(u"Icons"_s));
+        for (const QString &file : files) {
+            if (!singletons.contains(file.chopped(4)))
+                QTest::newRow(qPrintable(file)) << file.chopped(4);
+        }
     }
 
     void everyComponentLoads()
