@@ -17,10 +17,13 @@ QString Preferences::defaultFilePath()
     return QDir(dir).filePath(u"preferences.ini"_s);
 }
 
+void Preferences::reload() const
+{
+    m_settings.sync();
+}
+
 QVariant Preferences::value(const QString &key) const
 {
-    // Another process (a second app window) may have written since this one last looked.
-    m_settings.sync();
     return m_settings.value(key);
 }
 

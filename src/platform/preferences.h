@@ -6,7 +6,7 @@
 
 // The device's key-value preferences: an INI file that belongs to this device, never synced
 // (the update check's schedule; later the name under which the session is kept). Every write
-// reaches the file at once, and every read first takes in what another process wrote.
+// reaches the file at once; reload() takes in what another process wrote.
 class Preferences
 {
 public:
@@ -17,6 +17,8 @@ public:
     static QString defaultFilePath();
 
     QString filePath() const { return m_settings.fileName(); }
+    // Another process (a second app window) may have written since this one last looked.
+    void reload() const;
     // Invalid when the key is absent.
     QVariant value(const QString &key) const;
     void setValue(const QString &key, const QVariant &value);

@@ -27,6 +27,7 @@ UpdateStore::UpdateStore(Preferences &preferences)
 
 UpdateState UpdateStore::read() const
 {
+    m_preferences.reload();
     UpdateState state { .lastCheck = readTime(m_preferences, lastCheckKey),
         .snoozedOn = readTime(m_preferences, snoozedOnKey) };
     const QVariant version = m_preferences.value(snoozedVersionKey);
