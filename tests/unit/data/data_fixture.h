@@ -7,6 +7,7 @@
 #include "fixed_clock.h"
 #include "wait_for.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,21 @@ public:
     QStringList eventsOf(const QString &taskId)
     {
         return events(QStringLiteral("task_id = '%1'").arg(taskId));
+    }
+
+    // Keeps the store's one worker busy until the gate is released: requests made meanwhile are
+    // answered only after what the test does next, however fast the machine.
+    std::shared_ptr<QSemaphore> holdWorker()
+    {
+        auto gate = std::make_shared<QSemaphore>();
+        m_database->read([gate](SqlConnection &) { gate->acquire(); });
+        return gate;
+    }
+
+    // Returns once every request made so far has been answered on this thread.
+    void drainWorker()
+    {
+        waitForTask(m_database->read([](SqlConnection &) {}));
     }
 
 private:

@@ -139,10 +139,16 @@ void TestTodayCapacity::reopeningPreselectsTodaysLastReport()
 
     // A report that arrives after the sheet closed is dropped.
     s.sheet.stop();
+    const auto gate = s.f.data.holdWorker();
     s.sheet.start();
     s.sheet.stop();
-    QTest::qWait(100);
+    gate->release();
+    s.f.data.drainWorker();
     QCOMPARE(s.sheet.load(), QString());
+
+    // Without the hold the report may land while the sheet is still open; then it is shown.
+    s.sheet.start();
+    QTRY_COMPARE(s.sheet.load(), u"much"_s);
 }
 
 QTEST_MAIN(TestTodayCapacity)
