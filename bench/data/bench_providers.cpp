@@ -77,7 +77,7 @@ double median(QList<double> values)
 // Spins the event loop until every query has emitted once more; the sample ends when the last
 // of `measured` has. Queries in `alsoWoken` are waited for too, so the next sample starts from a
 // quiet store rather than behind the tail of this one.
-Sample waitForAll(const QList<LiveQueryBase *> &measured, const QList<LiveQueryBase *> &alsoWoken,
+Sample waitForAll(const QList<LiveSource *> &measured, const QList<LiveSource *> &alsoWoken,
     const std::function<void()> &start)
 {
     QEventLoop loop;
@@ -87,9 +87,9 @@ Sample waitForAll(const QList<LiveQueryBase *> &measured, const QList<LiveQueryB
     int pendingMeasured = int(measured.size());
     int pending = int(measured.size() + alsoWoken.size());
     QList<QMetaObject::Connection> connections;
-    for (LiveQueryBase *query : measured + alsoWoken) {
+    for (LiveSource *query : measured + alsoWoken) {
         const bool isMeasured = measured.contains(query);
-        connections.append(QObject::connect(query, &LiveQueryBase::updated, &loop, [&, isMeasured] {
+        connections.append(QObject::connect(query, &LiveSource::updated, &loop, [&, isMeasured] {
             if (isMeasured && --pendingMeasured == 0)
                 sample = { double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuStart };
             if (--pending == 0)
@@ -105,20 +105,20 @@ Sample waitForAll(const QList<LiveQueryBase *> &measured, const QList<LiveQueryB
     return sample;
 }
 
-void settle(const QList<LiveQueryBase *> &queries)
+void settle(const QList<LiveSource *> &queries)
 {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (std::none_of(queries.begin(), queries.end(), [](LiveQueryBase *q) { return q->isLoading(); }))
+        if (std::none_of(queries.begin(), queries.end(), [](LiveSource *q) { return q->isLoading(); }))
             loop.quit();
     });
     poll.start(5);
     loop.exec();
 }
 
-void benchSetDone(TaskRepository &repository, const char *name, const QList<LiveQueryBase *> &tasksQueries,
-    const QList<LiveQueryBase *> &alsoWoken = {})
+void benchSetDone(TaskRepository &repository, const char *name, const QList<LiveSource *> &tasksQueries,
+    const QList<LiveSource *> &alsoWoken = {})
 {
     settle(tasksQueries);
     QList<double> wall;
@@ -136,18 +136,18 @@ void benchSetDone(TaskRepository &repository, const char *name, const QList<Live
 }
 
 template <typename T>
-void benchFirstResult(const char *name, const std::function<std::unique_ptr<LiveQuery<T>>()> &make)
+void benchFirstResult(const char *name, const std::function<std::unique_ptr<LiveValue<T>>()> &make)
 {
     QList<double> wall;
     QList<double> cpu;
     for (int run = 0; run < 11; ++run) {
-        std::unique_ptr<LiveQuery<T>> query;
+        std::unique_ptr<LiveValue<T>> query;
         QEventLoop loop;
         QElapsedTimer timer;
         const double cpuStart = processCpuMs();
         timer.start();
         query = make();
-        QObject::connect(query.get(), &LiveQueryBase::updated, &loop, &QEventLoop::quit);
+        QObject::connect(query.get(), &LiveSource::updated, &loop, &QEventLoop::quit);
         loop.exec();
         wall.append(double(timer.nsecsElapsed()) / 1e6);
         cpu.append(processCpuMs() - cpuStart);
@@ -187,13 +187,13 @@ int main(int argc, char **argv)
     {
         // The graph's five tasks queries alone, to tell store time from the graph's own work.
         TaskRepository tasks(&database, AppDatabase::localUserId, clock);
-        std::vector<std::unique_ptr<LiveQueryBase>> queries;
+        std::vector<std::unique_ptr<LiveSource>> queries;
         queries.push_back(tasks.watchToday(s_now));
         queries.push_back(tasks.watchBacklog());
         queries.push_back(tasks.watchDone());
         queries.push_back(tasks.watchPlannedTasks());
         queries.push_back(tasks.watchDurationSamples());
-        QList<LiveQueryBase *> pointers;
+        QList<LiveSource *> pointers;
         for (const auto &query : queries)
             pointers.append(query.get());
         benchSetDone(tasks, "the five tasks queries without the graph", pointers);

@@ -15,23 +15,22 @@ void StartupGateController::setSignedInUser(const QString &userId)
     rebuild();
 }
 
-void StartupGateController::setSettingsSource(LiveQuery<std::optional<Setting>> *source)
+void StartupGateController::setSettingsSource(LiveValue<std::optional<Setting>> *source)
 {
     disconnect(m_settingsConnection);
     m_settings = source;
     if (source)
-        m_settingsConnection
-            = connect(source, &LiveQueryBase::updated, this, &StartupGateController::rebuild);
+        m_settingsConnection = connect(source, &LiveSource::updated, this, &StartupGateController::rebuild);
     rebuild();
 }
 
-void StartupGateController::setTodayTasksSource(LiveQuery<QList<Task>> *source)
+void StartupGateController::setTodayTasksSource(LiveValue<QList<Task>> *source)
 {
     disconnect(m_todayConnection);
     m_todayTasks = source;
     if (source)
         m_todayConnection
-            = connect(source, &LiveQueryBase::updated, this, &StartupGateController::updateTodayCount);
+            = connect(source, &LiveSource::updated, this, &StartupGateController::updateTodayCount);
     updateTodayCount();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/local/live_query.h"
+#include "data/live_value.h"
 #include "domain/records.h"
 #include "platform/injected_singleton.h"
 
@@ -53,8 +53,8 @@ public:
 
     // The signed-in user's id; empty when nobody is signed in.
     void setSignedInUser(const QString &userId);
-    void setSettingsSource(LiveQuery<std::optional<Setting>> *source);
-    void setTodayTasksSource(LiveQuery<QList<Task>> *source);
+    void setSettingsSource(LiveValue<std::optional<Setting>> *source);
+    void setTodayTasksSource(LiveValue<QList<Task>> *source);
 
     // The local date moved on while the app runs: the day begins as on a fresh start, with its
     // rollover (now, or when the planner is next shown).
@@ -84,8 +84,8 @@ private:
     std::optional<QString> m_lastUserHandled;
     bool m_rolloverDone = false;
     DayStart m_dayStart = DayStart::Settled;
-    QPointer<LiveQuery<std::optional<Setting>>> m_settings;
-    QPointer<LiveQuery<QList<Task>>> m_todayTasks;
+    QPointer<LiveValue<std::optional<Setting>>> m_settings;
+    QPointer<LiveValue<QList<Task>>> m_todayTasks;
     QMetaObject::Connection m_settingsConnection;
     QMetaObject::Connection m_todayConnection;
     Page m_page = Page::Loading;

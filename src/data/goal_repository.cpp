@@ -1,5 +1,6 @@
 #include "data/goal_repository.h"
 
+#include "data/local/live_query.h"
 #include "data/local/record_mapping.h"
 #include "data/local/table_writer.h"
 #include "data/local/tables.h"
@@ -15,7 +16,7 @@ QCoro::Task<void> updateRow(AppDatabase *database, const TableSpec &table, QStri
     return database->write(std::move(work));
 }
 
-std::unique_ptr<LiveQuery<QList<Goal>>> watchGoals(AppDatabase *database, QString sql)
+std::unique_ptr<LiveValue<QList<Goal>>> watchGoals(AppDatabase *database, QString sql)
 {
     return std::make_unique<LiveQuery<QList<Goal>>>(
         database, [sql = std::move(sql)](SqlConnection &c) { return selectRecords<Goal>(c, sql); });
@@ -68,13 +69,13 @@ QCoro::Task<void> GoalRepository::softDelete(QString goalId)
         RowValues().set(u"deleted_at"_s, now).set(u"updated_at"_s, now));
 }
 
-std::unique_ptr<LiveQuery<QList<Goal>>> GoalRepository::watchActive() const
+std::unique_ptr<LiveValue<QList<Goal>>> GoalRepository::watchActive() const
 {
     return watchGoals(m_database,
         u"SELECT * FROM goals WHERE deleted_at IS NULL AND status = 'active' ORDER BY name, rowid"_s);
 }
 
-std::unique_ptr<LiveQuery<QList<Goal>>> GoalRepository::watchAll() const
+std::unique_ptr<LiveValue<QList<Goal>>> GoalRepository::watchAll() const
 {
     return watchGoals(
         m_database, u"SELECT * FROM goals WHERE deleted_at IS NULL ORDER BY status, name, rowid"_s);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/live_value.h"
 #include "data/local/app_database.h"
-#include "data/local/live_query.h"
 #include "domain/records.h"
 #include "platform/clock.h"
 
@@ -32,9 +32,9 @@ public:
     QCoro::Task<void> softDelete(QString goalId);
 
     // Active goals by name.
-    std::unique_ptr<LiveQuery<QList<Goal>>> watchActive() const;
+    std::unique_ptr<LiveValue<QList<Goal>>> watchActive() const;
     // Every live goal by stored status name (achieved, active, paused), then name.
-    std::unique_ptr<LiveQuery<QList<Goal>>> watchAll() const;
+    std::unique_ptr<LiveValue<QList<Goal>>> watchAll() const;
 
 private:
     AppDatabase *m_database;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/local/live_query.h"
+#include "data/live_value.h"
 
 #include <QProperty>
 #include <memory>
@@ -16,14 +16,14 @@ public:
     LiveProvider(const LiveProvider &) = delete;
     LiveProvider &operator=(const LiveProvider &) = delete;
 
-    LiveQuery<T> *query() const { return m_query.get(); }
+    LiveValue<T> *query() const { return m_query.get(); }
 
-    void reset(std::unique_ptr<LiveQuery<T>> query)
+    void reset(std::unique_ptr<LiveValue<T>> query)
     {
         m_query = std::move(query);
         m_value.setValue(Snapshot {});
-        LiveQuery<T> *watched = m_query.get();
-        QObject::connect(watched, &LiveQueryBase::updated, watched,
+        LiveValue<T> *watched = m_query.get();
+        QObject::connect(watched, &LiveSource::updated, watched,
             [this, watched] { m_value.setValue(Snapshot { watched->value() }); });
     }
 
@@ -37,6 +37,6 @@ private:
         std::optional<T> data;
     };
 
-    std::unique_ptr<LiveQuery<T>> m_query;
+    std::unique_ptr<LiveValue<T>> m_query;
     QProperty<Snapshot> m_value;
 };

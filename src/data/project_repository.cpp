@@ -1,5 +1,6 @@
 #include "data/project_repository.h"
 
+#include "data/local/live_query.h"
 #include "data/local/record_mapping.h"
 #include "data/local/table_writer.h"
 #include "data/local/tables.h"
@@ -18,7 +19,7 @@ QCoro::Task<QString> ProjectRepository::create(QString name)
     return m_database->write(std::move(work));
 }
 
-std::unique_ptr<LiveQuery<QList<Project>>> ProjectRepository::watchActive() const
+std::unique_ptr<LiveValue<QList<Project>>> ProjectRepository::watchActive() const
 {
     return std::make_unique<LiveQuery<QList<Project>>>(m_database, [](SqlConnection &c) {
         return selectRecords<Project>(c,

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/live_value.h"
 #include "data/local/app_database.h"
-#include "data/local/live_query.h"
 #include "domain/records.h"
 
 #include <QCoroTask>
@@ -16,7 +16,7 @@ public:
     // Yields the new project's id.
     QCoro::Task<QString> create(QString name);
     // Projects neither archived nor deleted, by name (plain text order: upper case first).
-    std::unique_ptr<LiveQuery<QList<Project>>> watchActive() const;
+    std::unique_ptr<LiveValue<QList<Project>>> watchActive() const;
 
 private:
     AppDatabase *m_database;

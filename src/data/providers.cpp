@@ -34,30 +34,25 @@ void Providers::setCurrentUserId(const QString &userId)
 
 void Providers::rebuild()
 {
-    m_taskRepository = std::make_unique<TaskRepository>(m_database, m_currentUserId, m_clock);
-    m_taskEventRepository = std::make_unique<TaskEventRepository>(m_database, m_currentUserId);
-    m_settingsRepository = std::make_unique<SettingsRepository>(m_database, m_currentUserId, m_clock);
-    m_subtaskRepository = std::make_unique<SubtaskRepository>(m_database, m_clock);
-    m_projectRepository = std::make_unique<ProjectRepository>(m_database, m_currentUserId);
-    m_goalRepository = std::make_unique<GoalRepository>(m_database, m_currentUserId, m_clock);
+    m_repositories = std::make_shared<RepositorySet>(m_database, m_currentUserId, m_clock);
     Q_EMIT repositoriesChanged();
 
     // One update group, so the value providers recompute once for the whole rebuild.
     Qt::beginPropertyUpdateGroup();
-    m_settings.reset(m_settingsRepository->watch());
+    m_settings.reset(m_repositories->settings.watch());
     // Today's list keeps the day of this moment until the next rebuild or the next day.
     const QDateTime now = m_clock.now();
     m_today = calendarDate(now);
-    m_todayTasks.reset(m_taskRepository->watchToday(now));
-    m_backlogTasks.reset(m_taskRepository->watchBacklog(backlogSortValue()));
-    m_doneTasks.reset(m_taskRepository->watchDone());
-    m_plannedTasks.reset(m_taskRepository->watchPlannedTasks());
-    m_durationSamples.reset(m_taskRepository->watchDurationSamples());
-    m_disruptedDays.reset(m_taskEventRepository->watchDisruptedDays());
-    m_projects.reset(m_projectRepository->watchActive());
-    m_goals.reset(m_goalRepository->watchAll());
-    m_activeGoals.reset(m_goalRepository->watchActive());
-    m_dailyLimitQuery.reset(m_taskRepository->watchDailyLimit());
+    m_todayTasks.reset(m_repositories->tasks.watchToday(now));
+    m_backlogTasks.reset(m_repositories->tasks.watchBacklog(backlogSortValue()));
+    m_doneTasks.reset(m_repositories->tasks.watchDone());
+    m_plannedTasks.reset(m_repositories->tasks.watchPlannedTasks());
+    m_durationSamples.reset(m_repositories->tasks.watchDurationSamples());
+    m_disruptedDays.reset(m_repositories->taskEvents.watchDisruptedDays());
+    m_projects.reset(m_repositories->projects.watchActive());
+    m_goals.reset(m_repositories->goals.watchAll());
+    m_activeGoals.reset(m_repositories->goals.watchActive());
+    m_dailyLimitQuery.reset(m_repositories->tasks.watchDailyLimit());
     Qt::endPropertyUpdateGroup();
 
     Q_EMIT settingsProviderChanged();
@@ -81,7 +76,7 @@ void Providers::checkDay()
         return;
     Qt::beginPropertyUpdateGroup();
     m_today = date;
-    m_todayTasks.reset(m_taskRepository->watchToday(now));
+    m_todayTasks.reset(m_repositories->tasks.watchToday(now));
     Qt::endPropertyUpdateGroup();
     Q_EMIT todayTasksProviderChanged();
     Q_EMIT dayChanged();
@@ -89,7 +84,7 @@ void Providers::checkDay()
 
 void Providers::rebuildBacklog()
 {
-    m_backlogTasks.reset(m_taskRepository->watchBacklog(backlogSortValue()));
+    m_backlogTasks.reset(m_repositories->tasks.watchBacklog(backlogSortValue()));
     Q_EMIT backlogTasksProviderChanged();
 }
 

@@ -1,13 +1,8 @@
 #pragma once
 
 #include "data/day_ticker.h"
-#include "data/goal_repository.h"
 #include "data/live_provider.h"
-#include "data/project_repository.h"
-#include "data/settings_repository.h"
-#include "data/subtask_repository.h"
-#include "data/task_event_repository.h"
-#include "data/task_repository.h"
+#include "data/repository_set.h"
 #include "domain/capacity.h"
 #include "domain/goal_balance.h"
 #include "domain/load_advice.h"
@@ -73,25 +68,27 @@ public:
     void checkDay();
 
     // Repositories of the current user; replaced (repositoriesChanged) when the user changes.
-    TaskRepository *taskRepository() const { return m_taskRepository.get(); }
-    TaskEventRepository *taskEventRepository() const { return m_taskEventRepository.get(); }
-    SettingsRepository *settingsRepository() const { return m_settingsRepository.get(); }
-    SubtaskRepository *subtaskRepository() const { return m_subtaskRepository.get(); }
-    ProjectRepository *projectRepository() const { return m_projectRepository.get(); }
-    GoalRepository *goalRepository() const { return m_goalRepository.get(); }
+    // A write in flight holds on to the set it began on (see repositories()).
+    std::shared_ptr<RepositorySet> repositories() const { return m_repositories; }
+    TaskRepository *taskRepository() const { return &m_repositories->tasks; }
+    TaskEventRepository *taskEventRepository() const { return &m_repositories->taskEvents; }
+    SettingsRepository *settingsRepository() const { return &m_repositories->settings; }
+    SubtaskRepository *subtaskRepository() const { return &m_repositories->subtasks; }
+    ProjectRepository *projectRepository() const { return &m_repositories->projects; }
+    GoalRepository *goalRepository() const { return &m_repositories->goals; }
 
     // Live providers: the watched query (replaced with its …ProviderChanged signal) and its latest data.
-    LiveQuery<std::optional<Setting>> *settingsProvider() const { return m_settings.query(); }
-    LiveQuery<QList<Task>> *todayTasksProvider() const { return m_todayTasks.query(); }
-    LiveQuery<QList<Task>> *backlogTasksProvider() const { return m_backlogTasks.query(); }
-    LiveQuery<QList<Task>> *doneTasksProvider() const { return m_doneTasks.query(); }
-    LiveQuery<QList<Task>> *plannedTasksProvider() const { return m_plannedTasks.query(); }
-    LiveQuery<QList<DurationSample>> *durationSamplesProvider() const { return m_durationSamples.query(); }
-    LiveQuery<QSet<QDate>> *disruptedDaysProvider() const { return m_disruptedDays.query(); }
-    LiveQuery<QList<Project>> *projectsProvider() const { return m_projects.query(); }
-    LiveQuery<QList<Goal>> *goalsProvider() const { return m_goals.query(); }
-    LiveQuery<QList<Goal>> *activeGoalsProvider() const { return m_activeGoals.query(); }
-    LiveQuery<int> *dailyLimitProvider() const { return m_dailyLimitQuery.query(); }
+    LiveValue<std::optional<Setting>> *settingsProvider() const { return m_settings.query(); }
+    LiveValue<QList<Task>> *todayTasksProvider() const { return m_todayTasks.query(); }
+    LiveValue<QList<Task>> *backlogTasksProvider() const { return m_backlogTasks.query(); }
+    LiveValue<QList<Task>> *doneTasksProvider() const { return m_doneTasks.query(); }
+    LiveValue<QList<Task>> *plannedTasksProvider() const { return m_plannedTasks.query(); }
+    LiveValue<QList<DurationSample>> *durationSamplesProvider() const { return m_durationSamples.query(); }
+    LiveValue<QSet<QDate>> *disruptedDaysProvider() const { return m_disruptedDays.query(); }
+    LiveValue<QList<Project>> *projectsProvider() const { return m_projects.query(); }
+    LiveValue<QList<Goal>> *goalsProvider() const { return m_goals.query(); }
+    LiveValue<QList<Goal>> *activeGoalsProvider() const { return m_activeGoals.query(); }
+    LiveValue<int> *dailyLimitProvider() const { return m_dailyLimitQuery.query(); }
 
     // The current user's settings row; none while loading, failed or absent.
     std::optional<Setting> setting() const;
@@ -204,12 +201,7 @@ private:
     QProperty<QDate> m_today;
     DayTicker m_dayTicker;
 
-    std::unique_ptr<TaskRepository> m_taskRepository;
-    std::unique_ptr<TaskEventRepository> m_taskEventRepository;
-    std::unique_ptr<SettingsRepository> m_settingsRepository;
-    std::unique_ptr<SubtaskRepository> m_subtaskRepository;
-    std::unique_ptr<ProjectRepository> m_projectRepository;
-    std::unique_ptr<GoalRepository> m_goalRepository;
+    std::shared_ptr<RepositorySet> m_repositories;
 
     LiveProvider<std::optional<Setting>> m_settings;
     LiveProvider<QList<Task>> m_todayTasks;

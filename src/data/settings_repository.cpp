@@ -1,5 +1,6 @@
 #include "data/settings_repository.h"
 
+#include "data/local/live_query.h"
 #include "data/local/record_mapping.h"
 #include "data/local/table_writer.h"
 #include "data/local/tables.h"
@@ -92,7 +93,7 @@ QCoro::Task<std::optional<Setting>> SettingsRepository::read() const
     return m_database->read(std::move(work));
 }
 
-std::unique_ptr<LiveQuery<std::optional<Setting>>> SettingsRepository::watch() const
+std::unique_ptr<LiveValue<std::optional<Setting>>> SettingsRepository::watch() const
 {
     return std::make_unique<LiveQuery<std::optional<Setting>>>(
         m_database, [userId = m_userId](SqlConnection &c) { return readRow(c, userId); });

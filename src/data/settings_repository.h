@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/live_value.h"
 #include "data/local/app_database.h"
-#include "data/local/live_query.h"
 #include "data/settings_patch.h"
 #include "domain/records.h"
 #include "platform/clock.h"
@@ -20,7 +20,7 @@ public:
 
     QCoro::Task<std::optional<Setting>> read() const;
     // None while the row does not exist.
-    std::unique_ptr<LiveQuery<std::optional<Setting>>> watch() const;
+    std::unique_ptr<LiveValue<std::optional<Setting>>> watch() const;
 
     QCoro::Task<void> setDailyLimit(int limit);
     QCoro::Task<void> setPlanningMode(PlanningMode mode);

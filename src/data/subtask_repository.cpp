@@ -1,5 +1,6 @@
 #include "data/subtask_repository.h"
 
+#include "data/local/live_query.h"
 #include "data/local/record_mapping.h"
 #include "data/local/table_writer.h"
 #include "data/local/tables.h"
@@ -61,7 +62,7 @@ QCoro::Task<void> SubtaskRepository::softDelete(QString subtaskId)
     return updateColumns(std::move(subtaskId), RowValues().set(u"deleted_at"_s, m_clock.now()));
 }
 
-std::unique_ptr<LiveQuery<QList<Subtask>>> SubtaskRepository::watchForTask(QString taskId) const
+std::unique_ptr<LiveValue<QList<Subtask>>> SubtaskRepository::watchForTask(QString taskId) const
 {
     return std::make_unique<LiveQuery<QList<Subtask>>>(m_database, [taskId](SqlConnection &c) {
         return selectRecords<Subtask>(c,

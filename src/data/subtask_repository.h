@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/live_value.h"
 #include "data/local/app_database.h"
-#include "data/local/live_query.h"
 #include "data/local/row_values.h"
 #include "domain/records.h"
 #include "platform/clock.h"
@@ -25,7 +25,7 @@ public:
     QCoro::Task<void> softDelete(QString subtaskId);
 
     // The task's live steps by position (absent first), then creation time.
-    std::unique_ptr<LiveQuery<QList<Subtask>>> watchForTask(QString taskId) const;
+    std::unique_ptr<LiveValue<QList<Subtask>>> watchForTask(QString taskId) const;
 
 private:
     QCoro::Task<void> updateColumns(QString subtaskId, RowValues values);

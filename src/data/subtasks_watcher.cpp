@@ -1,5 +1,6 @@
 #include "data/subtasks_watcher.h"
 
+#include "data/local/live_query.h"
 #include "data/providers.h"
 #include "data/record_maps.h"
 
@@ -14,7 +15,7 @@ QVariantList SubtasksWatcher::subtaskMaps() const
     return toVariantList(subtasks());
 }
 
-std::unique_ptr<LiveQueryBase> SubtasksWatcher::makeQuery(Providers &providers, const QString &taskId) const
+std::unique_ptr<LiveSource> SubtasksWatcher::makeQuery(Providers &providers, const QString &taskId) const
 {
     return providers.subtaskRepository()->watchForTask(taskId);
 }

@@ -1,6 +1,7 @@
 #include "data/task_event_repository.h"
 
 #include "data/local/cached_rows.h"
+#include "data/local/live_query.h"
 #include "data/local/record_mapping.h"
 #include "data/local/row_reader.h"
 #include "data/local/table_writer.h"
@@ -86,7 +87,7 @@ QCoro::Task<std::optional<UnplannedReport>> TaskEventRepository::unplannedFor(QD
     return m_database->read(std::move(work));
 }
 
-std::unique_ptr<LiveQuery<QList<TaskEvent>>> TaskEventRepository::watchForTask(QString taskId) const
+std::unique_ptr<LiveValue<QList<TaskEvent>>> TaskEventRepository::watchForTask(QString taskId) const
 {
     return std::make_unique<LiveQuery<QList<TaskEvent>>>(m_database, [taskId](SqlConnection &c) {
         return selectRecords<TaskEvent>(
@@ -94,7 +95,7 @@ std::unique_ptr<LiveQuery<QList<TaskEvent>>> TaskEventRepository::watchForTask(Q
     });
 }
 
-std::unique_ptr<LiveQuery<QSet<QDate>>> TaskEventRepository::watchDisruptedDays() const
+std::unique_ptr<LiveValue<QSet<QDate>>> TaskEventRepository::watchDisruptedDays() const
 {
     // Only the columns the rule looks at, kept between reads: the log grows without bound, and
     // each task write adds to it. Store order here; the rule orders them by creation time.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/live_value.h"
 #include "data/local/app_database.h"
-#include "data/local/live_query.h"
 #include "domain/records.h"
 #include "domain/unplanned_load.h"
 
@@ -40,9 +40,9 @@ public:
     QCoro::Task<std::optional<UnplannedReport>> unplannedFor(QDateTime moment);
 
     // The task's events, oldest first.
-    std::unique_ptr<LiveQuery<QList<TaskEvent>>> watchForTask(QString taskId) const;
+    std::unique_ptr<LiveValue<QList<TaskEvent>>> watchForTask(QString taskId) const;
     // The days whose latest unplanned report is not "none".
-    std::unique_ptr<LiveQuery<QSet<QDate>>> watchDisruptedDays() const;
+    std::unique_ptr<LiveValue<QSet<QDate>>> watchDisruptedDays() const;
 
     // The one append of the log, run inside the caller's store request.
     static void append(SqlConnection &connection, const QString &userId, const NewTaskEvent &event);

@@ -1,5 +1,6 @@
 #include "data/task_events_watcher.h"
 
+#include "data/local/live_query.h"
 #include "data/providers.h"
 #include "data/record_maps.h"
 
@@ -14,7 +15,7 @@ QVariantList TaskEventsWatcher::eventMaps() const
     return toVariantList(events());
 }
 
-std::unique_ptr<LiveQueryBase> TaskEventsWatcher::makeQuery(Providers &providers, const QString &taskId) const
+std::unique_ptr<LiveSource> TaskEventsWatcher::makeQuery(Providers &providers, const QString &taskId) const
 {
     return providers.taskEventRepository()->watchForTask(taskId);
 }

@@ -20,5 +20,5 @@ public:
     QVariantList eventMaps() const;
 
 protected:
-    std::unique_ptr<LiveQueryBase> makeQuery(Providers &providers, const QString &taskId) const override;
+    std::unique_ptr<LiveSource> makeQuery(Providers &providers, const QString &taskId) const override;
 };

@@ -57,7 +57,7 @@ void TaskFamilyWatcher::restart()
     m_query.reset();
     if (m_providers && !m_taskId.isEmpty()) {
         m_query = makeQuery(*m_providers, m_taskId);
-        connect(m_query.get(), &LiveQueryBase::updated, this, &TaskFamilyWatcher::updated);
+        connect(m_query.get(), &LiveSource::updated, this, &TaskFamilyWatcher::updated);
     }
     Q_EMIT updated();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/local/live_query.h"
+#include "data/live_value.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,8 +44,8 @@ Q_SIGNALS:
     void updated();
 
 protected:
-    virtual std::unique_ptr<LiveQueryBase> makeQuery(Providers &providers, const QString &taskId) const = 0;
-    LiveQueryBase *query() const { return m_query.get(); }
+    virtual std::unique_ptr<LiveSource> makeQuery(Providers &providers, const QString &taskId) const = 0;
+    LiveSource *query() const { return m_query.get(); }
 
 private:
     void restart();
@@ -53,6 +53,6 @@ private:
     QPointer<Providers> m_providers;
     QMetaObject::Connection m_rebuildConnection;
     QString m_taskId;
-    std::unique_ptr<LiveQueryBase> m_query;
+    std::unique_ptr<LiveSource> m_query;
     bool m_deferred = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/live_value.h"
 #include "data/local/app_database.h"
-#include "data/local/live_query.h"
 #include "data/local/row_values.h"
 #include "data/task_fields.h"
 #include "domain/day_outcomes.h"
@@ -61,17 +61,17 @@ public:
     QCoro::Task<void> applyDayRollover(CarryOverMode mode);
 
     // The day is the moment's local date, fixed when the query is made.
-    std::unique_ptr<LiveQuery<QList<Task>>> watchToday(QDateTime moment) const;
-    std::unique_ptr<LiveQuery<QList<Task>>> watchBacklog(BacklogSort sort = BacklogSort::Manual) const;
-    std::unique_ptr<LiveQuery<QList<Task>>> watchDone() const;
+    std::unique_ptr<LiveValue<QList<Task>>> watchToday(QDateTime moment) const;
+    std::unique_ptr<LiveValue<QList<Task>>> watchBacklog(BacklogSort sort = BacklogSort::Manual) const;
+    std::unique_ptr<LiveValue<QList<Task>>> watchDone() const;
     // The row with that id, deleted or not.
-    std::unique_ptr<LiveQuery<std::optional<Task>>> watchTask(QString taskId) const;
-    std::unique_ptr<LiveQuery<QList<DurationSample>>> watchDurationSamples() const;
-    std::unique_ptr<LiveQuery<QList<ProjectDay>>> watchProjectDays() const;
-    std::unique_ptr<LiveQuery<QList<TaskOutcome>>> watchDayTaskOutcomes() const;
-    std::unique_ptr<LiveQuery<QList<Task>>> watchPlannedTasks() const;
+    std::unique_ptr<LiveValue<std::optional<Task>>> watchTask(QString taskId) const;
+    std::unique_ptr<LiveValue<QList<DurationSample>>> watchDurationSamples() const;
+    std::unique_ptr<LiveValue<QList<ProjectDay>>> watchProjectDays() const;
+    std::unique_ptr<LiveValue<QList<TaskOutcome>>> watchDayTaskOutcomes() const;
+    std::unique_ptr<LiveValue<QList<Task>>> watchPlannedTasks() const;
     // The user's daily limit; 5 while there is no settings row.
-    std::unique_ptr<LiveQuery<int>> watchDailyLimit() const;
+    std::unique_ptr<LiveValue<int>> watchDailyLimit() const;
 
     const QString &userId() const { return m_userId; }
     const Clock &clock() const { return m_clock; }

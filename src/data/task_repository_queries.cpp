@@ -1,4 +1,5 @@
 #include "data/local/cached_rows.h"
+#include "data/local/live_query.h"
 #include "data/local/record_mapping.h"
 #include "data/local/row_reader.h"
 #include "data/task_repository.h"
@@ -9,14 +10,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 template <typename T>
-std::unique_ptr<LiveQuery<T>> watch(AppDatabase *database, typename LiveQuery<T>::Fetch fetch)
+std::unique_ptr<LiveValue<T>> watch(AppDatabase *database, typename LiveQuery<T>::Fetch fetch)
 {
     return std::make_unique<LiveQuery<T>>(database, std::move(fetch));
 }
 
 // Tasks matching `where`, in `order` (rowid order when empty). The rows are kept between reads:
 // these lists hold thousands of tasks and are read again after every task write.
-std::unique_ptr<LiveQuery<QList<Task>>> watchTasks(
+std::unique_ptr<LiveValue<QList<Task>>> watchTasks(
     AppDatabase *database, const QString &where, const QString &order, QVariantList params = {})
 {
     auto rows = std::make_shared<CachedRows<Task>>(u"tasks"_s, u"*"_s, where, order, &recordFrom<Task>);
@@ -42,31 +43,31 @@ const QString s_planned = u"day_date IS NOT NULL AND deleted_at IS NULL"_s;
 
 } // namespace
 
-std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchToday(QDateTime moment) const
+std::unique_ptr<LiveValue<QList<Task>>> TaskRepository::watchToday(QDateTime moment) const
 {
     return watchTasks(m_database, u"status IN ('today', 'done') AND day_date = ? AND deleted_at IS NULL"_s,
         u"day_position, rowid"_s, { dateOnly(moment) });
 }
 
-std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchBacklog(BacklogSort sort) const
+std::unique_ptr<LiveValue<QList<Task>>> TaskRepository::watchBacklog(BacklogSort sort) const
 {
     return watchTasks(m_database, u"status = 'backlog' AND deleted_at IS NULL"_s, backlogOrder(sort));
 }
 
-std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchDone() const
+std::unique_ptr<LiveValue<QList<Task>>> TaskRepository::watchDone() const
 {
     return watchTasks(m_database, u"status = 'done' AND deleted_at IS NULL"_s,
         u"done_at DESC, updated_at DESC, rowid DESC LIMIT 500"_s);
 }
 
-std::unique_ptr<LiveQuery<std::optional<Task>>> TaskRepository::watchTask(QString taskId) const
+std::unique_ptr<LiveValue<std::optional<Task>>> TaskRepository::watchTask(QString taskId) const
 {
     return watch<std::optional<Task>>(m_database, [taskId](SqlConnection &c) {
         return selectFirstRecord<Task>(c, u"SELECT * FROM tasks WHERE id = ?"_s, { taskId });
     });
 }
 
-std::unique_ptr<LiveQuery<QList<DurationSample>>> TaskRepository::watchDurationSamples() const
+std::unique_ptr<LiveValue<QList<DurationSample>>> TaskRepository::watchDurationSamples() const
 {
     // Kept between reads like the task lists: every finished task with its time is a sample.
     auto samples = std::make_shared<CachedRows<DurationSample>>(u"tasks"_s,
@@ -78,7 +79,7 @@ std::unique_ptr<LiveQuery<QList<DurationSample>>> TaskRepository::watchDurationS
     return watch<QList<DurationSample>>(m_database, [samples](SqlConnection &c) { return samples->read(c); });
 }
 
-std::unique_ptr<LiveQuery<QList<ProjectDay>>> TaskRepository::watchProjectDays() const
+std::unique_ptr<LiveValue<QList<ProjectDay>>> TaskRepository::watchProjectDays() const
 {
     return watch<QList<ProjectDay>>(m_database, [](SqlConnection &c) {
         QList<ProjectDay> days;
@@ -92,7 +93,7 @@ std::unique_ptr<LiveQuery<QList<ProjectDay>>> TaskRepository::watchProjectDays()
     });
 }
 
-std::unique_ptr<LiveQuery<QList<TaskOutcome>>> TaskRepository::watchDayTaskOutcomes() const
+std::unique_ptr<LiveValue<QList<TaskOutcome>>> TaskRepository::watchDayTaskOutcomes() const
 {
     return watch<QList<TaskOutcome>>(m_database, [](SqlConnection &c) {
         QList<TaskOutcome> outcomes;
@@ -110,12 +111,12 @@ std::unique_ptr<LiveQuery<QList<TaskOutcome>>> TaskRepository::watchDayTaskOutco
     });
 }
 
-std::unique_ptr<LiveQuery<QList<Task>>> TaskRepository::watchPlannedTasks() const
+std::unique_ptr<LiveValue<QList<Task>>> TaskRepository::watchPlannedTasks() const
 {
     return watchTasks(m_database, s_planned, QString());
 }
 
-std::unique_ptr<LiveQuery<int>> TaskRepository::watchDailyLimit() const
+std::unique_ptr<LiveValue<int>> TaskRepository::watchDailyLimit() const
 {
     return watch<int>(m_database, [userId = m_userId](SqlConnection &c) {
         const QList<SqlRow> rows

@@ -1,9 +1,9 @@
 #include "data/task_rows.h"
 
 #include "data/local/record_mapping.h"
-#include "data/local/store_error.h"
 #include "data/local/table_writer.h"
 #include "data/local/tables.h"
+#include "data/store_error.h"
 #include "data/task_event_repository.h"
 #include "domain/recurrence.h"
 

@@ -1,5 +1,6 @@
 #include "data/task_watcher.h"
 
+#include "data/local/live_query.h"
 #include "data/providers.h"
 #include "data/record_maps.h"
 
@@ -17,7 +18,7 @@ QVariantMap TaskWatcher::taskMap() const
     return current ? toVariantMap(*current) : QVariantMap();
 }
 
-std::unique_ptr<LiveQueryBase> TaskWatcher::makeQuery(Providers &providers, const QString &taskId) const
+std::unique_ptr<LiveSource> TaskWatcher::makeQuery(Providers &providers, const QString &taskId) const
 {
     return providers.taskRepository()->watchTask(taskId);
 }

@@ -22,5 +22,5 @@ public:
     QVariantMap taskMap() const;
 
 protected:
-    std::unique_ptr<LiveQueryBase> makeQuery(Providers &providers, const QString &taskId) const override;
+    std::unique_ptr<LiveSource> makeQuery(Providers &providers, const QString &taskId) const override;
 };

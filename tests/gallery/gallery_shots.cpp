@@ -61,7 +61,7 @@ QList<GalleryShot> galleryShots()
                     taskId: source.tasks.count > 0 ? source.tasks.data(source.tasks.index(0, 0), 257) : ""
                 }
             })"_s,
-            u"page.controller.state === 'ready'"_s },
+            u"page.controller.state === TaskDetailController.Ready"_s },
         { u"triage"_s, u"import Tavrel.Triage"_s, u"TriageScreen { id: screen; anchors.fill: parent }"_s,
             u"!screen.controller.loading && screen.controller.backlogCount > 0"_s },
         { u"triage_level_sheet"_s, u"import Tavrel.Triage"_s,
@@ -73,7 +73,7 @@ QList<GalleryShot> galleryShots()
             u"screen.stack.depth === 2 && !screen.stack.busy"_s, u"screen.controller.startAssigning()"_s,
             u"!screen.controller.loading"_s },
         { u"duel"_s, u"import Tavrel.Duel"_s, u"DuelScreen { id: screen; anchors.fill: parent }"_s,
-            u"screen.controller.view === 'duel'"_s },
+            u"screen.controller.view === DuelController.Duel"_s },
         { u"focus"_s, u"import Tavrel.Focus"_s, u"FocusScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.loaded && screen.controller.title !== ''"_s },
         { u"done"_s, u"import Tavrel.Done"_s, u"DoneScreen { id: screen; anchors.fill: parent }"_s,

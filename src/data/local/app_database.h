@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/local/sql_connection.h"
-#include "data/local/store_error.h"
 #include "data/local/store_worker.h"
+#include "data/store_error.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "data/local/row_reader.h"
 #include "data/local/sql_connection.h"
-#include "data/local/store_error.h"
+#include "data/store_error.h"
 
 #include <QHash>
 #include <QList>

@@ -1,38 +1,32 @@
 #include "live_query.h"
 
-LiveQueryBase::LiveQueryBase(AppDatabase *database, QObject *parent)
-    : QObject(parent)
-    , m_database(database)
-{
-    connect(database, &AppDatabase::tablesChanged, this, &LiveQueryBase::onTablesChanged);
-}
-
-void LiveQueryBase::requestRefresh()
+void QueryRefresh::request()
 {
     if (m_inFlight) {
         m_dirty = true;
         return;
     }
     m_inFlight = true;
-    fetch();
+    m_fetch();
 }
 
-void LiveQueryBase::finishFetch(const QSet<QString> &tables, const QString &error)
-{
-    m_inFlight = false;
-    m_loading = false;
-    if (!tables.isEmpty())
-        m_tables = tables;
-    m_error = error;
-    Q_EMIT updated();
-    if (m_dirty) {
-        m_dirty = false;
-        requestRefresh();
-    }
-}
-
-void LiveQueryBase::onTablesChanged(const QSet<QString> &tables)
+void QueryRefresh::onTablesChanged(const QSet<QString> &tables)
 {
     if (m_tables.intersects(tables))
-        requestRefresh();
+        request();
+}
+
+void QueryRefresh::finish(const QSet<QString> &tables)
+{
+    m_inFlight = false;
+    if (!tables.isEmpty())
+        m_tables = tables;
+}
+
+void QueryRefresh::again()
+{
+    if (m_dirty) {
+        m_dirty = false;
+        request();
+    }
 }

@@ -1,66 +1,59 @@
 #pragma once
 
+#include "data/live_value.h"
 #include "data/local/app_database.h"
 
 #include <QPointer>
+#include <QSet>
 #include <functional>
 #include <optional>
 
-// A watched query: it reads at once and again after every committed write to a table it read.
-// Results and errors arrive on the UI thread; `updated` is emitted after each of them.
-class LiveQueryBase : public QObject
+// When a watched query reads again: after every committed write to a table its last read
+// touched, one read at a time, with one more read queued when writes land during a read.
+class QueryRefresh
 {
-    Q_OBJECT
-
 public:
-    bool isLoading() const { return m_loading; }
-    bool hasError() const { return !m_error.isEmpty(); }
-    QString error() const { return m_error; }
-    // True while a read runs or is due: the result may not yet show every write committed so far.
-    bool hasPendingRead() const { return m_loading || m_inFlight || m_dirty; }
+    explicit QueryRefresh(std::function<void()> fetch)
+        : m_fetch(std::move(fetch))
+    { }
 
-Q_SIGNALS:
-    void updated();
-
-protected:
-    LiveQueryBase(AppDatabase *database, QObject *parent);
-
-    // Starts a read unless one is running; then one more read follows when it ends.
-    void requestRefresh();
-    virtual void fetch() = 0;
-    void finishFetch(const QSet<QString> &tables, const QString &error);
-
-    AppDatabase *m_database;
+    bool isPending(bool loading) const { return loading || m_inFlight || m_dirty; }
+    void request();
+    void onTablesChanged(const QSet<QString> &tables);
+    // Records the tables the read touched; the caller publishes the result, then calls again().
+    void finish(const QSet<QString> &tables);
+    // Starts the read queued while the last one ran, if any.
+    void again();
 
 private:
-    void onTablesChanged(const QSet<QString> &tables);
-
+    std::function<void()> m_fetch;
     QSet<QString> m_tables;
-    QString m_error;
-    bool m_loading = true;
     bool m_inFlight = false;
     bool m_dirty = false;
 };
 
-template <typename T> class LiveQuery : public LiveQueryBase
+// A watched SQL query: it reads at once and again after every committed write to a table it read.
+// Results and errors arrive on the UI thread; `updated` is emitted after each of them.
+template <typename T> class LiveQuery : public LiveValue<T>
 {
 public:
     using Fetch = std::function<T(SqlConnection &)>;
 
     LiveQuery(AppDatabase *database, Fetch fetchFunction, QObject *parent = nullptr)
-        : LiveQueryBase(database, parent)
+        : LiveValue<T>(parent)
+        , m_database(database)
         , m_fetch(std::move(fetchFunction))
+        , m_refresh([this] { run(); })
     {
+        QObject::connect(database, &AppDatabase::tablesChanged, this,
+            [this](const QSet<QString> &tables) { m_refresh.onTablesChanged(tables); });
         // The first read starts from the event loop, so a result that is ready at once still
         // reaches whoever connects right after construction.
-        QMetaObject::invokeMethod(this, &LiveQuery::requestRefresh, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_refresh.request(); }, Qt::QueuedConnection);
     }
 
-    // The latest result; empty while loading or after a failed read.
-    const std::optional<T> &value() const { return m_value; }
-
-protected:
-    void fetch() override { run(); }
+    bool hasPendingRead() const override { return m_refresh.isPending(this->isLoading()); }
 
 private:
     struct Outcome
@@ -93,10 +86,14 @@ private:
         }
         if (!self)
             co_return;
-        m_value = std::move(outcome.value);
-        finishFetch(outcome.tables, outcome.error);
+        m_refresh.finish(outcome.tables);
+        this->settle(std::move(outcome.value), outcome.error);
+        // A listener may have dropped the query on `updated`.
+        if (self)
+            m_refresh.again();
     }
 
+    AppDatabase *m_database;
     Fetch m_fetch;
-    std::optional<T> m_value;
+    QueryRefresh m_refresh;
 };

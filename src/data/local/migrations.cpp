@@ -1,8 +1,8 @@
 #include "migrations.h"
 
 #include "data/local/sql_connection.h"
-#include "data/local/store_error.h"
 #include "data/local/tables.h"
+#include "data/store_error.h"
 
 #include <functional>
 

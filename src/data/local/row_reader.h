@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/local/sql_row.h"
-#include "data/local/store_error.h"
+#include "data/store_error.h"
 #include "domain/enums.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "sql_row.h"
 
-#include "data/local/store_error.h"
+#include "data/store_error.h"
 
 using namespace Qt::Literals::StringLiterals;
 

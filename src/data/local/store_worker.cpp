@@ -1,7 +1,7 @@
 #include "store_worker.h"
 
 #include "data/local/migrations.h"
-#include "data/local/store_error.h"
+#include "data/store_error.h"
 
 using namespace Qt::Literals::StringLiterals;
 

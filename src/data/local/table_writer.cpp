@@ -1,7 +1,7 @@
 #include "table_writer.h"
 
 #include "data/local/sql_connection.h"
-#include "data/local/store_error.h"
+#include "data/store_error.h"
 
 #include <QUuid>
 

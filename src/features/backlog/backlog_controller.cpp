@@ -12,15 +12,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T> T valueOr(const QPointer<LiveQuery<T>> &source, T fallback)
+template <typename T> T valueOr(const QPointer<LiveValue<T>> &source, T fallback)
 {
     return source && source->value() ? *source->value() : fallback;
 }
 
 template <typename T>
-QMetaObject::Connection follow(LiveQuery<T> *source, QObject *receiver, std::function<void()> slot)
+QMetaObject::Connection follow(LiveValue<T> *source, QObject *receiver, std::function<void()> slot)
 {
-    return source ? QObject::connect(source, &LiveQueryBase::updated, receiver, std::move(slot))
+    return source ? QObject::connect(source, &LiveSource::updated, receiver, std::move(slot))
                   : QMetaObject::Connection();
 }
 
@@ -33,39 +33,25 @@ QCoro::Task<void> createProjectIn(ProjectRepository *projects, QString name)
 } // namespace
 
 BacklogController::BacklogController(QObject *parent)
-    : QObject(parent)
+    : ScreenController(parent)
 {
     // Only the quadrant headings are worded; an ungrouped list stays as it is.
     followLanguage(this, [this] {
         if (m_grouped)
             rebuildRows();
     });
+    answerGraph({ &Providers::repositoriesChanged, &Providers::backlogTasksProviderChanged,
+                    &Providers::projectsProviderChanged, &Providers::todayTasksProviderChanged,
+                    &Providers::settingsProviderChanged, &Providers::dailyLimitProviderChanged,
+                    &Providers::dayChanged },
+        [this] { followProviders(); });
 }
 
 BacklogController::~BacklogController() = default;
 
-void BacklogController::setProviders(Providers *providers)
-{
-    if (providers == m_providers)
-        return;
-    m_providerConnections.clear();
-    m_providers = providers;
-    if (providers) {
-        auto refollow = [this] { followProviders(); };
-        for (auto signal : { &Providers::repositoriesChanged, &Providers::backlogTasksProviderChanged,
-                 &Providers::projectsProviderChanged, &Providers::todayTasksProviderChanged,
-                 &Providers::settingsProviderChanged, &Providers::dailyLimitProviderChanged,
-                 &Providers::dayChanged })
-            m_providerConnections.add(connect(providers, signal, this, refollow));
-        m_clock = &providers->clock();
-    }
-    followProviders();
-    Q_EMIT providersChanged();
-}
-
 void BacklogController::followProviders()
 {
-    Providers *p = m_providers;
+    Providers *p = providers();
     setTaskRepository(p ? p->taskRepository() : nullptr);
     SettingsRepository *settings = p ? p->settingsRepository() : nullptr;
     ProjectRepository *projects = p ? p->projectRepository() : nullptr;
@@ -82,7 +68,7 @@ void BacklogController::followProviders()
     setBacklogSource(p ? p->backlogTasksProvider() : nullptr);
 }
 
-void BacklogController::setBacklogSource(LiveQuery<QList<Task>> *source)
+void BacklogController::setBacklogSource(LiveValue<QList<Task>> *source)
 {
     disconnect(m_backlogConnection);
     m_backlog = source;
@@ -90,7 +76,7 @@ void BacklogController::setBacklogSource(LiveQuery<QList<Task>> *source)
     rebuildRows();
 }
 
-void BacklogController::setProjectsSource(LiveQuery<QList<Project>> *source)
+void BacklogController::setProjectsSource(LiveValue<QList<Project>> *source)
 {
     disconnect(m_projectsConnection);
     m_projectsSource = source;
@@ -98,12 +84,12 @@ void BacklogController::setProjectsSource(LiveQuery<QList<Project>> *source)
     rebuildProjects();
 }
 
-void BacklogController::setTodaySource(LiveQuery<QList<Task>> *source)
+void BacklogController::setTodaySource(LiveValue<QList<Task>> *source)
 {
     m_today = source;
 }
 
-void BacklogController::setSettingsSource(LiveQuery<std::optional<Setting>> *source)
+void BacklogController::setSettingsSource(LiveValue<std::optional<Setting>> *source)
 {
     disconnect(m_settingsConnection);
     m_settings = source;
@@ -111,7 +97,7 @@ void BacklogController::setSettingsSource(LiveQuery<std::optional<Setting>> *sou
     updateSort();
 }
 
-void BacklogController::setDailyLimitSource(LiveQuery<int> *source)
+void BacklogController::setDailyLimitSource(LiveValue<int> *source)
 {
     m_dailyLimit = source;
 }
@@ -119,17 +105,6 @@ void BacklogController::setDailyLimitSource(LiveQuery<int> *source)
 void BacklogController::setTaskRepository(TaskRepository *repository)
 {
     m_taskRepository = repository;
-}
-
-void BacklogController::setClock(const Clock *clock)
-{
-    m_clock = clock;
-    rebuildRows();
-}
-
-QDateTime BacklogController::now() const
-{
-    return (m_clock ? *m_clock : Clock::system()).now();
 }
 
 void BacklogController::setQuery(const QString &query)
@@ -243,17 +218,6 @@ void BacklogController::rebuildRows()
         Q_EMIT dueCountChanged();
     }
     Q_EMIT loadStateChanged();
-}
-
-QCoro::Task<void> BacklogController::run(QCoro::Task<void> task)
-{
-    QPointer<BacklogController> self(this);
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &error) {
-        if (self)
-            Q_EMIT self->failed(failureText(error));
-    }
 }
 
 void BacklogController::chooseSort(const QString &sort)

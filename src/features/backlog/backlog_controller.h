@@ -2,10 +2,10 @@
 
 #include "backlog_filter.h"
 #include "backlog_task_model.h"
-#include "data/connection_group.h"
-#include "data/local/live_query.h"
+#include "data/live_value.h"
 #include "data/providers.h"
 #include "domain/records.h"
+#include "features/shared/screen_controller.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -17,12 +17,11 @@
 // The backlog screen's state and decisions: the in-memory filters, the rows they leave, the due bar,
 // whether rows may be dragged, and every action of the screen. The lists come from watched queries;
 // actions write through the repositories and report a failure through `failed`.
-class BacklogController : public QObject
+class BacklogController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY filterChanged)
     // The id of the only project shown; empty for all.
     Q_PROPERTY(QString projectFilter READ projectFilter WRITE setProjectFilter NOTIFY filterChanged)
@@ -56,18 +55,14 @@ public:
     explicit BacklogController(QObject *parent = nullptr);
     ~BacklogController() override;
 
-    Providers *providers() const { return m_providers; }
-    void setProviders(Providers *providers);
-
     // The seams the provider graph fills; tests set them directly.
-    void setBacklogSource(LiveQuery<QList<Task>> *source);
-    void setProjectsSource(LiveQuery<QList<Project>> *source);
-    void setTodaySource(LiveQuery<QList<Task>> *source);
-    void setSettingsSource(LiveQuery<std::optional<Setting>> *source);
-    void setDailyLimitSource(LiveQuery<int> *source);
+    void setBacklogSource(LiveValue<QList<Task>> *source);
+    void setProjectsSource(LiveValue<QList<Project>> *source);
+    void setTodaySource(LiveValue<QList<Task>> *source);
+    void setSettingsSource(LiveValue<std::optional<Setting>> *source);
+    void setDailyLimitSource(LiveValue<int> *source);
     void setTaskRepository(TaskRepository *repository);
     void setWriters(Writers writers) { m_writers = std::move(writers); }
-    void setClock(const Clock *clock);
 
     QString query() const { return m_filter.query; }
     void setQuery(const QString &query);
@@ -103,7 +98,6 @@ public:
     Q_INVOKABLE void setPriorityLevel(const QString &taskId, const QVariant &level);
 
 Q_SIGNALS:
-    void providersChanged();
     void filterChanged();
     void sortChanged();
     void canReorderChanged();
@@ -111,30 +105,25 @@ Q_SIGNALS:
     void dueCountChanged();
     void loadStateChanged();
     void pullConfirmationNeeded(const QString &taskId, const QString &question);
-    void failed(const QString &message);
 
 private:
-    QDateTime now() const;
-    void followProviders();
+    void followProviders() override;
+    void clockChanged() override { rebuildRows(); }
     void rebuildRows();
     void rebuildProjects();
     void updateSort();
     QList<BacklogRow> rowsFor(const QList<Task> &shown) const;
-    QCoro::Task<void> run(QCoro::Task<void> task);
 
-    QPointer<Providers> m_providers;
-    QPointer<LiveQuery<QList<Task>>> m_backlog;
-    QPointer<LiveQuery<QList<Project>>> m_projectsSource;
-    QPointer<LiveQuery<QList<Task>>> m_today;
-    QPointer<LiveQuery<std::optional<Setting>>> m_settings;
-    QPointer<LiveQuery<int>> m_dailyLimit;
-    ConnectionGroup m_providerConnections;
+    QPointer<LiveValue<QList<Task>>> m_backlog;
+    QPointer<LiveValue<QList<Project>>> m_projectsSource;
+    QPointer<LiveValue<QList<Task>>> m_today;
+    QPointer<LiveValue<std::optional<Setting>>> m_settings;
+    QPointer<LiveValue<int>> m_dailyLimit;
     QMetaObject::Connection m_backlogConnection;
     QMetaObject::Connection m_projectsConnection;
     QMetaObject::Connection m_settingsConnection;
     TaskRepository *m_taskRepository = nullptr;
     Writers m_writers;
-    const Clock *m_clock = nullptr;
 
     BacklogFilter m_filter;
     bool m_grouped = false;

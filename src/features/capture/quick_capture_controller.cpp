@@ -1,11 +1,10 @@
 #include "quick_capture_controller.h"
 
+#include "data/providers.h"
 #include "data/task_repository.h"
-#include "features/shared/failure_text.h"
 #include "features/shared/list_date.h"
 #include "features/shared/qml_value.h"
 #include "l10n/language_notifier.h"
-#include "platform/clock.h"
 
 #include <QLocale>
 
@@ -19,31 +18,30 @@ bool s_detailsExpanded = false;
 } // namespace
 
 QuickCaptureController::QuickCaptureController(QObject *parent)
-    : QObject(parent)
+    : ScreenController(parent)
 {
     followLanguage(this, [this] { Q_EMIT dueDateTextChanged(); });
+    answerGraph({ &Providers::repositoriesChanged, &Providers::projectsProviderChanged },
+        [this] { followProviders(); });
+}
+
+// The task repository of the current user and the active projects.
+void QuickCaptureController::followProviders()
+{
+    setTaskRepository(providers() ? providers()->taskRepository() : nullptr);
+    setProjectsSource(providers() ? providers()->projectsProvider() : nullptr);
+    Q_EMIT boundsChanged();
 }
 
 QuickCaptureController::~QuickCaptureController() = default;
 
-QDateTime QuickCaptureController::now() const
-{
-    return (m_clock ? *m_clock : Clock::system()).now();
-}
-
-void QuickCaptureController::setClock(const Clock *clock)
-{
-    m_clock = clock;
-    Q_EMIT boundsChanged();
-}
-
-void QuickCaptureController::setProjectsSource(LiveQuery<QList<Project>> *source)
+void QuickCaptureController::setProjectsSource(LiveValue<QList<Project>> *source)
 {
     disconnect(m_projectsConnection);
     m_projectsSource = source;
     if (source)
         m_projectsConnection
-            = connect(source, &LiveQueryBase::updated, this, &QuickCaptureController::readProjects);
+            = connect(source, &LiveSource::updated, this, &QuickCaptureController::readProjects);
     readProjects();
 }
 
@@ -214,23 +212,11 @@ bool QuickCaptureController::save()
     const QString dictated = m_dictatedText.trimmed();
     if (!dictated.isEmpty() && dictated != title && dictated != note)
         task.detail = dictated;
-    create(m_taskRepository->createInBacklog(std::move(task)));
+    // The repository may be replaced (a user change) before the store answers; run() keeps it.
+    run(m_taskRepository->createInBacklog(std::move(task)));
     // Cleared before the store answers, so the next task can be typed at once.
     setTitle({});
     setNote({});
     setDictatedText({});
     return true;
-}
-
-// Takes the write already under way: the repository may be replaced (a user change) before the
-// store answers, so nothing of it is touched afterwards.
-QCoro::Task<void> QuickCaptureController::create(QCoro::Task<QString> creating)
-{
-    QPointer<QuickCaptureController> self(this);
-    try {
-        co_await std::move(creating);
-    } catch (const std::exception &error) {
-        if (self)
-            Q_EMIT self->failed(failureText(error));
-    }
 }

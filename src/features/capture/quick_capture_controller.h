@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/connection_group.h"
-#include "data/local/live_query.h"
+#include "data/live_value.h"
 #include "data/providers.h"
 #include "data/task_fields.h"
 #include "domain/records.h"
+#include "features/shared/screen_controller.h"
 #include "project_choice_model.h"
 
 #include <QCoroTask>
@@ -21,12 +21,11 @@ class TaskRepository;
 // The quick capture sheet's fields and its saving rule. Every task lands in the backlog. After a save
 // the title and note are empty again while flags, project, due date and duration stay for the next
 // task. Whether the details section is expanded is one flag for the whole process.
-class QuickCaptureController : public QObject
+class QuickCaptureController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY detailsChanged)
     Q_PROPERTY(bool important READ important WRITE setImportant NOTIFY detailsChanged)
@@ -54,13 +53,9 @@ public:
     explicit QuickCaptureController(QObject *parent = nullptr);
     ~QuickCaptureController() override;
 
-    Providers *providers() const { return m_providers; }
-    void setProviders(Providers *providers);
-
     // The seams the provider graph fills; tests set them directly.
-    void setProjectsSource(LiveQuery<QList<Project>> *source);
+    void setProjectsSource(LiveValue<QList<Project>> *source);
     void setTaskRepository(TaskRepository *repository) { m_taskRepository = repository; }
-    void setClock(const Clock *clock);
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
@@ -93,28 +88,22 @@ public:
     Q_INVOKABLE void toggleDetails() { setDetailsExpanded(!detailsExpanded()); }
 
 Q_SIGNALS:
-    void providersChanged();
     void titleChanged();
     void detailsChanged();
     void detailsExpandedChanged();
     void detailsDotChanged();
     void dueDateTextChanged();
     void boundsChanged();
-    void failed(const QString &message);
 
 private:
-    QDateTime now() const;
-    void followProviders();
+    void followProviders() override;
     void readProjects();
     void changed();
-    QCoro::Task<void> create(QCoro::Task<QString> creating);
+    void clockChanged() override { Q_EMIT boundsChanged(); }
 
-    QPointer<Providers> m_providers;
-    ConnectionGroup m_providerConnections;
-    QPointer<LiveQuery<QList<Project>>> m_projectsSource;
+    QPointer<LiveValue<QList<Project>>> m_projectsSource;
     QMetaObject::Connection m_projectsConnection;
     TaskRepository *m_taskRepository = nullptr;
-    const Clock *m_clock = nullptr;
 
     QString m_title;
     QString m_note;

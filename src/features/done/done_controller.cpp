@@ -6,34 +6,22 @@
 using namespace Qt::StringLiterals;
 
 DoneController::DoneController(QObject *parent)
-    : QObject(parent)
+    : ScreenController(parent)
 {
     // Day labels made here follow a language switch.
     followLanguage(this, [this] { rebuildRows(); });
+    answerGraph({ &Providers::repositoriesChanged, &Providers::doneTasksProviderChanged },
+        [this] { followProviders(); });
 }
 
 DoneController::~DoneController() = default;
 
-void DoneController::setProviders(Providers *providers)
-{
-    if (providers == m_providers)
-        return;
-    m_providerConnections.clear();
-    m_providers = providers;
-    if (providers) {
-        for (auto signal : { &Providers::repositoriesChanged, &Providers::doneTasksProviderChanged })
-            m_providerConnections.add(connect(providers, signal, this, &DoneController::followProviders));
-    }
-    followProviders();
-    Q_EMIT providersChanged();
-}
-
 void DoneController::followProviders()
 {
     disconnect(m_doneConnection);
-    m_done = m_providers ? m_providers->doneTasksProvider() : nullptr;
+    m_done = providers() ? providers()->doneTasksProvider() : nullptr;
     if (m_done)
-        m_doneConnection = connect(m_done, &LiveQueryBase::updated, this, &DoneController::readDone);
+        m_doneConnection = connect(m_done, &LiveSource::updated, this, &DoneController::readDone);
     readDone();
 }
 
@@ -50,7 +38,7 @@ void DoneController::readDone()
 void DoneController::rebuildRows()
 {
     const QLocale locale;
-    const QDate today = (m_providers ? m_providers->clock() : Clock::system()).now().date();
+    const QDate today = now().date();
     QList<DoneRow> rows;
     QSet<QString> headerKeys;
     for (const DoneGroup &group : DoneDays::group(m_tasks)) {
@@ -93,26 +81,20 @@ QString DoneController::errorText() const
 
 void DoneController::bringBack(const QString &taskId)
 {
-    TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
-    if (!tasks)
+    if (!providers())
         return;
     QString title;
     for (const Task &task : std::as_const(m_tasks)) {
         if (task.id == taskId)
             title = task.title;
     }
-    bringBackFlow(taskId, title);
+    run(bringBackFlow(taskId, title));
 }
 
 QCoro::Task<void> DoneController::bringBackFlow(QString taskId, QString title)
 {
     const QPointer<DoneController> self(this);
-    try {
-        co_await m_providers->taskRepository()->restore(std::move(taskId));
-        if (self)
-            Q_EMIT self->broughtBack(DoneDays::broughtBackMessage(title));
-    } catch (const std::exception &error) {
-        if (self)
-            Q_EMIT self->failed(failureText(error));
-    }
+    co_await providers()->taskRepository()->restore(std::move(taskId));
+    if (self)
+        Q_EMIT self->broughtBack(DoneDays::broughtBackMessage(title));
 }

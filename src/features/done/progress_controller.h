@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/connection_group.h"
 #include "data/providers.h"
+#include "features/shared/screen_controller.h"
 #include "progress_texts.h"
 
 #include <QObject>
@@ -9,12 +9,11 @@
 #include <QtQml/qqmlregistration.h>
 
 // The progress sheet's values: streak, level and points from the provider graph, in words.
-class ProgressController : public QObject
+class ProgressController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(bool hasProgress READ hasProgress NOTIFY changed)
     Q_PROPERTY(QString streakText READ streakText NOTIFY changed)
     Q_PROPERTY(bool todayOpen READ todayOpen NOTIFY changed)
@@ -28,9 +27,6 @@ public:
     explicit ProgressController(QObject *parent = nullptr);
     ~ProgressController() override;
 
-    Providers *providers() const { return m_providers; }
-    void setProviders(Providers *providers);
-
     const ProgressView &view() const { return m_view; }
     bool hasProgress() const { return m_view.hasProgress; }
     QString streakText() const { return m_view.streakText; }
@@ -42,15 +38,12 @@ public:
     QString dayGoalsText() const { return m_view.dayGoalsText; }
 
 Q_SIGNALS:
-    void providersChanged();
     void changed();
 
 private:
-    void followProviders();
+    void followProviders() override;
     void read();
 
-    QPointer<Providers> m_providers;
-    ConnectionGroup m_providerConnections;
     QMetaObject::Connection m_plannedConnection;
     ProgressView m_view;
 };

@@ -68,7 +68,7 @@ Page {
 
     BusyIndicator {
         anchors.centerIn: parent
-        visible: controller.view === "loading"
+        visible: controller.view === DuelController.Loading
         running: visible
     }
 
@@ -76,7 +76,7 @@ Page {
         objectName: "loadError"
         anchors.fill: parent
         anchors.margins: 24
-        visible: controller.view === "error"
+        visible: controller.view === DuelController.Error
         text: controller.errorText
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
@@ -86,7 +86,7 @@ Page {
     EmptyState {
         objectName: "emptyState"
         anchors.fill: parent
-        visible: controller.view === "empty"
+        visible: controller.view === DuelController.Empty
         title: qsTr("Ready to focus")
         message: qsTr("Nothing in focus yet — pull tasks into your day first.")
     }
@@ -95,7 +95,7 @@ Page {
         objectName: "duelView"
         anchors.fill: parent
         anchors.margins: 16
-        visible: controller.view === "duel"
+        visible: controller.view === DuelController.Duel
         spacing: 12
 
         AppText {
@@ -131,7 +131,7 @@ Page {
         objectName: "resultView"
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 420)
-        visible: controller.view === "result"
+        visible: controller.view === DuelController.Result
         task: controller.upper
         busy: controller.busy
         onFocusClicked: controller.startFocus()

@@ -17,32 +17,20 @@ QVariantMap cardOf(const Task &task)
 } // namespace
 
 DuelController::DuelController(QObject *parent)
-    : QObject(parent)
-{ }
+    : ScreenController(parent)
+{
+    answerGraph({ &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged },
+        [this] { followProviders(); });
+}
 
 DuelController::~DuelController() = default;
 
-void DuelController::setProviders(Providers *providers)
-{
-    if (providers == m_providers)
-        return;
-    m_providerConnections.clear();
-    m_providers = providers;
-    if (providers) {
-        auto refollow = [this] { followToday(); };
-        for (auto signal : { &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged })
-            m_providerConnections.add(connect(providers, signal, this, refollow));
-    }
-    followToday();
-    Q_EMIT providersChanged();
-}
-
-void DuelController::followToday()
+void DuelController::followProviders()
 {
     disconnect(m_todayConnection);
-    m_today = m_providers ? m_providers->todayTasksProvider() : nullptr;
+    m_today = providers() ? providers()->todayTasksProvider() : nullptr;
     if (m_today)
-        m_todayConnection = connect(m_today, &LiveQueryBase::updated, this, [this] { takeCandidates(); });
+        m_todayConnection = connect(m_today, &LiveSource::updated, this, [this] { takeCandidates(); });
     takeCandidates();
 }
 
@@ -84,13 +72,13 @@ void DuelController::takeCandidates()
     Q_EMIT stateChanged();
 }
 
-QString DuelController::view() const
+DuelController::View DuelController::view() const
 {
     if (!m_taken)
-        return m_error.isEmpty() ? u"loading"_s : u"error"_s;
+        return m_error.isEmpty() ? View::Loading : View::Error;
     if (m_candidates.isEmpty())
-        return u"empty"_s;
-    return m_challenger < candidateCount() ? u"duel"_s : u"result"_s;
+        return View::Empty;
+    return m_challenger < candidateCount() ? View::Duel : View::Result;
 }
 
 QVariantMap DuelController::upper() const
@@ -105,7 +93,7 @@ QVariantMap DuelController::lower() const
 
 void DuelController::answer(bool upperWins)
 {
-    if (view() != u"duel"_s)
+    if (view() != View::Duel)
         return;
     if (!upperWins)
         m_winner = m_challenger;
@@ -133,7 +121,7 @@ void DuelController::setBusy(bool busy)
 
 void DuelController::startFocus()
 {
-    if (m_busy || view() != u"result"_s || !m_providers || !m_providers->taskRepository())
+    if (m_busy || view() != View::Result || !providers())
         return;
     // The smallest position of the whole day, done tasks included, so the winner ends up first.
     std::optional<double> smallest;
@@ -142,21 +130,20 @@ void DuelController::startFocus()
         if (task.dayPosition && (!smallest || *task.dayPosition < *smallest))
             smallest = task.dayPosition;
     }
-    moveWinnerToTop(m_candidates[m_winner].id, smallest);
+    run(moveWinnerToTop(m_candidates[m_winner].id, smallest));
 }
 
 QCoro::Task<void> DuelController::moveWinnerToTop(QString taskId, std::optional<double> below)
 {
-    QPointer<DuelController> self(this);
+    const QPointer<DuelController> self(this);
     setBusy(true);
+    auto moving = providers()->taskRepository()->reorderInDay(std::move(taskId), below, std::nullopt);
     try {
-        co_await m_providers->taskRepository()->reorderInDay(std::move(taskId), below, std::nullopt);
-    } catch (const std::exception &error) {
-        if (self) {
-            setBusy(false);
-            Q_EMIT failed(failureText(error));
-        }
-        co_return;
+        co_await std::move(moving);
+    } catch (...) {
+        if (self)
+            self->setBusy(false);
+        throw;
     }
     if (!self)
         co_return;
@@ -166,8 +153,8 @@ QCoro::Task<void> DuelController::moveWinnerToTop(QString taskId, std::optional<
 
 bool DuelController::handleKey(int key)
 {
-    const QString shown = view();
-    if (shown == u"duel"_s) {
+    const View shown = view();
+    if (shown == View::Duel) {
         if (key == Qt::Key_Up || key == Qt::Key_1) {
             pickUpper();
             return true;
@@ -176,7 +163,7 @@ bool DuelController::handleKey(int key)
             pickLower();
             return true;
         }
-    } else if (shown == u"result"_s && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    } else if (shown == View::Result && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         startFocus();
         return true;
     }

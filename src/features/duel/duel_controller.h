@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/connection_group.h"
-#include "data/local/live_query.h"
+#include "data/live_value.h"
 #include "data/providers.h"
 #include "domain/records.h"
+#include "features/shared/screen_controller.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -15,14 +15,12 @@
 // compared two at a time until one is left, which then moves to the top of the day. The candidates
 // are taken once, from the first list of today's tasks the controller sees; later changes to the
 // day do not alter the duel.
-class DuelController : public QObject
+class DuelController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
-    // "loading", "error", "empty", "duel" or "result".
-    Q_PROPERTY(QString view READ view NOTIFY stateChanged)
+    Q_PROPERTY(View view READ view NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(int candidateCount READ candidateCount NOTIFY stateChanged)
     Q_PROPERTY(int winner READ winner NOTIFY stateChanged)
@@ -34,19 +32,27 @@ class DuelController : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
+    // What the screen shows: the list still loading or failed, too few tasks, a question, the winner.
+    enum class View
+    {
+        Loading,
+        Error,
+        Empty,
+        Duel,
+        Result,
+    };
+    Q_ENUM(View)
+
     // How many tasks take part at most.
     static constexpr int maxCandidates = 5;
 
     explicit DuelController(QObject *parent = nullptr);
     ~DuelController() override;
 
-    Providers *providers() const { return m_providers; }
-    void setProviders(Providers *providers);
-
     // The open tasks of `today` that take part, best first.
     static QList<Task> candidatesFrom(const QList<Task> &today);
 
-    QString view() const;
+    View view() const;
     QString errorText() const { return m_error; }
     int candidateCount() const { return int(m_candidates.size()); }
     int winner() const { return m_winner; }
@@ -66,22 +72,18 @@ public:
     Q_INVOKABLE bool handleKey(int key);
 
 Q_SIGNALS:
-    void providersChanged();
     void stateChanged();
     void busyChanged();
     void focusReady();
-    void failed(const QString &message);
 
 private:
-    void followToday();
+    void followProviders() override;
     void takeCandidates();
     void answer(bool upperWins);
     void setBusy(bool busy);
     QCoro::Task<void> moveWinnerToTop(QString taskId, std::optional<double> below);
 
-    QPointer<Providers> m_providers;
-    QPointer<LiveQuery<QList<Task>>> m_today;
-    ConnectionGroup m_providerConnections;
+    QPointer<LiveValue<QList<Task>>> m_today;
     QMetaObject::Connection m_todayConnection;
     QList<Task> m_candidates;
     bool m_taken = false;

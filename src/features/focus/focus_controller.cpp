@@ -20,13 +20,15 @@ std::optional<double> optionalReal(const QVariant &value)
 } // namespace
 
 FocusController::FocusController(QObject *parent)
-    : QObject(parent)
+    : ScreenController(parent)
 {
     m_ticker.setInterval(1000);
     connect(&m_ticker, &QTimer::timeout, this, &FocusController::elapsedChanged);
     // Quitting while focusing books the time while the store still takes requests.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &FocusController::close);
+    answerGraph({ &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged },
+        [this] { followProviders(); });
 }
 
 FocusController::~FocusController()
@@ -34,11 +36,11 @@ FocusController::~FocusController()
     if (m_finished || m_accruingId.isEmpty())
         return;
     // The page went away without close(): book the time anyway. The request is posted here and
-    // runs even if nothing is left to hear its result.
+    // runs even if nothing is left to hear its result; a failure then is only logged.
     const int minutes = takeMinutes();
-    TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
-    if (tasks && minutes > 0) [[maybe_unused]]
-        auto posted = tasks->addActualMinutes(m_accruingId, minutes);
+    TaskRepository *tasks = providers() ? providers()->taskRepository() : nullptr;
+    if (tasks && minutes > 0)
+        run(tasks->addActualMinutes(m_accruingId, minutes));
 }
 
 void FocusController::setTimeSource(Stopwatch::Source source)
@@ -47,26 +49,12 @@ void FocusController::setTimeSource(Stopwatch::Source source)
     Q_EMIT elapsedChanged();
 }
 
-void FocusController::setProviders(Providers *providers)
-{
-    if (providers == m_providers)
-        return;
-    m_providerConnections.clear();
-    m_providers = providers;
-    if (providers) {
-        for (auto signal : { &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged })
-            m_providerConnections.add(connect(providers, signal, this, &FocusController::followProviders));
-    }
-    followProviders();
-    Q_EMIT providersChanged();
-}
-
 void FocusController::followProviders()
 {
     disconnect(m_todayConnection);
-    m_today = m_providers ? m_providers->todayTasksProvider() : nullptr;
+    m_today = providers() ? providers()->todayTasksProvider() : nullptr;
     if (m_today)
-        m_todayConnection = connect(m_today, &LiveQueryBase::updated, this, &FocusController::readToday);
+        m_todayConnection = connect(m_today, &LiveSource::updated, this, &FocusController::readToday);
     readToday();
 }
 
@@ -102,7 +90,7 @@ void FocusController::followCurrent()
         m_stopwatch.start();
         m_ticker.start();
     }
-    const QDateTime day = current->dayDate.value_or(m_providers ? m_providers->clock().now() : QDateTime());
+    const QDateTime day = current->dayDate.value_or(now());
     run(noteStart(currentId, day));
     Q_EMIT elapsedChanged();
 }
@@ -185,7 +173,7 @@ void FocusController::togglePause()
 
 void FocusController::done()
 {
-    TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
+    TaskRepository *tasks = providers() ? providers()->taskRepository() : nullptr;
     if (m_busy || m_finished || !tasks || m_accruingId.isEmpty())
         return;
     const QString taskId = m_accruingId;
@@ -196,7 +184,7 @@ void FocusController::done()
 
 void FocusController::later()
 {
-    TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
+    TaskRepository *tasks = providers() ? providers()->taskRepository() : nullptr;
     if (m_busy || m_finished || !tasks || m_accruingId.isEmpty() || !postponeOffered())
         return;
     const QString taskId = m_accruingId;
@@ -227,7 +215,7 @@ QCoro::Task<void> FocusController::finish()
 
 QCoro::Task<void> FocusController::book(QString taskId, int minutes)
 {
-    TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
+    TaskRepository *tasks = providers() ? providers()->taskRepository() : nullptr;
     if (!tasks || minutes <= 0)
         co_return;
     co_await tasks->addActualMinutes(std::move(taskId), minutes);
@@ -239,21 +227,22 @@ QCoro::Task<void> FocusController::noteStart(QString taskId, QDateTime day)
     if (m_startNoted.contains(taskId))
         co_return;
     m_startNoted.insert(taskId);
-    const QPointer<Providers> providers = m_providers;
-    TaskEventRepository *events = providers ? providers->taskEventRepository() : nullptr;
-    if (!events)
+    const std::shared_ptr<RepositorySet> userRepositories = repositories();
+    if (!userRepositories)
         co_return;
-    const bool started = co_await events->hasEntry(taskId, day);
-    if (started || !providers || providers->taskEventRepository() != events)
+    const QPointer<FocusController> self(this);
+    const bool started = co_await userRepositories->taskEvents.hasEntry(taskId, day);
+    // After a user change the entry would land in the new user's log.
+    if (started || !self || self->repositories() != userRepositories)
         co_return;
-    co_await events->log(taskId, TaskEventType::FocusStarted, QString(), day);
+    co_await userRepositories->taskEvents.log(taskId, TaskEventType::FocusStarted, QString(), day);
 }
 
 QCoro::Task<void> FocusController::doneFlow(QString taskId, int minutes)
 {
     // Both requests are posted before the first wait, in this order.
     auto booking = book(taskId, minutes);
-    auto ticking = m_providers->taskRepository()->setDone(taskId, true);
+    auto ticking = providers()->taskRepository()->setDone(taskId, true);
     const QPointer<FocusController> self(this);
     setBusy(true);
     try {
@@ -272,7 +261,7 @@ QCoro::Task<void> FocusController::laterFlow(QString taskId, int minutes, Postpo
 {
     auto booking = book(taskId, minutes);
     auto moving
-        = m_providers->taskRepository()->postponeInDay(taskId, plan.above, plan.fromRank, plan.listLength);
+        = providers()->taskRepository()->postponeInDay(taskId, plan.above, plan.fromRank, plan.listLength);
     const QPointer<FocusController> self(this);
     setBusy(true);
     try {
@@ -297,21 +286,21 @@ void FocusController::setBusy(bool busy)
 
 void FocusController::setImportant(bool important)
 {
-    TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
+    TaskRepository *tasks = providers() ? providers()->taskRepository() : nullptr;
     if (tasks && !currentTaskId().isEmpty())
         run(tasks->updateDetails(currentTaskId(), TaskDetails { .important = important }));
 }
 
 void FocusController::setUrgent(bool urgent)
 {
-    TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
+    TaskRepository *tasks = providers() ? providers()->taskRepository() : nullptr;
     if (tasks && !currentTaskId().isEmpty())
         run(tasks->updateDetails(currentTaskId(), TaskDetails { .urgent = urgent }));
 }
 
 void FocusController::setPriorityLevel(const QVariant &level)
 {
-    TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
+    TaskRepository *tasks = providers() ? providers()->taskRepository() : nullptr;
     if (!tasks || currentTaskId().isEmpty())
         return;
     const bool none = !level.isValid() || level.isNull();
@@ -320,7 +309,7 @@ void FocusController::setPriorityLevel(const QVariant &level)
 
 void FocusController::addStep(const QString &title)
 {
-    SubtaskRepository *steps = m_providers ? m_providers->subtaskRepository() : nullptr;
+    SubtaskRepository *steps = providers() ? providers()->subtaskRepository() : nullptr;
     const QString trimmed = title.trimmed();
     if (steps && !trimmed.isEmpty() && !currentTaskId().isEmpty())
         run(steps->add(currentTaskId(), trimmed));
@@ -328,13 +317,13 @@ void FocusController::addStep(const QString &title)
 
 void FocusController::setStepDone(const QString &stepId, bool done)
 {
-    if (SubtaskRepository *steps = m_providers ? m_providers->subtaskRepository() : nullptr)
+    if (SubtaskRepository *steps = providers() ? providers()->subtaskRepository() : nullptr)
         run(steps->setDone(stepId, done));
 }
 
 void FocusController::renameStep(const QString &stepId, const QString &title)
 {
-    SubtaskRepository *steps = m_providers ? m_providers->subtaskRepository() : nullptr;
+    SubtaskRepository *steps = providers() ? providers()->subtaskRepository() : nullptr;
     const QString trimmed = title.trimmed();
     if (steps && !trimmed.isEmpty())
         run(steps->rename(stepId, trimmed));
@@ -342,23 +331,12 @@ void FocusController::renameStep(const QString &stepId, const QString &title)
 
 void FocusController::deleteStep(const QString &stepId)
 {
-    if (SubtaskRepository *steps = m_providers ? m_providers->subtaskRepository() : nullptr)
+    if (SubtaskRepository *steps = providers() ? providers()->subtaskRepository() : nullptr)
         run(steps->softDelete(stepId));
 }
 
 void FocusController::moveStep(const QString &stepId, const QVariant &above, const QVariant &below)
 {
-    if (SubtaskRepository *steps = m_providers ? m_providers->subtaskRepository() : nullptr)
+    if (SubtaskRepository *steps = providers() ? providers()->subtaskRepository() : nullptr)
         run(steps->reorder(stepId, optionalReal(above), optionalReal(below)));
-}
-
-QCoro::Task<void> FocusController::run(QCoro::Task<void> task)
-{
-    const QPointer<FocusController> self(this);
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &error) {
-        if (self)
-            Q_EMIT self->failed(failureText(error));
-    }
 }

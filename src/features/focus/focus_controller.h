@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/connection_group.h"
-#include "data/local/live_query.h"
+#include "data/live_value.h"
 #include "data/providers.h"
 #include "domain/records.h"
+#include "features/shared/screen_controller.h"
 #include "focus_rules.h"
 #include "stopwatch.h"
 
@@ -21,12 +21,11 @@
 // and when the screen closes (finish(), or at the latest the destructor). Each booking posts its
 // store request at once, so a request made while the app shuts down still runs before the store
 // closes.
-class FocusController : public QObject
+class FocusController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
@@ -54,8 +53,6 @@ public:
     explicit FocusController(QObject *parent = nullptr);
     ~FocusController() override;
 
-    Providers *providers() const { return m_providers; }
-    void setProviders(Providers *providers);
     // Replaces the stopwatch's monotonic clock (tests).
     void setTimeSource(Stopwatch::Source source);
 
@@ -100,14 +97,12 @@ public:
     Q_INVOKABLE void moveStep(const QString &stepId, const QVariant &above, const QVariant &below);
 
 Q_SIGNALS:
-    void providersChanged();
     void stateChanged();
     void elapsedChanged();
     void busyChanged();
-    void failed(const QString &message);
 
 private:
-    void followProviders();
+    void followProviders() override;
     void readToday();
     void followCurrent();
     // Takes the measured minutes and starts the stopwatch again from zero.
@@ -117,12 +112,9 @@ private:
     QCoro::Task<void> noteStart(QString taskId, QDateTime day);
     QCoro::Task<void> doneFlow(QString taskId, int minutes);
     QCoro::Task<void> laterFlow(QString taskId, int minutes, PostponePlan plan);
-    QCoro::Task<void> run(QCoro::Task<void> task);
     void setBusy(bool busy);
 
-    QPointer<Providers> m_providers;
-    ConnectionGroup m_providerConnections;
-    QPointer<LiveQuery<QList<Task>>> m_today;
+    QPointer<LiveValue<QList<Task>>> m_today;
     QMetaObject::Connection m_todayConnection;
 
     QList<Task> m_list;

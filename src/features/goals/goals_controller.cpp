@@ -7,75 +7,62 @@
 using namespace Qt::StringLiterals;
 
 GoalsController::GoalsController(QObject *parent)
-    : QObject(parent)
+    : ScreenController(parent)
 {
     // The rows' words follow a language switch.
     followLanguage(this, [this] { rebuild(); });
+    answerGraph({ &Providers::repositoriesChanged, &Providers::goalsProviderChanged,
+                    &Providers::projectsProviderChanged, &Providers::plannedTasksProviderChanged,
+                    &Providers::dayChanged },
+        [this] { followProviders(); });
 }
 
 GoalsController::~GoalsController() = default;
 
-void GoalsController::setProviders(Providers *providers)
-{
-    if (providers == m_providers)
-        return;
-    m_providerConnections.clear();
-    m_providers = providers;
-    if (providers) {
-        auto refollow = [this] { followProviders(); };
-        for (auto signal : { &Providers::repositoriesChanged, &Providers::goalsProviderChanged,
-                 &Providers::projectsProviderChanged, &Providers::plannedTasksProviderChanged,
-                 &Providers::dayChanged })
-            m_providerConnections.add(connect(providers, signal, this, refollow));
-    }
-    followProviders();
-    Q_EMIT providersChanged();
-}
-
 void GoalsController::followProviders()
 {
     m_sourceConnections.clear();
-    if (m_providers) {
+    if (providers()) {
         // The alignment is derived from the planned tasks and the projects, so a change of either
         // (or of the goals) rebuilds the rows.
-        follow(m_providers->goalsProvider());
-        follow(m_providers->projectsProvider());
-        follow(m_providers->plannedTasksProvider());
+        follow(providers()->goalsProvider());
+        follow(providers()->projectsProvider());
+        follow(providers()->plannedTasksProvider());
     }
     rebuild();
 }
 
-void GoalsController::follow(LiveQueryBase *source)
+void GoalsController::follow(LiveSource *source)
 {
     if (source)
-        m_sourceConnections.add(connect(source, &LiveQueryBase::updated, this, [this] { rebuild(); }));
+        m_sourceConnections.add(connect(source, &LiveSource::updated, this, [this] { rebuild(); }));
 }
 
 bool GoalsController::loading() const
 {
-    const LiveQuery<QList<Goal>> *goals = m_providers ? m_providers->goalsProvider() : nullptr;
+    const LiveValue<QList<Goal>> *goals = providers() ? providers()->goalsProvider() : nullptr;
     return !goals || (goals->isLoading() && !goals->value());
 }
 
 QString GoalsController::errorText() const
 {
-    const LiveQuery<QList<Goal>> *goals = m_providers ? m_providers->goalsProvider() : nullptr;
+    const LiveValue<QList<Goal>> *goals = providers() ? providers()->goalsProvider() : nullptr;
     return goals && !goals->value() ? loadFailureText(goals->error()) : QString();
 }
 
 void GoalsController::rebuild()
 {
-    m_goalList = m_providers ? m_providers->goals().value_or(QList<Goal>()) : QList<Goal>();
-    m_projects = m_providers ? m_providers->projects().value_or(QList<Project>()) : QList<Project>();
+    m_goalList = providers() ? providers()->goals().value_or(QList<Goal>()) : QList<Goal>();
+    m_projects = providers() ? providers()->projects().value_or(QList<Project>()) : QList<Project>();
     QList<GoalRow> rows;
-    if (m_providers) {
-        const GoalAlignment alignment = m_providers->goalAlignment();
-        const QDateTime now = m_providers->clock().now();
+    if (providers()) {
+        const GoalAlignment alignment = providers()->goalAlignment();
+        const QDateTime moment = now();
         rows.reserve(m_goalList.size());
         for (const Goal &goal : std::as_const(m_goalList)) {
             const GoalTimeFacts facts { .plannedMinutes = alignment.plannedFor(goal.id),
                 .actualMinutes = alignment.actualFor(goal.id),
-                .daysSinceActivity = alignment.daysSinceActivity(goal.id, now),
+                .daysSinceActivity = alignment.daysSinceActivity(goal.id, moment),
                 .plannedDays = alignment.plannedDays };
             rows.append(GoalRow { .goalId = goal.id,
                 .name = goal.name,
@@ -119,51 +106,30 @@ QVariantList GoalsController::assignableProjects() const
     return list;
 }
 
-QCoro::Task<void> GoalsController::run(QCoro::Task<void> task)
-{
-    QPointer<GoalsController> self(this);
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &error) {
-        if (self)
-            Q_EMIT self->failed(failureText(error));
-    }
-}
-
-namespace {
-
-// The new goal's id is of no use here: the list follows the goals query.
-QCoro::Task<void> createIn(GoalRepository *goals, QString name)
-{
-    co_await goals->create(std::move(name));
-}
-
-} // namespace
-
 void GoalsController::createGoal(const QString &name)
 {
     const QString trimmed = name.trimmed();
-    if (!trimmed.isEmpty() && m_providers && m_providers->goalRepository())
-        run(createIn(m_providers->goalRepository(), trimmed));
+    if (!trimmed.isEmpty() && providers())
+        run(providers()->goalRepository()->create(trimmed));
 }
 
 void GoalsController::setStatus(const QString &goalId, const QString &status)
 {
     const auto value = enumFromName<GoalStatus>(status);
-    if (value && m_providers && m_providers->goalRepository())
-        run(m_providers->goalRepository()->update(goalId, GoalChange { .status = *value }));
+    if (value && providers())
+        run(providers()->goalRepository()->update(goalId, GoalChange { .status = *value }));
 }
 
 void GoalsController::deleteGoal(const QString &goalId)
 {
-    if (m_providers && m_providers->goalRepository())
-        run(m_providers->goalRepository()->softDelete(goalId));
+    if (providers())
+        run(providers()->goalRepository()->softDelete(goalId));
 }
 
 void GoalsController::setProjectAssigned(const QString &projectId, const QString &goalId, bool assigned)
 {
-    if (!m_providers || !m_providers->goalRepository() || goalId.isEmpty())
+    if (!providers() || goalId.isEmpty())
         return;
-    run(m_providers->goalRepository()->setProjectGoal(
+    run(providers()->goalRepository()->setProjectGoal(
         projectId, assigned ? std::optional(goalId) : std::nullopt));
 }

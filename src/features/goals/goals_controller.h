@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/connection_group.h"
 #include "data/providers.h"
+#include "features/shared/screen_controller.h"
 #include "goal_list_model.h"
 
 #include <QCoroTask>
@@ -13,12 +13,11 @@
 // The goals screen: every goal with what feeds it, and the actions on goals (create, status,
 // delete) and on the links from projects to goals. Rows follow the goals, the active projects and
 // the planned tasks; actions write through the goal repository and report a failure through `failed`.
-class GoalsController : public QObject
+class GoalsController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(GoalListModel *goals READ goals CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadStateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY loadStateChanged)
@@ -33,8 +32,6 @@ public:
     explicit GoalsController(QObject *parent = nullptr);
     ~GoalsController() override;
 
-    Providers *providers() const { return m_providers; }
-    void setProviders(Providers *providers);
     GoalListModel *goals() { return &m_model; }
     bool loading() const;
     QString errorText() const;
@@ -54,19 +51,14 @@ public:
     Q_INVOKABLE void setProjectAssigned(const QString &projectId, const QString &goalId, bool assigned);
 
 Q_SIGNALS:
-    void providersChanged();
     void loadStateChanged();
     void assignmentChanged();
-    void failed(const QString &message);
 
 private:
-    void followProviders();
-    void follow(LiveQueryBase *source);
+    void followProviders() override;
+    void follow(LiveSource *source);
     void rebuild();
-    QCoro::Task<void> run(QCoro::Task<void> task);
 
-    QPointer<Providers> m_providers;
-    ConnectionGroup m_providerConnections;
     ConnectionGroup m_sourceConnections;
     QList<Goal> m_goalList;
     QList<Project> m_projects;

@@ -1,43 +1,19 @@
 #include "onboarding_controller.h"
 
 #include "data/providers.h"
-#include "data/settings_repository.h"
-#include "features/shared/failure_text.h"
 
-#include <QCoroTask>
-#include <QPointer>
-
-namespace {
-
-QCoro::Task<void> saveDailyLimit(QPointer<OnboardingController> controller, SettingsRepository *settings,
-    int dailyLimit, std::function<void(QString)> onFailure)
+OnboardingController::OnboardingController(QObject *parent)
+    : ScreenController(parent)
 {
-    try {
-        auto saving = settings->setDailyLimit(dailyLimit);
-        co_await std::move(saving);
-    } catch (const std::exception &error) {
-        if (controller)
-            onFailure(failureText(error));
-    }
-}
-
-} // namespace
-
-void OnboardingController::setProviders(Providers *providers)
-{
-    if (providers == m_providers)
-        return;
-    m_providers = providers;
-    Q_EMIT providersChanged();
+    connect(this, &ScreenController::failed, this,
+        [this](const QString &error) { setErrorText(tr("That did not work: ") + error); });
 }
 
 void OnboardingController::choose(int dailyLimit)
 {
     setErrorText({});
-    if (!m_providers)
-        return;
-    saveDailyLimit(this, m_providers->settingsRepository(), dailyLimit,
-        [this](const QString &error) { setErrorText(tr("That did not work: ") + error); });
+    if (providers())
+        run(providers()->settingsRepository()->setDailyLimit(dailyLimit));
 }
 
 void OnboardingController::setErrorText(const QString &text)

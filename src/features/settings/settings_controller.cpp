@@ -18,60 +18,40 @@ QDateTime noonOf(const QDate &day)
     return QDateTime(day, QTime(12, 0));
 }
 
-QCoro::Task<void> ignoringFailure(QCoro::Task<void> saving)
-{
-    try {
-        co_await std::move(saving);
-    } catch (const std::exception &) { }
-}
-
 } // namespace
 
 SettingsController::SettingsController(QObject *parent)
-    : QObject(parent)
+    : ScreenController(parent)
 {
     // The weekday letters and the pause's end date follow a language switch.
     followLanguage(this, [this] { Q_EMIT settingsChanged(); });
+    answerGraph({ &Providers::settingsProviderChanged }, [this] { followProviders(); });
+    // The derived values (appearance from an older colour seed, the decoded week) change with the row.
+    answerGraph({ &Providers::appearanceChanged, &Providers::availableWeeklyChanged,
+                    &Providers::localeChanged, &Providers::pausedUntilChanged },
+        [this] { Q_EMIT settingsChanged(); });
 }
 
 SettingsController::~SettingsController() = default;
 
-void SettingsController::setProviders(Providers *providers)
-{
-    if (providers == m_providers)
-        return;
-    m_providerConnections.clear();
-    m_providers = providers;
-    if (providers) {
-        m_providerConnections.add(
-            connect(providers, &Providers::settingsProviderChanged, this, [this] { followProviders(); }));
-        // The derived values (appearance from an older colour seed, the decoded week) change with the row.
-        for (auto signal : { &Providers::appearanceChanged, &Providers::availableWeeklyChanged,
-                 &Providers::localeChanged, &Providers::pausedUntilChanged })
-            m_providerConnections.add(connect(providers, signal, this, &SettingsController::settingsChanged));
-    }
-    followProviders();
-    Q_EMIT providersChanged();
-}
-
 void SettingsController::followProviders()
 {
     disconnect(m_settingsConnection);
-    LiveQuery<std::optional<Setting>> *source = m_providers ? m_providers->settingsProvider() : nullptr;
+    LiveValue<std::optional<Setting>> *source = providers() ? providers()->settingsProvider() : nullptr;
     if (source)
         m_settingsConnection
-            = connect(source, &LiveQueryBase::updated, this, &SettingsController::settingsChanged);
+            = connect(source, &LiveSource::updated, this, &SettingsController::settingsChanged);
     Q_EMIT settingsChanged();
 }
 
 std::optional<Setting> SettingsController::setting() const
 {
-    return m_providers ? m_providers->setting() : std::nullopt;
+    return providers() ? providers()->setting() : std::nullopt;
 }
 
 SettingsRepository *SettingsController::repository() const
 {
-    return m_providers ? m_providers->settingsRepository() : nullptr;
+    return providers() ? providers()->settingsRepository() : nullptr;
 }
 
 QString SettingsController::planningMode() const
@@ -104,7 +84,7 @@ int SettingsController::budgetIndex() const
 
 QList<int> SettingsController::weeklyMinutes() const
 {
-    return m_providers ? m_providers->availableWeekly() : QList<int>(7, 0);
+    return providers() ? providers()->availableWeekly() : QList<int>(7, 0);
 }
 
 QStringList SettingsController::weekdayNames() const
@@ -141,22 +121,18 @@ QString SettingsController::pauseEndText() const
 
 QDateTime SettingsController::holidayFirstDate() const
 {
-    return noonOf(SettingsRules::holidayPickerRange(
-        m_providers ? m_providers->clock().now() : QDateTime::currentDateTime(), {})
-                      .first);
+    return noonOf(SettingsRules::holidayPickerRange(now(), {}).first);
 }
 
 QDateTime SettingsController::holidayInitialDate() const
 {
-    const QDateTime now = m_providers ? m_providers->clock().now() : QDateTime::currentDateTime();
-    return noonOf(SettingsRules::holidayPickerRange(now, setting().value_or(Setting {}).pausedUntil).initial);
+    return noonOf(
+        SettingsRules::holidayPickerRange(now(), setting().value_or(Setting {}).pausedUntil).initial);
 }
 
 QDateTime SettingsController::holidayLastDate() const
 {
-    return noonOf(SettingsRules::holidayPickerRange(
-        m_providers ? m_providers->clock().now() : QDateTime::currentDateTime(), {})
-                      .last);
+    return noonOf(SettingsRules::holidayPickerRange(now(), {}).last);
 }
 
 QString SettingsController::locale() const
@@ -166,7 +142,7 @@ QString SettingsController::locale() const
 
 QString SettingsController::appearance() const
 {
-    return m_providers ? m_providers->appearance() : enumName(Appearance::Frisch);
+    return providers() ? providers()->appearance() : enumName(Appearance::Frisch);
 }
 
 QUrl SettingsController::privacyUrl() const
@@ -184,35 +160,29 @@ QString SettingsController::buildLine() const
     return SettingsRules::buildLine(currentVersion());
 }
 
-// Saves are fire-and-forget: a failed one leaves the stored, and so the shown, value as it was.
-void SettingsController::save(QCoro::Task<void> task)
-{
-    ignoringFailure(std::move(task));
-}
-
 void SettingsController::choosePlanningMode(const QString &mode)
 {
     const auto value = enumFromName<PlanningMode>(mode);
     if (value && repository())
-        save(repository()->setPlanningMode(*value));
+        run(repository()->setPlanningMode(*value));
 }
 
 void SettingsController::decreaseDailyLimit()
 {
     if (canDecreaseDailyLimit() && repository())
-        save(repository()->setDailyLimit(dailyLimit() - 1));
+        run(repository()->setDailyLimit(dailyLimit() - 1));
 }
 
 void SettingsController::increaseDailyLimit()
 {
     if (repository())
-        save(repository()->setDailyLimit(dailyLimit() + 1));
+        run(repository()->setDailyLimit(dailyLimit() + 1));
 }
 
 void SettingsController::chooseDailyBudget(int minutes)
 {
     if (minutes > 0 && repository())
-        save(repository()->setDailyBudgetMinutes(minutes));
+        run(repository()->setDailyBudgetMinutes(minutes));
 }
 
 void SettingsController::setWeekdayMinutes(int day, int minutes)
@@ -220,38 +190,38 @@ void SettingsController::setWeekdayMinutes(int day, int minutes)
     if (day < 0 || day > 6 || !repository())
         return;
     const int kept = std::clamp(minutes, 0, maxDayMinutes);
-    save(repository()->setAvailableWeekly(SettingsRules::weekWithDay(weeklyMinutes(), day, kept)));
+    run(repository()->setAvailableWeekly(SettingsRules::weekWithDay(weeklyMinutes(), day, kept)));
 }
 
 void SettingsController::setBufferMinutes(int minutes)
 {
     if (repository())
-        save(repository()->setBufferMinutes(minutes));
+        run(repository()->setBufferMinutes(minutes));
 }
 
 void SettingsController::chooseCarryOverMode(const QString &mode)
 {
     const auto value = enumFromName<CarryOverMode>(mode);
     if (value && repository())
-        save(repository()->setCarryOverMode(*value));
+        run(repository()->setCarryOverMode(*value));
 }
 
 void SettingsController::setGamificationEnabled(bool enabled)
 {
     if (repository())
-        save(repository()->setGamificationEnabled(enabled));
+        run(repository()->setGamificationEnabled(enabled));
 }
 
 void SettingsController::startHolidayMode(const QDateTime &until)
 {
     if (until.isValid() && repository())
-        save(repository()->setPausedUntil(until.date().startOfDay()));
+        run(repository()->setPausedUntil(until.date().startOfDay()));
 }
 
 void SettingsController::endHolidayMode()
 {
     if (repository())
-        save(repository()->setPausedUntil(std::nullopt));
+        run(repository()->setPausedUntil(std::nullopt));
 }
 
 void SettingsController::chooseLocale(const QString &locale)
@@ -259,14 +229,14 @@ void SettingsController::chooseLocale(const QString &locale)
     if (!repository())
         return;
     if (locale.isEmpty())
-        save(repository()->setLocale(std::nullopt));
+        run(repository()->setLocale(std::nullopt));
     else if (locale == Language::german || locale == Language::english)
-        save(repository()->setLocale(locale));
+        run(repository()->setLocale(locale));
 }
 
 void SettingsController::chooseAppearance(const QString &appearance)
 {
     const auto value = enumFromName<Appearance>(appearance);
     if (value && repository())
-        save(repository()->setAppearance(*value));
+        run(repository()->setAppearance(*value));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/connection_group.h"
 #include "data/providers.h"
+#include "features/shared/screen_controller.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -13,13 +13,11 @@
 
 // The settings screen: every value as the providers report it (the defaults while there is no
 // settings row), and one action per control that writes at once through the settings repository.
-// The screen holds no value of its own; a failed save leaves the shown value as it was.
-class SettingsController : public QObject
+// The screen holds no value of its own; a failed save leaves the shown value as it was (and is logged).
+class SettingsController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
-
-    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
 
     Q_PROPERTY(QString planningMode READ planningMode NOTIFY settingsChanged)
     Q_PROPERTY(int dailyLimit READ dailyLimit NOTIFY settingsChanged)
@@ -54,9 +52,6 @@ public:
 
     explicit SettingsController(QObject *parent = nullptr);
     ~SettingsController() override;
-
-    Providers *providers() const { return m_providers; }
-    void setProviders(Providers *providers);
 
     QString planningMode() const;
     int dailyLimit() const;
@@ -99,16 +94,12 @@ public:
     Q_INVOKABLE void chooseAppearance(const QString &appearance);
 
 Q_SIGNALS:
-    void providersChanged();
     void settingsChanged();
 
 private:
-    void followProviders();
+    void followProviders() override;
     std::optional<Setting> setting() const;
     SettingsRepository *repository() const;
-    void save(QCoro::Task<void> task);
 
-    QPointer<Providers> m_providers;
-    ConnectionGroup m_providerConnections;
     QMetaObject::Connection m_settingsConnection;
 };

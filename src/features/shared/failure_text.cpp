@@ -1,6 +1,6 @@
 #include "failure_text.h"
 
-#include "data/local/store_error.h"
+#include "data/store_error.h"
 #include "platform/logging.h"
 
 #include <QCoreApplication>

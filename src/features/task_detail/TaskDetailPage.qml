@@ -37,20 +37,20 @@ Page {
     }
 
     header: DetailTopBar {
-        showActions: detail.state === "ready"
+        showActions: detail.state === TaskDetailController.Ready
         onBackRequested: page.leave()
         onDeleteRequested: deleteDialog.open()
     }
 
     BusyIndicator {
-        visible: detail.state === "loading"
+        visible: detail.state === TaskDetailController.Loading
         running: visible
         anchors.centerIn: parent
     }
 
     AppText {
         objectName: "loadError"
-        visible: detail.state === "error"
+        visible: detail.state === TaskDetailController.Error
         text: detail.errorText
         anchors.centerIn: parent
     }
@@ -58,7 +58,7 @@ Page {
     Flickable {
         id: scroller
         objectName: "detailScroller"
-        visible: detail.state === "ready"
+        visible: detail.state === TaskDetailController.Ready
         anchors.fill: parent
         contentWidth: width
         contentHeight: body.implicitHeight + 48

@@ -37,13 +37,13 @@ std::optional<QString> optionalText(const QString &text)
 }
 
 template <typename T>
-QMetaObject::Connection follow(LiveQuery<T> *source, QObject *receiver, std::function<void()> slot)
+QMetaObject::Connection follow(LiveValue<T> *source, QObject *receiver, std::function<void()> slot)
 {
-    return source ? QObject::connect(source, &LiveQueryBase::updated, receiver, std::move(slot))
+    return source ? QObject::connect(source, &LiveSource::updated, receiver, std::move(slot))
                   : QMetaObject::Connection();
 }
 
-template <typename T> T valueOr(const QPointer<LiveQuery<T>> &source, T fallback)
+template <typename T> T valueOr(const QPointer<LiveValue<T>> &source, T fallback)
 {
     return source && source->value() ? *source->value() : fallback;
 }
@@ -51,54 +51,45 @@ template <typename T> T valueOr(const QPointer<LiveQuery<T>> &source, T fallback
 } // namespace
 
 TaskDetailController::TaskDetailController(QObject *parent)
-    : QObject(parent)
+    : ScreenController(parent)
 {
     // The due date's words and the choices' labels follow a language switch.
     followLanguage(this, [this] {
         Q_EMIT taskChanged();
         Q_EMIT choicesChanged();
     });
+    answerGraph({ &Providers::repositoriesChanged }, [this] { followProviders(); });
+    answerGraph({ &Providers::projectsProviderChanged, &Providers::goalsProviderChanged,
+                    &Providers::activeGoalsProviderChanged },
+        [this] { followChoices(); });
 }
 
 TaskDetailController::~TaskDetailController()
 {
-    // The write goes on after the page is gone; a failure then has nobody left to tell.
+    // The write goes on after the page is gone; a failure then is only logged.
     if (auto details = textToSave())
-        m_tasks->updateDetails(m_taskId, std::move(*details));
-}
-
-void TaskDetailController::setProviders(Providers *providers)
-{
-    if (providers == m_providers)
-        return;
-    m_providerConnections.clear();
-    m_providers = providers;
-    if (providers) {
-        m_clock = &providers->clock();
-        m_providerConnections.add(
-            connect(providers, &Providers::repositoriesChanged, this, &TaskDetailController::watchTask));
-        for (auto signal : { &Providers::projectsProviderChanged, &Providers::goalsProviderChanged,
-                 &Providers::activeGoalsProviderChanged })
-            m_providerConnections.add(
-                connect(providers, signal, this, &TaskDetailController::followProviders));
-    }
-    followProviders();
-    watchTask();
-    Q_EMIT providersChanged();
+        run(m_tasks->updateDetails(m_taskId, std::move(*details)));
 }
 
 void TaskDetailController::followProviders()
 {
-    setProjectsSource(m_providers ? m_providers->projectsProvider() : nullptr);
-    setActiveGoalsSource(m_providers ? m_providers->activeGoalsProvider() : nullptr);
-    setAllGoalsSource(m_providers ? m_providers->goalsProvider() : nullptr);
+    followChoices();
+    watchTask();
+}
+
+void TaskDetailController::followChoices()
+{
+    Providers *graph = providers();
+    setProjectsSource(graph ? graph->projectsProvider() : nullptr);
+    setActiveGoalsSource(graph ? graph->activeGoalsProvider() : nullptr);
+    setAllGoalsSource(graph ? graph->goalsProvider() : nullptr);
 }
 
 // The page's own queries for its task and the task's steps, made anew for another task or user.
 void TaskDetailController::watchTask()
 {
-    TaskRepository *tasks = m_providers ? m_providers->taskRepository() : nullptr;
-    SubtaskRepository *subtasks = m_providers ? m_providers->subtaskRepository() : nullptr;
+    TaskRepository *tasks = providers() ? providers()->taskRepository() : nullptr;
+    SubtaskRepository *subtasks = providers() ? providers()->subtaskRepository() : nullptr;
     setRepositories(tasks, subtasks);
     const bool watching = tasks && subtasks && !m_taskId.isEmpty();
     m_ownTask = watching ? tasks->watchTask(m_taskId) : nullptr;
@@ -116,7 +107,7 @@ void TaskDetailController::setTaskId(const QString &taskId)
     watchTask();
 }
 
-void TaskDetailController::setTaskSource(LiveQuery<std::optional<Task>> *source)
+void TaskDetailController::setTaskSource(LiveValue<std::optional<Task>> *source)
 {
     disconnect(m_taskConnection);
     m_taskSource = source;
@@ -124,7 +115,7 @@ void TaskDetailController::setTaskSource(LiveQuery<std::optional<Task>> *source)
     showTask();
 }
 
-void TaskDetailController::setProjectsSource(LiveQuery<QList<Project>> *source)
+void TaskDetailController::setProjectsSource(LiveValue<QList<Project>> *source)
 {
     disconnect(m_projectsConnection);
     m_projects = source;
@@ -132,7 +123,7 @@ void TaskDetailController::setProjectsSource(LiveQuery<QList<Project>> *source)
     Q_EMIT choicesChanged();
 }
 
-void TaskDetailController::setActiveGoalsSource(LiveQuery<QList<Goal>> *source)
+void TaskDetailController::setActiveGoalsSource(LiveValue<QList<Goal>> *source)
 {
     disconnect(m_activeGoalsConnection);
     m_activeGoals = source;
@@ -140,7 +131,7 @@ void TaskDetailController::setActiveGoalsSource(LiveQuery<QList<Goal>> *source)
     Q_EMIT choicesChanged();
 }
 
-void TaskDetailController::setAllGoalsSource(LiveQuery<QList<Goal>> *source)
+void TaskDetailController::setAllGoalsSource(LiveValue<QList<Goal>> *source)
 {
     disconnect(m_allGoalsConnection);
     m_allGoals = source;
@@ -148,7 +139,7 @@ void TaskDetailController::setAllGoalsSource(LiveQuery<QList<Goal>> *source)
     Q_EMIT choicesChanged();
 }
 
-void TaskDetailController::setStepsSource(LiveQuery<QList<Subtask>> *source)
+void TaskDetailController::setStepsSource(LiveValue<QList<Subtask>> *source)
 {
     disconnect(m_stepsConnection);
     m_steps = source;
@@ -160,11 +151,6 @@ void TaskDetailController::setRepositories(TaskRepository *tasks, SubtaskReposit
 {
     m_tasks = tasks;
     m_subtasks = subtasks;
-}
-
-QDateTime TaskDetailController::now() const
-{
-    return (m_clock ? *m_clock : Clock::system()).now();
 }
 
 void TaskDetailController::showTask()
@@ -185,15 +171,15 @@ void TaskDetailController::showTask()
     Q_EMIT choicesChanged();
 }
 
-QString TaskDetailController::state() const
+TaskDetailController::State TaskDetailController::state() const
 {
     if (!m_taskSource || (m_taskSource->isLoading() && !m_taskSource->value()))
-        return u"loading"_s;
+        return State::Loading;
     if (m_taskSource->hasError() && !m_taskSource->value())
-        return u"error"_s;
+        return State::Error;
     if (m_deleted || !m_task || m_task->deletedAt)
-        return u"missing"_s;
-    return u"ready"_s;
+        return State::Missing;
+    return State::Ready;
 }
 
 QString TaskDetailController::errorText() const
@@ -312,26 +298,15 @@ QVariantList TaskDetailController::steps() const
     return list;
 }
 
-QCoro::Task<void> TaskDetailController::run(QCoro::Task<void> task)
-{
-    QPointer<TaskDetailController> self(this);
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &error) {
-        if (self)
-            Q_EMIT self->failed(failureText(error));
-    }
-}
-
 void TaskDetailController::update(TaskDetails details)
 {
-    if (m_tasks && state() == u"ready"_s)
+    if (m_tasks && state() == State::Ready)
         run(m_tasks->updateDetails(m_taskId, std::move(details)));
 }
 
 std::optional<TaskDetails> TaskDetailController::textToSave()
 {
-    if (!m_tasks || state() != u"ready"_s)
+    if (!m_tasks || state() != State::Ready)
         return std::nullopt;
     const DetailTextSync::Saved saved = m_textSync.save(m_titleField, m_noteField);
     // An unchanged save would only move updatedAt, which can let this stale copy win a sync.
@@ -431,7 +406,7 @@ void TaskDetailController::moveDraftIntoNote()
 
 void TaskDetailController::deleteTask()
 {
-    if (!m_tasks || state() != u"ready"_s)
+    if (!m_tasks || state() != State::Ready)
         return;
     m_deleted = true;
     run(m_tasks->softDelete(m_taskId));

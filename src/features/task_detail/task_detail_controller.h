@@ -1,11 +1,11 @@
 #pragma once
 
-#include "data/connection_group.h"
-#include "data/local/live_query.h"
+#include "data/live_value.h"
 #include "data/providers.h"
 #include "data/task_fields.h"
 #include "detail_text_sync.h"
 #include "domain/records.h"
+#include "features/shared/screen_controller.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -18,15 +18,13 @@
 // The task page's state and decisions for one task: the stored fields, the title and note being
 // edited (saved when editing ends and when the page goes away), the project and goal choices, the
 // steps, and every write of the page.
-class TaskDetailController : public QObject
+class TaskDetailController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(QString taskId READ taskId WRITE setTaskId NOTIFY taskIdChanged)
-    // "loading", "error", "missing" (no such task, or deleted) or "ready".
-    Q_PROPERTY(QString state READ state NOTIFY taskChanged)
+    Q_PROPERTY(State state READ state NOTIFY taskChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY taskChanged)
     Q_PROPERTY(QString draft READ draft NOTIFY taskChanged)
     Q_PROPERTY(bool important READ important NOTIFY taskChanged)
@@ -53,25 +51,32 @@ class TaskDetailController : public QObject
     Q_PROPERTY(QVariantList steps READ steps NOTIFY stepsChanged)
 
 public:
+    // Missing: no such task, or it was deleted.
+    enum class State
+    {
+        Loading,
+        Error,
+        Missing,
+        Ready,
+    };
+    Q_ENUM(State)
+
     explicit TaskDetailController(QObject *parent = nullptr);
     // Saves the edited title and note: leaving the page destroys it.
     ~TaskDetailController() override;
 
-    Providers *providers() const { return m_providers; }
-    void setProviders(Providers *providers);
     QString taskId() const { return m_taskId; }
     void setTaskId(const QString &taskId);
 
     // The seams the provider graph fills; tests set them directly.
-    void setTaskSource(LiveQuery<std::optional<Task>> *source);
-    void setProjectsSource(LiveQuery<QList<Project>> *source);
-    void setActiveGoalsSource(LiveQuery<QList<Goal>> *source);
-    void setAllGoalsSource(LiveQuery<QList<Goal>> *source);
-    void setStepsSource(LiveQuery<QList<Subtask>> *source);
+    void setTaskSource(LiveValue<std::optional<Task>> *source);
+    void setProjectsSource(LiveValue<QList<Project>> *source);
+    void setActiveGoalsSource(LiveValue<QList<Goal>> *source);
+    void setAllGoalsSource(LiveValue<QList<Goal>> *source);
+    void setStepsSource(LiveValue<QList<Subtask>> *source);
     void setRepositories(TaskRepository *tasks, SubtaskRepository *subtasks);
-    void setClock(const Clock *clock) { m_clock = clock; }
 
-    QString state() const;
+    State state() const;
     QString errorText() const;
     QString draft() const;
     bool important() const { return m_task && m_task->important; }
@@ -121,7 +126,6 @@ public:
     Q_INVOKABLE void moveStep(const QString &stepId, const QVariant &above, const QVariant &below);
 
 Q_SIGNALS:
-    void providersChanged();
     void taskIdChanged();
     void taskChanged();
     void choicesChanged();
@@ -129,33 +133,28 @@ Q_SIGNALS:
     // The stored title or note changed: the field shows this text now, with the cursor at its end.
     void titleReplaced(const QString &text);
     void noteReplaced(const QString &text);
-    void failed(const QString &message);
 
 private:
-    QDateTime now() const;
-    void followProviders();
+    void followProviders() override;
+    void followChoices();
     void watchTask();
     void showTask();
     void update(TaskDetails details);
     std::optional<TaskDetails> textToSave();
-    QCoro::Task<void> run(QCoro::Task<void> task);
     QHash<QString, Project> activeProjects() const;
 
-    QPointer<Providers> m_providers;
     QString m_taskId;
-    const Clock *m_clock = nullptr;
     TaskRepository *m_tasks = nullptr;
     SubtaskRepository *m_subtasks = nullptr;
 
     // Queries this page made for its task; the shared lists belong to the provider graph.
-    std::unique_ptr<LiveQuery<std::optional<Task>>> m_ownTask;
-    std::unique_ptr<LiveQuery<QList<Subtask>>> m_ownSteps;
-    ConnectionGroup m_providerConnections;
-    QPointer<LiveQuery<std::optional<Task>>> m_taskSource;
-    QPointer<LiveQuery<QList<Project>>> m_projects;
-    QPointer<LiveQuery<QList<Goal>>> m_activeGoals;
-    QPointer<LiveQuery<QList<Goal>>> m_allGoals;
-    QPointer<LiveQuery<QList<Subtask>>> m_steps;
+    std::unique_ptr<LiveValue<std::optional<Task>>> m_ownTask;
+    std::unique_ptr<LiveValue<QList<Subtask>>> m_ownSteps;
+    QPointer<LiveValue<std::optional<Task>>> m_taskSource;
+    QPointer<LiveValue<QList<Project>>> m_projects;
+    QPointer<LiveValue<QList<Goal>>> m_activeGoals;
+    QPointer<LiveValue<QList<Goal>>> m_allGoals;
+    QPointer<LiveValue<QList<Subtask>>> m_steps;
     QMetaObject::Connection m_taskConnection;
     QMetaObject::Connection m_projectsConnection;
     QMetaObject::Connection m_activeGoalsConnection;

@@ -92,12 +92,12 @@ void TaskHistoryModel::setTaskId(const QString &taskId)
     watch();
 }
 
-void TaskHistoryModel::setSource(LiveQuery<QList<TaskEvent>> *source)
+void TaskHistoryModel::setSource(LiveValue<QList<TaskEvent>> *source)
 {
     disconnect(m_sourceConnection);
     m_source = source;
     if (source)
-        m_sourceConnection = connect(source, &LiveQueryBase::updated, this, &TaskHistoryModel::refresh);
+        m_sourceConnection = connect(source, &LiveSource::updated, this, &TaskHistoryModel::refresh);
     refresh();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/local/live_query.h"
+#include "data/live_value.h"
 #include "data/providers.h"
 #include "history_entry.h"
 
@@ -41,7 +41,7 @@ public:
     void setTaskId(const QString &taskId);
 
     // The seam the provider graph fills; tests set it directly.
-    void setSource(LiveQuery<QList<TaskEvent>> *source);
+    void setSource(LiveValue<QList<TaskEvent>> *source);
 
 Q_SIGNALS:
     void providersChanged();
@@ -54,8 +54,8 @@ private:
 
     QPointer<Providers> m_providers;
     QString m_taskId;
-    std::unique_ptr<LiveQuery<QList<TaskEvent>>> m_ownSource;
-    QPointer<LiveQuery<QList<TaskEvent>>> m_source;
+    std::unique_ptr<LiveValue<QList<TaskEvent>>> m_ownSource;
+    QPointer<LiveValue<QList<TaskEvent>>> m_source;
     QMetaObject::Connection m_sourceConnection;
     QList<TaskEvent> m_events;
     QList<HistoryEntry> m_entries;

@@ -1,10 +1,10 @@
 #include "today_capacity_controller.h"
 
+#include "data/providers.h"
 #include "data/settings_repository.h"
 #include "data/task_event_repository.h"
 #include "domain/duration.h"
 #include "l10n/language_notifier.h"
-#include "platform/clock.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -20,28 +20,37 @@ constexpr std::array<std::pair<UnplannedLoad, QStringView>, 3> s_loadNames { {
     { UnplannedLoad::Much, u"much" },
 } };
 
-// Saving here has no message of its own: a failure leaves the store as it was.
-QCoro::Task<void> quietly(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &) { }
-}
-
 } // namespace
 
 TodayCapacityController::TodayCapacityController(QObject *parent)
-    : QObject(parent)
+    : ScreenController(parent)
 {
     // Texts made here follow a language switch.
     followLanguage(this, [this] { Q_EMIT minutesChanged(); });
+    answerGraph({ &Providers::repositoriesChanged, &Providers::settingsProviderChanged,
+                    &Providers::availableWeeklyChanged, &Providers::todayPlannedMinutesChanged,
+                    &Providers::dayChanged },
+        [this] { followProviders(); });
 }
 
 TodayCapacityController::~TodayCapacityController() = default;
 
-QDateTime TodayCapacityController::now() const
+// The repositories of the current user and today's capacity.
+void TodayCapacityController::followProviders()
 {
-    return (m_clock ? *m_clock : Clock::system()).now();
+    disconnect(m_settingsConnection);
+    Providers *graph = providers();
+    if (!graph) {
+        m_settings = nullptr;
+        m_events = nullptr;
+        return;
+    }
+    m_settings = graph->settingsRepository();
+    m_events = graph->taskEventRepository();
+    if (auto *settings = graph->settingsProvider())
+        m_settingsConnection = connect(
+            settings, &LiveSource::updated, this, [this, graph] { setCapacity(graph->todayCapacity()); });
+    setCapacity(graph->todayCapacity());
 }
 
 void TodayCapacityController::setCapacity(const DayCapacity &capacity)
@@ -146,9 +155,9 @@ void TodayCapacityController::useForToday()
 {
     if (m_settings) {
         if (m_minutes > 0)
-            quietly(saveOverride(now(), m_minutes));
+            run(saveOverride(now(), m_minutes));
         else
-            quietly(clearOverride());
+            run(clearOverride());
     }
     Q_EMIT finished();
 }
@@ -156,7 +165,7 @@ void TodayCapacityController::useForToday()
 void TodayCapacityController::backToWeeklyPattern()
 {
     if (m_settings)
-        quietly(clearOverride());
+        run(clearOverride());
     Q_EMIT finished();
 }
 
@@ -165,7 +174,7 @@ void TodayCapacityController::noteUnplanned()
     if (!m_load)
         return;
     if (m_events)
-        quietly(saveUnplanned(now(), *m_load, m_unplannedMinutes));
+        run(saveUnplanned(now(), *m_load, m_unplannedMinutes));
     Q_EMIT finished();
 }
 

@@ -1,30 +1,24 @@
 #pragma once
 
-#include "data/connection_group.h"
-#include "data/providers.h"
 #include "domain/capacity.h"
 #include "domain/unplanned_load.h"
+#include "features/shared/screen_controller.h"
 
 #include <QCoroTask>
-#include <QObject>
-#include <QPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-
-class Clock;
 
 class SettingsRepository;
 class TaskEventRepository;
 
 // The today capacity sheet: today's available minutes as an override of the weekly pattern, and the
 // note of unplanned time. Its values start afresh at each opening (`start`); `finished` asks the sheet
-// to close. Saving has no error message of its own.
-class TodayCapacityController : public QObject
+// to close. A failed save is logged; the sheet shows no message of its own.
+class TodayCapacityController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(int minutes READ minutes WRITE setMinutes NOTIFY minutesChanged)
     Q_PROPERTY(int maximumMinutes READ maximumMinutes CONSTANT)
     // The "available − buffer = rest" line; empty while there is no buffer.
@@ -41,14 +35,10 @@ public:
     explicit TodayCapacityController(QObject *parent = nullptr);
     ~TodayCapacityController() override;
 
-    Providers *providers() const { return m_providers; }
-    void setProviders(Providers *providers);
-
     // The seams the provider graph fills; tests set them directly.
     void setCapacity(const DayCapacity &capacity);
     void setSettingsRepository(SettingsRepository *repository) { m_settings = repository; }
     void setEventRepository(TaskEventRepository *repository) { m_events = repository; }
-    void setClock(const Clock *clock) { m_clock = clock; }
 
     int minutes() const { return m_minutes; }
     void setMinutes(int minutes);
@@ -68,25 +58,20 @@ public:
     Q_INVOKABLE void noteUnplanned();
 
 Q_SIGNALS:
-    void providersChanged();
     void minutesChanged();
     void unplannedChanged();
     void finished();
 
 private:
-    QDateTime now() const;
-    void followProviders();
+    void followProviders() override;
     QCoro::Task<void> preselectUnplanned(QDateTime moment, int opening);
     QCoro::Task<void> saveOverride(QDateTime moment, int minutes);
     QCoro::Task<void> clearOverride();
     QCoro::Task<void> saveUnplanned(QDateTime moment, UnplannedLoad load, std::optional<int> minutes);
 
-    QPointer<Providers> m_providers;
-    ConnectionGroup m_providerConnections;
     QMetaObject::Connection m_settingsConnection;
     SettingsRepository *m_settings = nullptr;
     TaskEventRepository *m_events = nullptr;
-    const Clock *m_clock = nullptr;
     DayCapacity m_capacity;
     int m_minutes = 0;
     std::optional<UnplannedLoad> m_load;

@@ -13,7 +13,7 @@
 using namespace Qt::StringLiterals;
 
 TodayController::TodayController(QObject *parent)
-    : QObject(parent)
+    : ScreenController(parent)
 {
     // Texts made here follow a language switch.
     followLanguage(this, [this] {
@@ -21,16 +21,17 @@ TodayController::TodayController(QObject *parent)
         Q_EMIT hintChanged();
     });
     connect(&m_model, &TodayTaskModel::countChanged, this, &TodayController::textsChanged);
+    answerProviders();
 }
 
 TodayController::~TodayController() = default;
 
-void TodayController::setTodaySource(LiveQuery<QList<Task>> *source)
+void TodayController::setTodaySource(LiveValue<QList<Task>> *source)
 {
     disconnect(m_todayConnection);
     m_today = source;
     if (source)
-        m_todayConnection = connect(source, &LiveQueryBase::updated, this, &TodayController::readToday);
+        m_todayConnection = connect(source, &LiveSource::updated, this, &TodayController::readToday);
     readToday();
 }
 
@@ -75,17 +76,6 @@ void TodayController::setActions(Actions actions)
     m_actions = std::move(actions);
     if (syncBefore != syncVisible())
         Q_EMIT syncVisibleChanged();
-}
-
-void TodayController::setClock(const Clock *clock)
-{
-    m_clock = clock;
-    Q_EMIT textsChanged();
-}
-
-QDateTime TodayController::now() const
-{
-    return (m_clock ? *m_clock : Clock::system()).now();
 }
 
 bool TodayController::loading() const
@@ -261,17 +251,6 @@ void TodayController::setPriorityLevel(const QString &taskId, const QVariant &le
         return;
     const bool none = !level.isValid() || level.isNull();
     run(m_taskRepository->setPriorityLevel(taskId, none ? std::nullopt : std::optional(level.toInt())));
-}
-
-QCoro::Task<void> TodayController::run(QCoro::Task<void> task)
-{
-    QPointer<TodayController> self(this);
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &error) {
-        if (self)
-            Q_EMIT self->failed(failureText(error));
-    }
 }
 
 QCoro::Task<void> TodayController::runSync(QCoro::Task<void> task)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "data/connection_group.h"
-#include "data/local/live_query.h"
+#include "data/live_value.h"
 #include "data/providers.h"
 #include "domain/capacity.h"
 #include "domain/enums.h"
 #include "domain/records.h"
+#include "features/shared/screen_controller.h"
 #include "today_hint.h"
 #include "today_task_model.h"
 
@@ -24,12 +24,11 @@ class TaskRepository;
 // hint card and its dismissals, and every action of the screen. The inputs come from the provider
 // graph (or, in tests, through the seams below); actions write through the repositories and report a
 // failure through `failed`. The screen never reorders locally: the list follows the store.
-class TodayController : public QObject
+class TodayController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(TodayTaskModel *tasks READ tasks CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadStateChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadStateChanged)
@@ -76,18 +75,14 @@ public:
     explicit TodayController(QObject *parent = nullptr);
     ~TodayController() override;
 
-    Providers *providers() const { return m_providers; }
-    void setProviders(Providers *providers);
-
     // The seams the provider graph fills; tests set them directly.
-    void setTodaySource(LiveQuery<QList<Task>> *source);
+    void setTodaySource(LiveValue<QList<Task>> *source);
     void setPlanning(const Planning &planning);
     void setCapacity(const DayCapacity &capacity);
     void setHintMaterial(const TodayHintMaterial &material);
     void setProgress(const Progress &progress);
     void setTaskRepository(TaskRepository *repository) { m_taskRepository = repository; }
     void setActions(Actions actions);
-    void setClock(const Clock *clock);
 
     TodayTaskModel *tasks() { return &m_model; }
     bool loading() const;
@@ -122,32 +117,27 @@ public:
     Q_INVOKABLE void syncNow();
 
 Q_SIGNALS:
-    void providersChanged();
     void loadStateChanged();
     void textsChanged();
     void syncVisibleChanged();
     void hintChanged();
     void progressChanged();
-    void failed(const QString &message);
     void syncFailed(const QString &message);
 
 private:
-    QDateTime now() const;
-    void followProviders();
+    void answerProviders();
+    void followProviders() override;
+    void clockChanged() override { Q_EMIT textsChanged(); }
     void readProviders();
     void readToday();
     void updateHint();
-    QCoro::Task<void> run(QCoro::Task<void> task);
     QCoro::Task<void> runSync(QCoro::Task<void> task);
 
-    QPointer<Providers> m_providers;
-    ConnectionGroup m_providerConnections;
     ConnectionGroup m_queryConnections;
-    QPointer<LiveQuery<QList<Task>>> m_today;
+    QPointer<LiveValue<QList<Task>>> m_today;
     QMetaObject::Connection m_todayConnection;
     TaskRepository *m_taskRepository = nullptr;
     Actions m_actions;
-    const Clock *m_clock = nullptr;
 
     TodayTaskModel m_model;
     Planning m_planning;

@@ -4,65 +4,54 @@
 #include "domain/gamification.h"
 #include "today_controller.h"
 
-void TodayController::setProviders(Providers *providers)
+void TodayController::answerProviders()
 {
-    if (providers == m_providers)
-        return;
-    m_providerConnections.clear();
-    m_providers = providers;
-    if (providers) {
-        auto follow = [this, providers](auto signal) {
-            m_providerConnections.add(connect(providers, signal, this, &TodayController::followProviders));
-        };
-        for (auto signal : { &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged,
-                 &Providers::settingsProviderChanged, &Providers::backlogTasksProviderChanged,
-                 &Providers::plannedTasksProviderChanged, &Providers::disruptedDaysProviderChanged,
-                 &Providers::projectsProviderChanged, &Providers::goalsProviderChanged,
-                 &Providers::activeGoalsProviderChanged, &Providers::dailyLimitProviderChanged })
-            follow(signal);
-        for (auto signal : { &Providers::planningModeChanged, &Providers::dailyBudgetChanged,
-                 &Providers::dailyLimitChanged, &Providers::availableWeeklyChanged,
-                 &Providers::todayPlannedMinutesChanged, &Providers::gamificationEnabledChanged,
-                 &Providers::pausedUntilChanged, &Providers::streakChanged, &Providers::totalPointsChanged })
-            m_providerConnections.add(connect(providers, signal, this, &TodayController::readProviders));
-        m_clock = &providers->clock();
-    }
-    followProviders();
-    Q_EMIT providersChanged();
+    answerGraph({ &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged,
+                    &Providers::settingsProviderChanged, &Providers::backlogTasksProviderChanged,
+                    &Providers::plannedTasksProviderChanged, &Providers::disruptedDaysProviderChanged,
+                    &Providers::projectsProviderChanged, &Providers::goalsProviderChanged,
+                    &Providers::activeGoalsProviderChanged, &Providers::dailyLimitProviderChanged },
+        [this] { followProviders(); });
+    answerGraph(
+        { &Providers::planningModeChanged, &Providers::dailyBudgetChanged, &Providers::dailyLimitChanged,
+            &Providers::availableWeeklyChanged, &Providers::todayPlannedMinutesChanged,
+            &Providers::gamificationEnabledChanged, &Providers::pausedUntilChanged, &Providers::streakChanged,
+            &Providers::totalPointsChanged },
+        [this] { readProviders(); });
 }
 
 // The queries may have been replaced: watch the current ones, then read everything.
 void TodayController::followProviders()
 {
     m_queryConnections.clear();
-    if (!m_providers) {
+    Providers *graph = providers();
+    if (!graph) {
         setTodaySource(nullptr);
         setTaskRepository(nullptr);
         setActions({});
         return;
     }
-    const QList<LiveQueryBase *> inputs { m_providers->settingsProvider(),
-        m_providers->backlogTasksProvider(), m_providers->plannedTasksProvider(),
-        m_providers->disruptedDaysProvider(), m_providers->projectsProvider(), m_providers->goalsProvider(),
-        m_providers->activeGoalsProvider(), m_providers->dailyLimitProvider(),
-        m_providers->todayTasksProvider() };
-    for (LiveQueryBase *input : inputs) {
+    const QList<LiveSource *> inputs { graph->settingsProvider(), graph->backlogTasksProvider(),
+        graph->plannedTasksProvider(), graph->disruptedDaysProvider(), graph->projectsProvider(),
+        graph->goalsProvider(), graph->activeGoalsProvider(), graph->dailyLimitProvider(),
+        graph->todayTasksProvider() };
+    for (LiveSource *input : inputs) {
         if (input)
             m_queryConnections.add(
-                connect(input, &LiveQueryBase::updated, this, &TodayController::readProviders));
+                connect(input, &LiveSource::updated, this, &TodayController::readProviders));
     }
-    setTaskRepository(m_providers->taskRepository());
-    SettingsRepository *settings = m_providers->settingsRepository();
+    setTaskRepository(graph->taskRepository());
+    SettingsRepository *settings = graph->settingsRepository();
     setActions({ .setDailyLimit = [settings](int limit) { return settings->setDailyLimit(limit); } });
-    setTodaySource(m_providers->todayTasksProvider());
+    setTodaySource(graph->todayTasksProvider());
     readProviders();
 }
 
 void TodayController::readProviders()
 {
-    if (!m_providers)
+    if (!providers())
         return;
-    const Providers &graph = *m_providers;
+    const Providers &graph = *providers();
     setPlanning({ .mode = graph.planningModeValue(),
         .dailyBudgetMinutes = graph.dailyBudget(),
         .dailyLimit = graph.dailyLimit() });

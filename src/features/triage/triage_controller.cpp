@@ -9,34 +9,22 @@
 using namespace Qt::StringLiterals;
 
 TriageController::TriageController(QObject *parent)
-    : QObject(parent)
-{ }
+    : ScreenController(parent)
+{
+    answerGraph({ &Providers::repositoriesChanged, &Providers::backlogTasksProviderChanged },
+        [this] { followProviders(); });
+}
 
 TriageController::~TriageController() = default;
 
-void TriageController::setProviders(Providers *providers)
-{
-    if (providers == m_providers)
-        return;
-    m_providerConnections.clear();
-    m_providers = providers;
-    if (providers) {
-        auto refollow = [this] { followProviders(); };
-        for (auto signal : { &Providers::repositoriesChanged, &Providers::backlogTasksProviderChanged })
-            m_providerConnections.add(connect(providers, signal, this, refollow));
-    }
-    followProviders();
-    Q_EMIT providersChanged();
-}
-
 void TriageController::followProviders()
 {
-    Providers *p = m_providers;
-    m_runner.setTaskRepository(p ? p->taskRepository() : nullptr);
+    Providers *p = providers();
+    m_runner.setProviders(p);
     disconnect(m_sourceConnection);
     m_source = p ? p->backlogTasksProvider() : nullptr;
     if (m_source)
-        m_sourceConnection = connect(m_source, &LiveQueryBase::updated, this, [this] { rebuild(); });
+        m_sourceConnection = connect(m_source, &LiveSource::updated, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -74,7 +62,7 @@ QVariantList TriageController::levels() const
 QHash<QString, QString> TriageController::activeProjectNames() const
 {
     QHash<QString, QString> names;
-    const auto projects = m_providers ? m_providers->projects() : std::nullopt;
+    const auto projects = providers() ? providers()->projects() : std::nullopt;
     for (const Project &project : projects.value_or(QList<Project>()))
         names.insert(project.id, project.name);
     return names;
@@ -98,7 +86,7 @@ void TriageController::startAssigning()
 
 void TriageController::startFineSort(int level)
 {
-    if (m_busy || !m_providers || !m_providers->taskRepository())
+    if (m_busy || !providers())
         return;
     fineSortFromFreshBacklog(level);
 }
@@ -109,10 +97,10 @@ QCoro::Task<void> TriageController::fineSortFromFreshBacklog(int level)
     setBusy(true);
     // A fresh read rather than the shown list: the tasks may have changed since the sheet opened,
     // and the watched list may not have caught up with the latest write yet.
-    std::unique_ptr<LiveQuery<QList<Task>>> query
-        = m_providers->taskRepository()->watchBacklog(m_providers->backlogSortValue());
-    LiveQueryBase *base = query.get();
-    co_await qCoro(base, &LiveQueryBase::updated);
+    std::unique_ptr<LiveValue<QList<Task>>> query
+        = providers()->taskRepository()->watchBacklog(providers()->backlogSortValue());
+    LiveSource *base = query.get();
+    co_await qCoro(base, &LiveSource::updated);
     if (!self)
         co_return;
     setBusy(false);

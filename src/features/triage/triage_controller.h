@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/connection_group.h"
-#include "data/local/live_query.h"
+#include "data/live_value.h"
 #include "data/providers.h"
 #include "domain/records.h"
+#include "features/shared/screen_controller.h"
 #include "triage_runner_controller.h"
 
 #include <QCoroTask>
@@ -15,12 +15,11 @@
 // The rapid-sort start screen: the backlog as currently sorted, its tasks counted per level, and
 // the start of a run in either mode. It owns the runner, which the screen shows once `runnerStarted`
 // is emitted.
-class TriageController : public QObject
+class TriageController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
     Q_PROPERTY(TriageRunnerController *runner READ runner CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY backlogChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY backlogChanged)
@@ -34,9 +33,6 @@ class TriageController : public QObject
 public:
     explicit TriageController(QObject *parent = nullptr);
     ~TriageController() override;
-
-    Providers *providers() const { return m_providers; }
-    void setProviders(Providers *providers);
 
     TriageRunnerController *runner() { return &m_runner; }
     bool loading() const;
@@ -53,22 +49,18 @@ public:
     Q_INVOKABLE void startFineSort(int level);
 
 Q_SIGNALS:
-    void providersChanged();
     void backlogChanged();
     void busyChanged();
     void runnerStarted();
-    void failed(const QString &message);
 
 private:
-    void followProviders();
+    void followProviders() override;
     void rebuild();
     void setBusy(bool busy);
     QHash<QString, QString> activeProjectNames() const;
     QCoro::Task<void> fineSortFromFreshBacklog(int level);
 
-    QPointer<Providers> m_providers;
-    QPointer<LiveQuery<QList<Task>>> m_source;
-    ConnectionGroup m_providerConnections;
+    QPointer<LiveValue<QList<Task>>> m_source;
     QMetaObject::Connection m_sourceConnection;
     QList<Task> m_backlog;
     QMap<int, int> m_levelCounts;

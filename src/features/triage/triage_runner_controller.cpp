@@ -1,10 +1,7 @@
 #include "triage_runner_controller.h"
 
-#include "data/task_repository.h"
+#include "data/providers.h"
 #include "domain/priority.h"
-#include "features/shared/failure_text.h"
-
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -14,21 +11,18 @@ namespace {
 // fits between them and high always sorts before middle before low.
 constexpr double bucketSpan = 1'000'000.0;
 
-QCoro::Task<void> reportFailure(QCoro::Task<void> task, QPointer<TriageRunnerController> runner)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &error) {
-        if (runner)
-            Q_EMIT runner->failed(failureText(error));
-    }
-}
-
 } // namespace
 
 TriageRunnerController::TriageRunnerController(QObject *parent)
-    : QObject(parent)
-{ }
+    : ScreenController(parent)
+{
+    answerGraph({ &Providers::repositoriesChanged }, [this] { followProviders(); });
+}
+
+void TriageRunnerController::followProviders()
+{
+    setTaskRepository(providers() ? providers()->taskRepository() : nullptr);
+}
 
 void TriageRunnerController::start(
     QList<Task> queue, std::optional<int> level, QHash<QString, QString> projectNames)
@@ -64,11 +58,6 @@ QVariantMap TriageRunnerController::card() const
     };
 }
 
-void TriageRunnerController::write(QCoro::Task<void> task)
-{
-    reportFailure(std::move(task), this);
-}
-
 void TriageRunnerController::setIndex(int index)
 {
     if (index == m_index)
@@ -89,7 +78,7 @@ void TriageRunnerController::chooseLevel(const QVariant &level)
         return;
     const bool none = !level.isValid() || level.isNull() || level.toInt() < 1 || level.toInt() > 4;
     if (m_repository)
-        write(m_repository->setPriorityLevel(task->id, none ? std::nullopt : std::optional(level.toInt())));
+        run(m_repository->setPriorityLevel(task->id, none ? std::nullopt : std::optional(level.toInt())));
     advance();
 }
 
@@ -101,7 +90,7 @@ void TriageRunnerController::chooseBucket(int bucket)
     const double position = bucket * bucketSpan + m_bucketCount;
     ++m_bucketCount;
     if (m_repository)
-        write(m_repository->setBacklogPosition(task->id, position));
+        run(m_repository->setBacklogPosition(task->id, position));
     advance();
 }
 
@@ -111,7 +100,7 @@ void TriageRunnerController::markDone()
     if (!task)
         return;
     if (m_repository)
-        write(m_repository->setDone(task->id, true));
+        run(m_repository->setDone(task->id, true));
     advance();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "domain/records.h"
+#include "features/shared/screen_controller.h"
 
 #include <QCoroTask>
 #include <QHash>
-#include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -14,7 +14,7 @@ class TaskRepository;
 // The card runner of rapid sort: one task at a time, decided by one tap or key. It works on a copy
 // of the tasks taken at its start, so later changes to the backlog never shift the cards; every
 // decision goes straight to the store and stays there, also when the run is left half-way.
-class TriageRunnerController : public QObject
+class TriageRunnerController : public ScreenController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -37,6 +37,7 @@ class TriageRunnerController : public QObject
 public:
     explicit TriageRunnerController(QObject *parent = nullptr);
 
+    // The seam the provider graph fills; tests set it directly.
     void setTaskRepository(TaskRepository *repository) { m_repository = repository; }
 
     // Starts a new run over `queue`: assigning when `level` is none, else fine-sorting that level.
@@ -70,13 +71,12 @@ public:
 Q_SIGNALS:
     void started();
     void indexChanged();
-    void failed(const QString &message);
 
 private:
     const Task *current() const { return finished() ? nullptr : &m_queue[m_index]; }
     void advance();
     void setIndex(int index);
-    void write(QCoro::Task<void> task);
+    void followProviders() override;
 
     TaskRepository *m_repository = nullptr;
     QList<Task> m_queue;

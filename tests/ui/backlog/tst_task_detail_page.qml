@@ -32,7 +32,7 @@ Item {
         function openPage(taskId) {
             const page = createTemporaryObject(pageComponent, root, { taskId: taskId })
             verify(page)
-            tryCompare(page.controller, "state", "ready")
+            tryCompare(page.controller, "state", TaskDetailController.Ready)
             return page
         }
 
@@ -130,7 +130,7 @@ Item {
 
         function test_missingTaskShowsOnlyTheBar() {
             const page = createTemporaryObject(pageComponent, root, { taskId: "no-such-task" })
-            tryCompare(page.controller, "state", "missing")
+            tryCompare(page.controller, "state", TaskDetailController.Missing)
             compare(find(page, "detailScroller").visible, false)
             compare(find(page, "deleteButton").visible, false)
         }

@@ -1,5 +1,6 @@
 #include "app/home_shell_controller.h"
 #include "app/startup_gate_controller.h"
+#include "data/local/live_query.h"
 #include "data/local/record_mapping.h"
 #include "wait_for.h"
 
@@ -63,8 +64,8 @@ public:
     QTemporaryDir dir;
     AppDatabase database;
     StartupGateController gate;
-    std::unique_ptr<LiveQuery<std::optional<Setting>>> settings;
-    std::unique_ptr<LiveQuery<QList<Task>>> today;
+    std::unique_ptr<LiveValue<std::optional<Setting>>> settings;
+    std::unique_ptr<LiveValue<QList<Task>>> today;
     QStringList adopted;
     QList<CarryOverMode> rollovers;
     QString rolloverWrite; // what the rollover hook writes; nothing when empty

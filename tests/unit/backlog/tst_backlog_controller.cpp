@@ -1,4 +1,4 @@
-#include "data/local/store_error.h"
+#include "data/store_error.h"
 #include "features/backlog/backlog_controller.h"
 #include "l10n/language.h"
 #include "screen_fixture.h"

@@ -35,7 +35,7 @@ private Q_SLOTS:
         auto page = openPage(store, id);
         QSignalSpy titles(page.get(), &TaskDetailController::titleReplaced);
         QSignalSpy notes(page.get(), &TaskDetailController::noteReplaced);
-        QTRY_COMPARE(page->state(), u"ready"_s);
+        QTRY_COMPARE(page->state(), TaskDetailController::State::Ready);
         QCOMPARE(titles.size(), 1);
         QCOMPARE(titles.first().first().toString(), u"Steuer"_s);
         QCOMPARE(notes.first().first().toString(), u"Belege"_s);
@@ -46,7 +46,7 @@ private Q_SLOTS:
         ScreenFixture store;
         const QString id = store.create(u"Steuer"_s);
         auto page = openPage(store, id);
-        QTRY_COMPARE(page->state(), u"ready"_s);
+        QTRY_COMPARE(page->state(), TaskDetailController::State::Ready);
         QSignalSpy titles(page.get(), &TaskDetailController::titleReplaced);
 
         page->editTitle(u"Steuererklärung"_s);
@@ -65,7 +65,7 @@ private Q_SLOTS:
         ScreenFixture store;
         const QString id = store.create(u"alt"_s);
         auto page = openPage(store, id);
-        QTRY_COMPARE(page->state(), u"ready"_s);
+        QTRY_COMPARE(page->state(), TaskDetailController::State::Ready);
         QSignalSpy titles(page.get(), &TaskDetailController::titleReplaced);
 
         store.run(store.tasks().updateDetails(id, { .title = u"neu"_s }));
@@ -79,7 +79,7 @@ private Q_SLOTS:
         ScreenFixture store;
         const QString id = store.create(u"Steuer"_s);
         auto page = openPage(store, id);
-        QTRY_COMPARE(page->state(), u"ready"_s);
+        QTRY_COMPARE(page->state(), TaskDetailController::State::Ready);
         page->editNote(u"  Belege sammeln \n"_s);
         page.reset();
         QTRY_COMPARE(store.task(id)->note, std::optional(u"Belege sammeln"_s));
@@ -91,7 +91,7 @@ private Q_SLOTS:
         const QString id = store.create(u"Steuer"_s, { .note = u"Belege"_s });
         const QDateTime written = store.task(id)->updatedAt;
         auto page = openPage(store, id);
-        QTRY_COMPARE(page->state(), u"ready"_s);
+        QTRY_COMPARE(page->state(), TaskDetailController::State::Ready);
         store.clock().advanceMs(60'000);
         page->saveText();
         page.reset();
@@ -103,12 +103,12 @@ private Q_SLOTS:
     {
         ScreenFixture store;
         auto nowhere = openPage(store, u"no-such-task"_s);
-        QTRY_COMPARE(nowhere->state(), u"missing"_s);
+        QTRY_COMPARE(nowhere->state(), TaskDetailController::State::Missing);
 
         const QString id = store.create(u"weg"_s);
         store.run(store.tasks().softDelete(id));
         auto deleted = openPage(store, id);
-        QTRY_COMPARE(deleted->state(), u"missing"_s);
+        QTRY_COMPARE(deleted->state(), TaskDetailController::State::Missing);
     }
 
     void deleteRemovesTheTask()
@@ -116,10 +116,10 @@ private Q_SLOTS:
         ScreenFixture store;
         const QString id = store.create(u"weg"_s);
         auto page = openPage(store, id);
-        QTRY_COMPARE(page->state(), u"ready"_s);
+        QTRY_COMPARE(page->state(), TaskDetailController::State::Ready);
         page->editTitle(u"changed just before"_s);
         page->deleteTask();
-        QCOMPARE(page->state(), u"missing"_s);
+        QCOMPARE(page->state(), TaskDetailController::State::Missing);
         page.reset(); // leaving after deleting writes nothing more
         QTRY_VERIFY(store.task(id)->deletedAt.has_value());
         QCOMPARE(store.task(id)->title, u"weg"_s);
@@ -178,7 +178,7 @@ private Q_SLOTS:
         ScreenFixture store;
         const QString id = store.create(u"t"_s);
         auto page = openPage(store, id);
-        QTRY_COMPARE(page->state(), u"ready"_s);
+        QTRY_COMPARE(page->state(), TaskDetailController::State::Ready);
         QCOMPARE(page->pickerDate().date(), ScreenFixture::s_now.date());
         QCOMPARE(page->firstPickableDate().date(), QDate(2025, 1, 1));
         QCOMPARE(page->lastPickableDate().date(), QDate(2031, 1, 1));
@@ -203,7 +203,7 @@ private Q_SLOTS:
         ScreenFixture store;
         const QString id = store.create(u"t"_s);
         auto page = openPage(store, id);
-        QTRY_COMPARE(page->state(), u"ready"_s);
+        QTRY_COMPARE(page->state(), TaskDetailController::State::Ready);
         page->addStep(u" eins "_s);
         QTRY_COMPARE(page->steps().size(), 1);
         page->addStep(u"zwei"_s);

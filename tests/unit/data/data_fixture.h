@@ -88,9 +88,9 @@ private:
 };
 
 // The first result of a new watched query; throws when it fails or never arrives.
-template <typename T> T firstValue(std::unique_ptr<LiveQuery<T>> query)
+template <typename T> T firstValue(std::unique_ptr<LiveValue<T>> query)
 {
-    QSignalSpy updates(query.get(), &LiveQueryBase::updated);
+    QSignalSpy updates(query.get(), &LiveSource::updated);
     if (!updates.wait(5000))
         throw std::runtime_error("the query gave no result");
     if (query->hasError())

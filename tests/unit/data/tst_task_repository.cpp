@@ -1,4 +1,4 @@
-#include "data/local/store_error.h"
+#include "data/store_error.h"
 #include "data/task_repository.h"
 #include "data/task_repository_update.h"
 #include "data_fixture.h"

@@ -25,14 +25,14 @@ void open(DuelController &duel, TodayFixture &f)
     const QList<Task> stored = todayInOrder(f);
     QTRY_VERIFY(f.providers.todayTasks() == stored);
     duel.setProviders(&f.providers);
-    QTRY_VERIFY(duel.view() != u"loading"_s);
+    QTRY_VERIFY(duel.view() != DuelController::View::Loading);
 }
 
 // Answers with the upper card until the result shows; yields the number of questions asked.
 int answerAll(DuelController &duel)
 {
     int questions = 0;
-    while (duel.view() == u"duel"_s && questions < 10) {
+    while (duel.view() == DuelController::View::Duel && questions < 10) {
         duel.pickUpper();
         ++questions;
     }
@@ -61,11 +61,11 @@ private Q_SLOTS:
         DuelController duel;
         open(duel, f);
         QCOMPARE(candidateTitles(duel), (QStringList { u"both 2"_s, u"both 1"_s }));
-        QCOMPARE(duel.view(), u"duel"_s);
+        QCOMPARE(duel.view(), DuelController::View::Duel);
         QCOMPARE(duel.upper().value(u"title"_s).toString(), u"both 2"_s);
         QCOMPARE(duel.lower().value(u"title"_s).toString(), u"both 1"_s);
         duel.pickLower();
-        QCOMPARE(duel.view(), u"result"_s);
+        QCOMPARE(duel.view(), DuelController::View::Result);
         QCOMPARE(duel.upper().value(u"title"_s).toString(), u"both 1"_s);
         QVERIFY(duel.lower().isEmpty());
     }
@@ -80,7 +80,7 @@ private Q_SLOTS:
         open(duel, f);
         QCOMPARE(candidateTitles(duel), (QStringList { u"t7"_s, u"t6"_s, u"t5"_s, u"t4"_s, u"t3"_s }));
         QCOMPARE(answerAll(duel), 4);
-        QCOMPARE(duel.view(), u"result"_s);
+        QCOMPARE(duel.view(), DuelController::View::Result);
     }
 
     void winnerIsTheLastOneStanding_data()
@@ -105,10 +105,10 @@ private Q_SLOTS:
         open(duel, f);
         QCOMPARE(candidateTitles(duel), (QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s }));
         for (QChar answer : answers) {
-            QCOMPARE(duel.view(), u"duel"_s);
+            QCOMPARE(duel.view(), DuelController::View::Duel);
             answer == u'u' ? duel.pickUpper() : duel.pickLower();
         }
-        QCOMPARE(duel.view(), u"result"_s);
+        QCOMPARE(duel.view(), DuelController::View::Result);
         QCOMPARE(duel.upper().value(u"title"_s).toString(), winner);
         duel.pickLower(); // nothing left to compare
         QCOMPARE(duel.upper().value(u"title"_s).toString(), winner);
@@ -121,7 +121,7 @@ private Q_SLOTS:
         f.todayTask(u"only"_s);
         DuelController duel;
         open(duel, f);
-        QCOMPARE(duel.view(), u"result"_s);
+        QCOMPARE(duel.view(), DuelController::View::Result);
         QCOMPARE(duel.upper().value(u"title"_s).toString(), u"only"_s);
     }
 
@@ -131,7 +131,7 @@ private Q_SLOTS:
         f.todayTask(u"done"_s, {}, true);
         DuelController duel;
         open(duel, f);
-        QCOMPARE(duel.view(), u"empty"_s);
+        QCOMPARE(duel.view(), DuelController::View::Empty);
         QVERIFY(!duel.handleKey(Qt::Key_Return));
     }
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
         f.todayTask(u"second"_s);
         DuelController duel;
         open(duel, f);
-        QCOMPARE(duel.view(), u"result"_s); // only one important task
+        QCOMPARE(duel.view(), DuelController::View::Result); // only one important task
         QSignalSpy ready(&duel, &DuelController::focusReady);
         duel.startFocus();
         QVERIFY(ready.wait());
@@ -195,7 +195,7 @@ private Q_SLOTS:
         open(duel, f);
         f.data.clock().advanceMs(60'000);
         QCOMPARE(answerAll(duel), 2);
-        QCOMPARE(duel.view(), u"result"_s);
+        QCOMPARE(duel.view(), DuelController::View::Result);
         QCOMPARE(f.data.tasks(), before);
     }
 
@@ -224,7 +224,7 @@ private Q_SLOTS:
         DuelController duel;
         open(duel, f);
         QCOMPARE(duel.handleKey(key), consumed);
-        QCOMPARE(duel.view(), winner.isEmpty() ? u"duel"_s : u"result"_s);
+        QCOMPARE(duel.view(), winner.isEmpty() ? DuelController::View::Duel : DuelController::View::Result);
         if (!winner.isEmpty()) {
             QCOMPARE(duel.upper().value(u"title"_s).toString(), winner);
             QVERIFY(!duel.handleKey(Qt::Key_Up)); // no question left

@@ -1,4 +1,4 @@
-#include "data/local/store_error.h"
+#include "data/store_error.h"
 #include "features/shared/failure_text.h"
 #include "l10n/language.h"
 

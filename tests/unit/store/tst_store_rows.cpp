@@ -1,7 +1,7 @@
 #include "data/local/record_mapping.h"
 #include "data/local/row_reader.h"
 #include "data/local/sql_connection.h"
-#include "data/local/store_error.h"
+#include "data/store_error.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -77,7 +77,7 @@ void TestStoreWatch::watcherGetsAResultAtOnceAndAfterEveryCommit()
     StoreFixture store;
     AppDatabase &db = store.open();
     auto watch = watchCount(db, u"tasks"_s);
-    QSignalSpy updates(watch.get(), &LiveQueryBase::updated);
+    QSignalSpy updates(watch.get(), &LiveSource::updated);
     QVERIFY(watch->isLoading());
     QVERIFY(updates.wait());
     QCOMPARE(watch->value(), std::optional(0));
@@ -96,7 +96,7 @@ void TestStoreWatch::watcherIgnoresRolledBackWritesAndOtherTables()
     StoreFixture store;
     AppDatabase &db = store.open();
     auto watch = watchCount(db, u"tasks"_s);
-    QSignalSpy updates(watch.get(), &LiveQueryBase::updated);
+    QSignalSpy updates(watch.get(), &LiveSource::updated);
     QVERIFY(updates.wait());
     updates.clear();
 
@@ -122,7 +122,7 @@ void TestStoreWatch::failedReadReportsTheError()
     });
     LiveQuery<QList<Task>> watch(
         &db, [](SqlConnection &c) { return recordsFromRows<Task>(c.select(u"SELECT * FROM tasks"_s)); });
-    QSignalSpy updates(&watch, &LiveQueryBase::updated);
+    QSignalSpy updates(&watch, &LiveSource::updated);
     QVERIFY(updates.wait());
     QVERIFY(watch.hasError());
     QVERIFY(!watch.value().has_value());
@@ -182,7 +182,7 @@ void TestStoreWatch::adoptLocalRowsReownsRowsAndSettings()
         insertTask(c, u"other"_s, u"someone-else"_s);
     });
     auto watch = watchCount(db, u"ai_events"_s);
-    QSignalSpy updates(watch.get(), &LiveQueryBase::updated);
+    QSignalSpy updates(watch.get(), &LiveSource::updated);
     QVERIFY(updates.wait());
 
     // Ten tables with one row each, plus the settings row.
@@ -236,7 +236,7 @@ void TestStoreWatch::adoptLocalRowsWithNothingToAdoptNotifiesNobody()
     AppDatabase &db = store.open();
     store.write([](SqlConnection &c) { insertTask(c, u"mine"_s, u"user-1"_s); });
     auto watch = watchCount(db, u"tasks"_s);
-    QSignalSpy updates(watch.get(), &LiveQueryBase::updated);
+    QSignalSpy updates(watch.get(), &LiveSource::updated);
     QVERIFY(updates.wait());
     QSignalSpy changes(&db, &AppDatabase::tablesChanged);
     QCOMPARE(waitForTask(db.adoptLocalRows(u"user-1"_s)), 0);
