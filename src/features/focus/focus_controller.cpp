@@ -242,31 +242,24 @@ QCoro::Task<void> FocusController::doneFlow(QString taskId, int minutes)
 {
     // Both requests are posted before the first wait, in this order.
     auto booking = book(taskId, minutes);
-    auto ticking = providers()->taskRepository()->setDone(taskId, true);
-    const QPointer<FocusController> self(this);
-    setBusy(true);
-    try {
-        co_await std::move(booking);
-        co_await std::move(ticking);
-    } catch (...) {
-        if (self)
-            self->setBusy(false);
-        throw;
-    }
-    if (self)
-        self->setBusy(false);
+    return whileBusy(std::move(booking), providers()->taskRepository()->setDone(taskId, true));
 }
 
 QCoro::Task<void> FocusController::laterFlow(QString taskId, int minutes, PostponePlan plan)
 {
     auto booking = book(taskId, minutes);
-    auto moving
-        = providers()->taskRepository()->postponeInDay(taskId, plan.above, plan.fromRank, plan.listLength);
+    return whileBusy(std::move(booking),
+        providers()->taskRepository()->postponeInDay(taskId, plan.above, plan.fromRank, plan.listLength));
+}
+
+// The page shows busy until both have been answered, also when one fails.
+QCoro::Task<void> FocusController::whileBusy(QCoro::Task<void> booking, QCoro::Task<void> step)
+{
     const QPointer<FocusController> self(this);
     setBusy(true);
     try {
         co_await std::move(booking);
-        co_await std::move(moving);
+        co_await std::move(step);
     } catch (...) {
         if (self)
             self->setBusy(false);

@@ -112,6 +112,7 @@ private:
     QCoro::Task<void> noteStart(QString taskId, QDateTime day);
     QCoro::Task<void> doneFlow(QString taskId, int minutes);
     QCoro::Task<void> laterFlow(QString taskId, int minutes, PostponePlan plan);
+    QCoro::Task<void> whileBusy(QCoro::Task<void> booking, QCoro::Task<void> step);
     void setBusy(bool busy);
 
     QPointer<LiveValue<QList<Task>>> m_today;

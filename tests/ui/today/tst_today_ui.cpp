@@ -161,7 +161,8 @@ void TestTodayUi::keyboardTicksAndReorders()
     QTRY_COMPARE(list->property("currentIndex").toInt(), 0);
     QTest::keyClick(f.window(), Qt::Key_Down, Qt::AltModifier);
     QTRY_COMPARE(titlesOf(controller->tasks()->tasks()), (QStringList { u"B"_s, u"A"_s }));
-    QCOMPARE(list->property("currentIndex").toInt(), 1);
+    // The view takes in model changes when it next lays out, not when the model signals.
+    QTRY_COMPARE(list->property("currentIndex").toInt(), 1);
     QTest::keyClick(f.window(), Qt::Key_Space);
     QTRY_COMPARE(controller->tasks()->doneCount(), 1);
     QCOMPARE(controller->tasks()->startRow(), 0);
