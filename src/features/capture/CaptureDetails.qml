@@ -9,6 +9,7 @@ Column {
     id: details
 
     required property var controller
+    readonly property alias datePicker: datePicker
 
     spacing: 12
 

@@ -14,6 +14,7 @@ ColumnLayout {
     property date pickerFrom: new Date()
     property date pickerInitial: new Date()
     property date pickerTo: new Date()
+    readonly property alias picker: picker
 
     signal enabledToggled(bool enabled)
     signal holidayChosen(date until)
