@@ -1,0 +1,54 @@
+#include "goals_test_store.h"
+
+#include "data/local/record_mapping.h"
+#include "wait_for.h"
+
+using namespace Qt::StringLiterals;
+
+GoalsTestStore::GoalsTestStore()
+    : m_clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)))
+{
+    m_database = std::make_unique<AppDatabase>(m_dir.filePath(u"tavrel.sqlite"_s));
+    m_providers = std::make_unique<Providers>(m_database.get(), m_clock);
+    m_providers->setCurrentUserId(AppDatabase::localUserId);
+}
+
+GoalsTestStore::~GoalsTestStore() = default;
+
+QString GoalsTestStore::createGoal(const QString &name)
+{
+    return waitForTask(m_providers->goalRepository()->create(name));
+}
+
+QString GoalsTestStore::createProject(const QString &name, const QString &goalId)
+{
+    const QString id = waitForTask(m_providers->projectRepository()->create(name));
+    if (!goalId.isEmpty())
+        waitForTask(m_providers->goalRepository()->setProjectGoal(id, goalId));
+    return id;
+}
+
+QString GoalsTestStore::goalOfProject(const QString &projectId)
+{
+    return waitForTask(m_database->read([projectId](SqlConnection &c) -> QString {
+        const auto rows = c.select(u"SELECT * FROM projects WHERE id = ?"_s, { projectId });
+        return rows.isEmpty() ? QString() : recordFromRow<Project>(rows.first()).goalId.value_or(QString());
+    }));
+}
+
+QStringList GoalsTestStore::goalNames()
+{
+    QStringList names;
+    const QList<Goal> goals = waitForTask(m_database->read([](SqlConnection &c) {
+        return recordsFromRows<Goal>(
+            c.select(u"SELECT * FROM goals WHERE deleted_at IS NULL ORDER BY name"_s));
+    }));
+    for (const Goal &goal : goals)
+        names.append(goal.name);
+    return names;
+}
+
+void GoalsTestStore::clear()
+{
+    waitForTask(m_database->wipe());
+}
