@@ -47,7 +47,7 @@ QList<GalleryShot> galleryShots()
                 QuickCaptureController { id: capture; providers: Providers }
                 CaptureDetails { id: details; controller: capture }
             })"_s,
-            u"details.datePicker.opened"_s, u"details.datePicker.openAt(new Date(2026, 2, 14))"_s },
+            u"details.datePicker.opened"_s, u"details.datePicker.pick(new Date(2026, 2, 14))"_s },
         { u"backlog"_s, u"import Tavrel.Backlog"_s, u"BacklogScreen { id: screen; anchors.fill: parent }"_s,
             u"!screen.controller.loading && screen.controller.tasks.count > 0"_s },
         { u"backlog_grouped"_s, u"import Tavrel.Backlog"_s,

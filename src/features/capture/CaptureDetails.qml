@@ -69,7 +69,7 @@ Column {
             variant: "outlined"
             iconCode: Icons.calendarToday
             text: details.controller.dueDateText !== "" ? details.controller.dueDateText : qsTr("Due date")
-            onClicked: datePicker.openAt(details.controller.dueDate)
+            onClicked: datePicker.pick(details.controller.dueDate)
         }
 
         IconButton {
@@ -82,10 +82,14 @@ Column {
         }
     }
 
-    DueDatePickerDialog {
+    DatePickerDialog {
         id: datePicker
-        minimumDate: details.controller.minimumDate
-        maximumDate: details.controller.maximumDate
-        onPicked: date => details.controller.dueDate = date
+        objectName: "dueDatePicker"
+        padding: 24
+        pagesMonths: true
+        plainDays: true
+        from: details.controller.minimumDate
+        to: details.controller.maximumDate
+        onDateChosen: day => details.controller.dueDate = day
     }
 }

@@ -69,8 +69,9 @@ ColumnLayout {
         }
     }
 
-    HolidayDatePickerDialog {
+    DatePickerDialog {
         id: picker
+        objectName: "holidayDatePicker"
         from: section.pickerFrom
         to: section.pickerTo
         onDateChosen: day => section.holidayChosen(day)
