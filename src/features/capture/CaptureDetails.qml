@@ -3,12 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrel.Theme
 import Tavrel.Controls
+import Tavrel.Capture
 
 // The collapsible details of a new task: flags, duration, note, project and due date.
 Column {
     id: details
 
-    required property var controller
+    required property QuickCaptureController controller
     readonly property alias datePicker: datePicker
 
     spacing: 12

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Tavrel.Theme
 import Tavrel.Controls
+import Tavrel.Today
 
 // Today's rows under the hint header. Keyboard: arrows move the selection, Space ticks, Enter opens,
 // Alt+Up/Down moves the task, Delete sends it back to the backlog.
 ListView {
     id: list
 
-    required property var controller
+    required property TodayController controller
 
     signal openTask(string taskId)
     signal showBacklog()
