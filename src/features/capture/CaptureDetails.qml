@@ -89,8 +89,9 @@ Column {
         padding: 24
         pagesMonths: true
         plainDays: true
-        from: details.controller.minimumDate
-        to: details.controller.maximumDate
+        // Qt 6.4's qmllint does not know QDate, which QML reads as a date.
+        from: details.controller.minimumDate // qmllint disable type
+        to: details.controller.maximumDate // qmllint disable type
         onDateChosen: day => details.controller.dueDate = day
     }
 }

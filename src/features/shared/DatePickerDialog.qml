@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrel.Theme
+import Tavrel.Controls
 
 // A month calendar in a dialog. Arrow keys move the chosen day, Page Up/Down the month; Enter or OK
 // reports the day, Escape, Cancel or a press outside nothing. Days outside [from, to] cannot be
@@ -84,7 +85,7 @@ Dialog {
         color: Theme.surfaceContainerHigh
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
         spacing: 8
         focus: true
         Keys.onPressed: event => {
@@ -130,7 +131,11 @@ Dialog {
 
         DayOfWeekRow {
             Layout.fillWidth: true
-            locale: grid.locale
+            // Qt 6.4's type descriptions lack QLocale, so qmllint cannot follow a locale property.
+            locale: grid.locale // qmllint disable type
+            // The delegates reach the dialog by id, which Qt 6.4's qmllint takes for unqualified
+            // access (it learns of ids outside a component only with 6.5's ComponentBehavior).
+            // qmllint disable unqualified
             delegate: AppText {
                 required property string shortName
                 text: shortName
@@ -138,6 +143,7 @@ Dialog {
                 color: Theme.onSurfaceVariant
                 font.pixelSize: dialog.plainDays ? Theme.bodySmallSize : Theme.bodyMediumSize
             }
+            // qmllint enable unqualified
         }
 
         MonthGrid {
@@ -146,12 +152,13 @@ Dialog {
             Layout.fillWidth: true
             month: dialog.month
             year: dialog.year
-            locale: Qt.locale(Qt.uiLanguage)
+            locale: Qt.locale(Qt.uiLanguage) // qmllint disable type
             onClicked: day => {
                 if (dialog.inRange(day))
                     dialog.selected = day
             }
 
+            // qmllint disable unqualified
             delegate: Rectangle {
                 id: cell
 
@@ -182,6 +189,7 @@ Dialog {
                     font.weight: dialog.plainDays && cell.today ? Theme.fontWeightBold : Theme.fontWeightMedium
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }
