@@ -38,4 +38,14 @@ function(tavrel_add_qml_module target)
             PROPERTIES COMPILE_OPTIONS -Wno-shadow)
     endforeach()
     tavrel_precompile_headers(QML ${target})
+
+    tavrel_lint_qml(${target} ${M_QML_FILES})
+endfunction()
+
+# tavrel_lint_qml(<target> <qml files>)
+# Hands a QML module's files (relative to the current source folder) to the qmllint test.
+function(tavrel_lint_qml target)
+    list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE files)
+    set_target_properties(${target} PROPERTIES TAVREL_QML_FILES "${files}")
+    set_property(GLOBAL APPEND PROPERTY TAVREL_QML_MODULES ${target})
 endfunction()

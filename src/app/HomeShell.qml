@@ -45,7 +45,8 @@ Item {
     }
 
     Shortcut {
-        sequence: StandardKey.New
+        // Qt 6.4's lint does not know QKeySequence's standard keys.
+        sequence: StandardKey.New // qmllint disable unqualified
         onActivated: capture.open()
     }
 
@@ -113,8 +114,10 @@ Item {
 
     Component {
         id: taskDetailPage
+        // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+        // unqualified (6.5 brings ComponentBehavior).
         TaskDetailPage {
-            onCloseRequested: shell.closePage()
+            onCloseRequested: shell.closePage() // qmllint disable unqualified
         }
     }
 
@@ -122,7 +125,7 @@ Item {
         id: triagePage
         TriageScreen {
             objectName: "triagePage"
-            onCloseRequested: shell.closePage()
+            onCloseRequested: shell.closePage() // qmllint disable unqualified
         }
     }
 
@@ -130,10 +133,10 @@ Item {
         id: duelPage
         DuelScreen {
             objectName: "duelPage"
-            onCloseRequested: shell.closePage()
+            onCloseRequested: shell.closePage() // qmllint disable unqualified
             // The winner now leads the day; focus takes the duel's place.
             onFocusRequested: {
-                taskPages.replace(focusPage)
+                taskPages.replace(focusPage) // qmllint disable unqualified
                 taskPages.forceActiveFocus()
             }
         }
@@ -143,7 +146,7 @@ Item {
         id: focusPage
         FocusScreen {
             objectName: "focusPage"
-            onCloseRequested: shell.closePage()
+            onCloseRequested: shell.closePage() // qmllint disable unqualified
         }
     }
 
@@ -151,7 +154,7 @@ Item {
         id: donePage
         DoneScreen {
             objectName: "donePage"
-            onCloseRequested: shell.closePage()
+            onCloseRequested: shell.closePage() // qmllint disable unqualified
             onOpenTaskRequested: taskId => shell.openTask(taskId)
         }
     }
@@ -160,7 +163,7 @@ Item {
         id: goalsPage
         GoalsScreen {
             objectName: "goalsPage"
-            onCloseRequested: shell.closePage()
+            onCloseRequested: shell.closePage() // qmllint disable unqualified
         }
     }
 
@@ -168,7 +171,7 @@ Item {
         id: settingsPage
         SettingsScreen {
             objectName: "settingsPage"
-            onCloseRequested: shell.closePage()
+            onCloseRequested: shell.closePage() // qmllint disable unqualified
         }
     }
 }

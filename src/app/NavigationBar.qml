@@ -44,10 +44,12 @@ Rectangle {
                 Layout.fillHeight: true
                 objectName: "destination" + index
                 label: modelData.label
-                glyph: bar.currentIndex === index ? modelData.selectedIcon : modelData.icon
-                outlineIcon: bar.currentIndex === index ? null : modelData.outline
-                selected: bar.currentIndex === index
-                onClicked: bar.selected(index)
+                // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+                // unqualified (6.5 brings ComponentBehavior).
+                glyph: bar.currentIndex === index ? modelData.selectedIcon : modelData.icon // qmllint disable unqualified
+                outlineIcon: bar.currentIndex === index ? null : modelData.outline // qmllint disable unqualified
+                selected: bar.currentIndex === index // qmllint disable unqualified
+                onClicked: bar.selected(index) // qmllint disable unqualified
             }
         }
     }

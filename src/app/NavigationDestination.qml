@@ -11,6 +11,7 @@ T.AbstractButton {
     // Drawn instead of the glyph when set; it gets the icon colour as `color`.
     property Component outlineIcon: null
     property bool selected: false
+    readonly property color iconColor: selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
 
     focusPolicy: Qt.StrongFocus
     Accessible.name: label
@@ -19,7 +20,6 @@ T.AbstractButton {
 
     contentItem: Item {
         Rectangle {
-            id: indicator
             anchors.horizontalCenter: parent.horizontalCenter
             y: 8
             width: Theme.navIndicatorWidth
@@ -29,9 +29,6 @@ T.AbstractButton {
             border.width: destination.visualFocus ? 2 : 0
             border.color: Theme.primary
 
-            readonly property color iconColor: destination.selected ? Theme.onSecondaryContainer
-                                                                    : Theme.onSurfaceVariant
-
             Text {
                 objectName: "destinationGlyph"
                 anchors.centerIn: parent
@@ -39,7 +36,7 @@ T.AbstractButton {
                 text: destination.glyph
                 font.family: Theme.iconFontFamily
                 font.pixelSize: Theme.iconSize
-                color: indicator.iconColor
+                color: destination.iconColor
             }
 
             Loader {
@@ -47,14 +44,13 @@ T.AbstractButton {
                 anchors.centerIn: parent
                 active: destination.outlineIcon !== null
                 sourceComponent: destination.outlineIcon
-                onLoaded: item.color = Qt.binding(() => indicator.iconColor)
+                onLoaded: item.color = Qt.binding(() => destination.iconColor)
             }
         }
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: indicator.bottom
-            anchors.topMargin: 4
+            y: 8 + Theme.navIndicatorHeight + 4
             text: destination.label
             font.family: Theme.fontFamily
             font.pixelSize: Theme.navLabelSize

@@ -42,6 +42,12 @@ QList<GalleryShot> galleryShots()
                 }
             })"_s,
             u"sheet.opened"_s },
+        { u"quick_capture_date_picker"_s, u"import Tavrel.Data\nimport Tavrel.Capture"_s, uR"(Item {
+                anchors.fill: parent
+                QuickCaptureController { id: capture; providers: Providers }
+                CaptureDetails { id: details; controller: capture }
+            })"_s,
+            u"details.datePicker.opened"_s, u"details.datePicker.pick(new Date(2026, 2, 14))"_s },
         { u"backlog"_s, u"import Tavrel.Backlog"_s, u"BacklogScreen { id: screen; anchors.fill: parent }"_s,
             u"!screen.controller.loading && screen.controller.tasks.count > 0"_s },
         { u"backlog_grouped"_s, u"import Tavrel.Backlog"_s,
@@ -62,6 +68,13 @@ QList<GalleryShot> galleryShots()
                 }
             })"_s,
             u"page.controller.state === TaskDetailController.Ready"_s },
+        { u"task_detail_date_picker"_s, u"import Tavrel.TaskDetail"_s, uR"(DueDateField {
+                id: field
+                firstDate: new Date(2026, 2, 10)
+                lastDate: new Date(2036, 2, 10)
+                Component.onCompleted: picker.pick(new Date(2026, 2, 20))
+            })"_s,
+            u"field.picker.opened"_s },
         { u"triage"_s, u"import Tavrel.Triage"_s, u"TriageScreen { id: screen; anchors.fill: parent }"_s,
             u"!screen.controller.loading && screen.controller.backlogCount > 0"_s },
         { u"triage_level_sheet"_s, u"import Tavrel.Triage"_s,
@@ -96,6 +109,14 @@ QList<GalleryShot> galleryShots()
             u"screen.controller.goals.count > 0"_s },
         { u"settings"_s, u"import Tavrel.Settings"_s,
             u"SettingsScreen { id: screen; anchors.fill: parent }"_s },
+        { u"settings_holiday_picker"_s, u"import Tavrel.Settings"_s, uR"(GamificationSettings {
+                id: section
+                width: parent.width
+                pickerFrom: new Date(2026, 2, 11)
+                pickerTo: new Date(2026, 5, 10)
+                Component.onCompleted: picker.pick(new Date(2026, 2, 17))
+            })"_s,
+            u"section.picker.opened"_s },
         { u"settings_end"_s, u"import Tavrel.Settings"_s, uR"(SettingsScreen {
                 id: screen
                 anchors.fill: parent

@@ -60,8 +60,10 @@ Flickable {
                 required property var modelData
                 objectName: "projectChip-" + modelData.id
                 text: modelData.name
-                selected: bar.projectFilter === modelData.id
-                onClicked: bar.projectChosen(modelData.id)
+                // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+                // unqualified (6.5 brings ComponentBehavior).
+                selected: bar.projectFilter === modelData.id // qmllint disable unqualified
+                onClicked: bar.projectChosen(modelData.id) // qmllint disable unqualified
             }
         }
         IconChip {

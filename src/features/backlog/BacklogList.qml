@@ -88,15 +88,17 @@ ListView {
         property bool held: false
 
         objectName: "reorder-" + taskId
-        width: list.width
+        // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+        // unqualified (6.5 brings ComponentBehavior).
+        width: list.width // qmllint disable unqualified
         height: content.implicitHeight
         drag.target: held ? content : undefined
         drag.axis: Drag.YAxis
         onClicked: {
-            list.currentIndex = index
+            list.currentIndex = index // qmllint disable unqualified
             list.openRequested(taskId)
         }
-        onPressAndHold: held = list.canReorder
+        onPressAndHold: held = list.canReorder // qmllint disable unqualified
         onReleased: {
             if (!held)
                 return
@@ -115,19 +117,19 @@ ListView {
             urgent: dragArea.urgent
             priorityLevel: dragArea.priorityLevel
             dueDate: dragArea.dueDate
-            now: list.now
+            now: list.now // qmllint disable unqualified
             estimatedMinutes: dragArea.estimatedMinutes
             projectName: dragArea.projectName
-            current: dragArea.ListView.isCurrentItem && list.activeFocus
-            onCompleteRequested: list.completeRequested(dragArea.taskId)
-            onTodayRequested: list.todayRequested(dragArea.taskId)
+            current: dragArea.ListView.isCurrentItem && list.activeFocus // qmllint disable unqualified
+            onCompleteRequested: list.completeRequested(dragArea.taskId) // qmllint disable unqualified
+            onTodayRequested: list.todayRequested(dragArea.taskId) // qmllint disable unqualified
             onImportantToggled: value => list.importantToggled(dragArea.taskId, value)
             onUrgentToggled: value => list.urgentToggled(dragArea.taskId, value)
             onLevelChosen: value => list.levelChosen(dragArea.taskId, value)
 
             states: State {
                 when: dragArea.held
-                ParentChange { target: content; parent: list }
+                ParentChange { target: content; parent: list } // qmllint disable unqualified
                 PropertyChanges { target: content; color: Theme.surfaceContainerHigh; z: 2 }
             }
         }

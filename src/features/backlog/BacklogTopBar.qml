@@ -70,9 +70,11 @@ ToolBar {
     component SortItem: MenuItem {
         required property string value
         checkable: true
-        checked: bar.sort === value
+        // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+        // unqualified (6.5 brings ComponentBehavior).
+        checked: bar.sort === value // qmllint disable unqualified
         onTriggered: {
-            bar.sortChosen(value)
+            bar.sortChosen(value) // qmllint disable unqualified
             checked = Qt.binding(() => bar.sort === value)
         }
     }

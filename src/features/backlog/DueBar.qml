@@ -30,7 +30,11 @@ T.AbstractButton {
         }
     }
 
-    contentItem: Item {
+    // A child rather than the content item (the bar has no padding): the texts lay out against each
+    // other by id, which a content item would have to build at once instead of deferred.
+    Item {
+        anchors.fill: parent
+
         MaterialIcon {
             id: icon
             icon: Icons.event

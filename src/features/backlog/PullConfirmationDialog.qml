@@ -50,7 +50,8 @@ Dialog {
         padding: 16
         background: null
         delegate: M3Button {
-            variant: DialogButtonBox.buttonRole === DialogButtonBox.AcceptRole ? "filled" : "text"
+            // The button roles are Qt's own enumeration, which Qt 6.4's qmllint does not find.
+            variant: DialogButtonBox.buttonRole === DialogButtonBox.AcceptRole ? "filled" : "text" // qmllint disable type
         }
     }
 }

@@ -3,12 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrel.Theme
 import Tavrel.Controls
+import Tavrel.Capture
 
 // The collapsible details of a new task: flags, duration, note, project and due date.
 Column {
     id: details
 
-    required property var controller
+    required property QuickCaptureController controller
+    readonly property alias datePicker: datePicker
 
     spacing: 12
 
@@ -68,7 +70,7 @@ Column {
             variant: "outlined"
             iconCode: Icons.calendarToday
             text: details.controller.dueDateText !== "" ? details.controller.dueDateText : qsTr("Due date")
-            onClicked: datePicker.openAt(details.controller.dueDate)
+            onClicked: datePicker.pick(details.controller.dueDate)
         }
 
         IconButton {
@@ -81,10 +83,15 @@ Column {
         }
     }
 
-    DueDatePickerDialog {
+    DatePickerDialog {
         id: datePicker
-        minimumDate: details.controller.minimumDate
-        maximumDate: details.controller.maximumDate
-        onPicked: date => details.controller.dueDate = date
+        objectName: "dueDatePicker"
+        padding: 24
+        pagesMonths: true
+        plainDays: true
+        // Qt 6.4's qmllint does not know QDate, which QML reads as a date.
+        from: details.controller.minimumDate // qmllint disable type
+        to: details.controller.maximumDate // qmllint disable type
+        onDateChosen: day => details.controller.dueDate = day
     }
 }

@@ -43,8 +43,10 @@ ListView {
             title: row.title
             important: row.important
             urgent: row.urgent
-            onOpen: list.openTask(row.taskId)
-            onBringBack: list.bringBack(row.taskId)
+            // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+            // unqualified (6.5 brings ComponentBehavior).
+            onOpen: list.openTask(row.taskId) // qmllint disable unqualified
+            onBringBack: list.bringBack(row.taskId) // qmllint disable unqualified
         }
     }
 }

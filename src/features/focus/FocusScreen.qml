@@ -24,7 +24,8 @@ FocusScope {
     // A text field keeps its own keys (a space in a step's title is not a pause).
     function typing() {
         const item = Window.activeFocusItem
-        return item !== null && item.cursorPosition !== undefined
+        // Any kind of text field will do; qmllint of Qt 6.4 only knows the item as an Item.
+        return item !== null && item.cursorPosition !== undefined // qmllint disable type
     }
 
     focus: true

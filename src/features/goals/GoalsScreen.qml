@@ -70,7 +70,9 @@ Page {
 
         header: AppText {
             objectName: "goalsNote"
-            width: list.width
+            // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+            // unqualified (6.5 brings ComponentBehavior).
+            width: list.width // qmllint disable unqualified
             padding: 16
             bottomPadding: 8
             text: qsTr("Goals give context. They change no priority and pull nothing into your day — that stays your decision.")

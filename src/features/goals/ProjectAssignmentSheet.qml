@@ -44,13 +44,15 @@ BottomSheet {
             id: projectRow
             required property var modelData
             objectName: "projectRow_" + modelData.name
-            width: noProjects.width
+            // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+            // unqualified (6.5 brings ComponentBehavior).
+            width: noProjects.width // qmllint disable unqualified
             // Shown by the content item; without a text the style would centre the box.
             text: modelData.name
             checked: modelData.assigned
             leftPadding: 0
             onToggled: {
-                sheet.assignmentToggled(modelData.projectId, checked)
+                sheet.assignmentToggled(modelData.projectId, checked) // qmllint disable unqualified
                 checked = Qt.binding(() => projectRow.modelData.assigned)
             }
             contentItem: ColumnLayout {

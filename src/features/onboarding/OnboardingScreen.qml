@@ -42,9 +42,11 @@ Item {
                 delegate: AnswerButton {
                     required property int modelData
                     value: modelData
-                    suggested: modelData === controller.suggestedAnswer
+                    // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+                    // unqualified (6.5 brings ComponentBehavior).
+                    suggested: modelData === controller.suggestedAnswer // qmllint disable unqualified
                     focus: suggested
-                    onClicked: controller.choose(modelData)
+                    onClicked: controller.choose(modelData) // qmllint disable unqualified
                 }
             }
         }

@@ -18,7 +18,7 @@ T.AbstractButton {
     readonly property color previewInk: spec.onSurface
 
     implicitWidth: 116
-    implicitHeight: 78 + 8 + labelRow.implicitHeight
+    implicitHeight: implicitContentHeight
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.RadioButton
     Accessible.name: label
@@ -38,7 +38,9 @@ T.AbstractButton {
             height: 6
             radius: 3
             anchors.verticalCenter: parent.verticalCenter
-            color: card.previewInk
+            // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+            // unqualified (6.5 brings ComponentBehavior).
+            color: card.previewInk // qmllint disable unqualified
             opacity: 0.35
         }
     }
@@ -84,7 +86,6 @@ T.AbstractButton {
         }
 
         RowLayout {
-            id: labelRow
             spacing: 4
             Layout.alignment: Qt.AlignHCenter
 

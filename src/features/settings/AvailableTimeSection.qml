@@ -48,8 +48,10 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
-            label: section.weekdayNames[index] ?? ""
-            value: section.weeklyMinutes[index] ?? 0
+            // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+            // unqualified (6.5 brings ComponentBehavior).
+            label: section.weekdayNames[index] ?? "" // qmllint disable unqualified
+            value: section.weeklyMinutes[index] ?? 0 // qmllint disable unqualified
             upperBound: 960
             onValueStepped: minutes => section.weekdayStepped(index, minutes)
         }

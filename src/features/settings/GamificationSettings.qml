@@ -14,6 +14,7 @@ ColumnLayout {
     property date pickerFrom: new Date()
     property date pickerInitial: new Date()
     property date pickerTo: new Date()
+    readonly property alias picker: picker
 
     signal enabledToggled(bool enabled)
     signal holidayChosen(date until)
@@ -68,8 +69,9 @@ ColumnLayout {
         }
     }
 
-    HolidayDatePickerDialog {
+    DatePickerDialog {
         id: picker
+        objectName: "holidayDatePicker"
         from: section.pickerFrom
         to: section.pickerTo
         onDateChosen: day => section.holidayChosen(day)

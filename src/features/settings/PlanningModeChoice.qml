@@ -21,7 +21,9 @@ RowLayout {
         required property string value
         property string iconCode
         property bool first: false
-        readonly property bool selected: choice.mode === value
+        // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+        // unqualified (6.5 brings ComponentBehavior).
+        readonly property bool selected: choice.mode === value // qmllint disable unqualified
 
         Layout.fillWidth: true
         implicitHeight: 40
@@ -32,29 +34,28 @@ RowLayout {
         Accessible.name: text
         onClicked: {
             if (!selected)
-                choice.modeChosen(value)
+                choice.modeChosen(value) // qmllint disable unqualified
             checked = Qt.binding(() => segment.selected)
         }
 
-        contentItem: Item {
-            implicitWidth: content.implicitWidth
-            Row {
-                id: content
-                anchors.centerIn: parent
-                spacing: 8
-                MaterialIcon {
-                    icon: segment.selected ? Icons.check : segment.iconCode
-                    size: 18
-                    color: segment.selected ? Theme.onSecondaryContainer : Theme.onSurface
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                AppText {
-                    text: segment.text
-                    color: segment.selected ? Theme.onSecondaryContainer : Theme.onSurface
-                    font.pixelSize: Theme.labelLargeSize
-                    font.weight: Theme.fontWeightSemiBold
-                    anchors.verticalCenter: parent.verticalCenter
-                }
+        // The label as a child rather than the content item (the segment has no padding): it has an id,
+        // which a content item would have to build at once instead of deferred.
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 8
+            MaterialIcon {
+                icon: segment.selected ? Icons.check : segment.iconCode
+                size: 18
+                color: segment.selected ? Theme.onSecondaryContainer : Theme.onSurface
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            AppText {
+                text: segment.text
+                color: segment.selected ? Theme.onSecondaryContainer : Theme.onSurface
+                font.pixelSize: Theme.labelLargeSize
+                font.weight: Theme.fontWeightSemiBold
+                anchors.verticalCenter: parent.verticalCenter
             }
         }
 

@@ -148,10 +148,12 @@ Page {
                     Layout.leftMargin: 4
                     text: modelData.text
                     font.family: Theme.fontFamily
-                    ButtonGroup.group: carryOverGroup
-                    checked: settings.carryOverMode === modelData.value
+                    // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+                    // unqualified (6.5 brings ComponentBehavior).
+                    ButtonGroup.group: carryOverGroup // qmllint disable unqualified
+                    checked: settings.carryOverMode === modelData.value // qmllint disable unqualified
                     onToggled: {
-                        settings.chooseCarryOverMode(modelData.value)
+                        settings.chooseCarryOverMode(modelData.value) // qmllint disable unqualified
                         checked = Qt.binding(() => settings.carryOverMode === carryOverButton.modelData.value)
                     }
                 }
@@ -236,8 +238,8 @@ Page {
                             objectName: "appearanceCard_" + modelData.appearance
                             appearance: modelData.appearance
                             label: modelData.label
-                            selected: settings.appearance === modelData.appearance
-                            onClicked: settings.chooseAppearance(modelData.appearance)
+                            selected: settings.appearance === modelData.appearance // qmllint disable unqualified
+                            onClicked: settings.chooseAppearance(modelData.appearance) // qmllint disable unqualified
                         }
                     }
                 }

@@ -24,8 +24,14 @@ T.ItemDelegate {
     focusPolicy: clickable ? Qt.StrongFocus : Qt.NoFocus
     Accessible.name: title
 
-    contentItem: RowLayout {
+    // Laid out where the content item would be, but as a child: the items inside have ids, which a
+    // content item would have to build at once instead of deferred.
+    RowLayout {
         id: row
+        x: tile.leftPadding
+        y: tile.topPadding
+        width: tile.availableWidth
+        height: tile.availableHeight
         spacing: 12
 
         ColumnLayout {

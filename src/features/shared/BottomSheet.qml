@@ -13,8 +13,9 @@ Drawer {
     property real maxWidth: 640
     // The sheet's own width; the drawer spans the window so that its scrim does too.
     readonly property real sheetWidth: Math.min(width, maxWidth)
-    // A virtual keyboard covers the bottom of the window; desktop keyboards report 0.
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    // A virtual keyboard covers the bottom of the window; desktop keyboards report 0. Qt 6.4's lint
+    // takes Qt.inputMethod for a plain QObject.
+    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
 
     edge: Qt.BottomEdge
     modal: true
@@ -22,7 +23,7 @@ Drawer {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: parent ? parent.width : maxWidth
-    height: Math.min(handle.height + 24 + body.implicitHeight + bottomPadding,
+    height: Math.min(Theme.dragHandleHeight + 24 + body.implicitHeight + bottomPadding,
                      (parent ? parent.height : 800) * maxHeightShare)
     topPadding: 0
     leftPadding: (width - sheetWidth) / 2
@@ -52,9 +53,12 @@ Drawer {
         }
     }
 
-    contentItem: Item {
+    // A child rather than the content item: the items inside have ids, which a content item would
+    // have to build at once instead of deferred.
+    Item {
+        anchors.fill: parent
+
         Rectangle {
-            id: handle
             objectName: "dragHandle"
             width: Theme.dragHandleWidth
             height: Theme.dragHandleHeight
@@ -69,7 +73,7 @@ Drawer {
             id: scroller
             objectName: "sheetScroller"
             anchors.fill: parent
-            anchors.topMargin: handle.y + handle.height + 8
+            anchors.topMargin: 16 + Theme.dragHandleHeight + 8
             contentWidth: width
             contentHeight: body.implicitHeight
             boundsBehavior: Flickable.StopAtBounds

@@ -27,8 +27,10 @@ Flow {
             id: choice
             required property var modelData
             text: choice.modelData.label
-            selected: row.same(choice.modelData.value, row.current)
-            onClicked: row.chosen(choice.modelData.value === undefined ? null : choice.modelData.value)
+            // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+            // unqualified (6.5 brings ComponentBehavior).
+            selected: row.same(choice.modelData.value, row.current) // qmllint disable unqualified
+            onClicked: row.chosen(choice.modelData.value === undefined ? null : choice.modelData.value) // qmllint disable unqualified
         }
     }
 }

@@ -28,12 +28,14 @@ Flickable {
                 id: preset
                 required property int modelData
                 text: TaskFormat.duration(preset.modelData)
-                selected: row.minutes === preset.modelData
-                onClicked: row.minutesChosen(ControlRules.toggled(row.minutes, preset.modelData))
+                // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+                // unqualified (6.5 brings ComponentBehavior).
+                selected: row.minutes === preset.modelData // qmllint disable unqualified
+                onClicked: row.minutesChosen(ControlRules.toggled(row.minutes, preset.modelData)) // qmllint disable unqualified
                 // Keep a chip reached by Tab in view.
                 onActiveFocusChanged: {
                     if (activeFocus)
-                        row.contentX = Math.max(0, Math.min(preset.x, row.contentWidth - row.width))
+                        row.contentX = Math.max(0, Math.min(preset.x, row.contentWidth - row.width)) // qmllint disable unqualified
                 }
             }
         }

@@ -18,8 +18,9 @@ Column {
     ChoiceChips {
         width: parent.width
         current: picker.minutes
+        // Qt 6.4's qmllint does not know that a C++ list arrives as a JavaScript array.
         choices: [{ label: qsTr("None"), value: null }].concat(
-                     TaskFormat.durationPresets.map(m => ({ label: TaskFormat.duration(m), value: m })))
+                     TaskFormat.durationPresets.map(m => ({ label: TaskFormat.duration(m), value: m }))) // qmllint disable type
         onChosen: value => picker.minutesChosen(value)
     }
 }

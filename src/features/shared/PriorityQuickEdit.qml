@@ -74,9 +74,11 @@ T.AbstractButton {
         required property int value
         text: TaskFormat.levelLabel(levelItem.value)
         checkable: true
-        checked: control.level === levelItem.value
+        // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+        // unqualified (6.5 brings ComponentBehavior).
+        checked: control.level === levelItem.value // qmllint disable unqualified
         onTriggered: {
-            control.levelChosen(ControlRules.toggled(control.level, levelItem.value))
+            control.levelChosen(ControlRules.toggled(control.level, levelItem.value)) // qmllint disable unqualified
             levelItem.checked = Qt.binding(() => control.level === levelItem.value)
         }
     }

@@ -24,8 +24,9 @@ Column {
         objectName: "ruleChips"
         width: parent.width
         current: field.hasRule ? field.rule : null
+        // Qt 6.4's qmllint does not know that a C++ list arrives as a JavaScript array.
         choices: [{ label: TaskFormat.oneOffLabel, value: null }].concat(
-                     TaskFormat.recurrenceChoices.map(c => ({ label: c.label, value: c.rule })))
+                     TaskFormat.recurrenceChoices.map(c => ({ label: c.label, value: c.rule }))) // qmllint disable type
         onChosen: value => {
             if (value === null)
                 field.ruleChosen(null, null)

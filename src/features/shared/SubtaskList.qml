@@ -40,7 +40,9 @@ ListView {
             property bool held: false
 
             objectName: "subtask-" + dragArea.modelData.id
-            width: list.width
+            // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+            // unqualified (6.5 brings ComponentBehavior).
+            width: list.width // qmllint disable unqualified
             height: content.implicitHeight
             drag.target: held ? content : undefined
             drag.axis: Drag.YAxis
@@ -50,7 +52,7 @@ ListView {
                 if (!held)
                     return
                 held = false
-                list.requestMove(dragArea.index, dragArea.DelegateModel.itemsIndex)
+                list.requestMove(dragArea.index, dragArea.DelegateModel.itemsIndex) // qmllint disable unqualified
             }
             onDoubleClicked: content.startEditing()
             Keys.onPressed: event => {
@@ -80,11 +82,11 @@ ListView {
                 Drag.hotSpot.y: height / 2
                 onToggled: done => list.toggleRequested(dragArea.modelData.id, done)
                 onRenamed: title => list.renameRequested(dragArea.modelData.id, title)
-                onDeleted: list.deleteRequested(dragArea.modelData.id)
+                onDeleted: list.deleteRequested(dragArea.modelData.id) // qmllint disable unqualified
 
                 states: State {
                     when: dragArea.held
-                    ParentChange { target: content; parent: list }
+                    ParentChange { target: content; parent: list } // qmllint disable unqualified
                     PropertyChanges { target: content; color: Theme.surfaceContainerHigh; z: 2 }
                 }
             }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrel.Theme
+import Tavrel.Controls
 
 // What one step shows: its checkbox, its title (struck through and muted when done; F2 or a double
 // click edits it) and a small button that deletes it. Reports; it changes nothing itself.

@@ -41,7 +41,8 @@ Dialog {
             objectName: "confirmDeleteButton"
             variant: "filled"
             text: qsTr("Delete")
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            // The button roles are Qt's own enumeration, which Qt 6.4's qmllint does not find.
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 }

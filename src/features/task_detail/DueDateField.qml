@@ -12,6 +12,7 @@ RowLayout {
     property date pickerDate: new Date()
     property date firstDate
     property date lastDate
+    readonly property alias picker: picker
 
     signal dateChosen(date day)
     signal cleared()

@@ -32,6 +32,8 @@ ColumnLayout {
         model: events
 
         RowLayout {
+            id: entry
+
             required property string icon
             required property string caption
             required property string body
@@ -52,15 +54,15 @@ ColumnLayout {
                 Layout.fillWidth: true
 
                 AppText {
-                    text: caption
+                    text: entry.caption
                     font.pixelSize: Theme.bodySmallSize
                     color: Theme.onSurfaceVariant
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                 }
                 AppText {
-                    visible: body !== ""
-                    text: body
+                    visible: entry.body !== ""
+                    text: entry.body
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                 }

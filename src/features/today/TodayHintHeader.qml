@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Tavrel.Theme
 import Tavrel.Controls
+import Tavrel.Today
 
 // The first item of today's list: at most one hint card, or nothing.
 Item {
     id: header
 
-    required property var controller
+    required property TodayController controller
     readonly property bool shown: controller.hintKind !== ""
     readonly property var icons: ({
         loadTooMuch: Icons.trendingDown, // trending_down

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Tavrel.Theme
 import Tavrel.Controls
+import Tavrel.Today
 
 // Today's rows under the hint header. Keyboard: arrows move the selection, Space ticks, Enter opens,
 // Alt+Up/Down moves the task, Delete sends it back to the backlog.
 ListView {
     id: list
 
-    required property var controller
+    required property TodayController controller
 
     signal openTask(string taskId)
     signal showBacklog()
@@ -48,19 +49,21 @@ ListView {
     onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
     header: TodayHintHeader {
-        width: list.width - list.leftMargin - list.rightMargin
-        controller: list.controller
-        onShowBacklog: list.showBacklog()
+        // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+        // unqualified (6.5 brings ComponentBehavior).
+        width: list.width - list.leftMargin - list.rightMargin // qmllint disable unqualified
+        controller: list.controller // qmllint disable unqualified
+        onShowBacklog: list.showBacklog() // qmllint disable unqualified
     }
 
     delegate: TodayTaskRow {
         id: row
-        width: list.width - list.leftMargin - list.rightMargin
+        width: list.width - list.leftMargin - list.rightMargin // qmllint disable unqualified
         current: ListView.isCurrentItem
-        onHeldChanged: list.interactive = !held
+        onHeldChanged: list.interactive = !held // qmllint disable unqualified
         onDoneToggled: value => list.controller.setDone(taskId, value)
-        onOpened: list.openTask(taskId)
-        onSwipedAway: list.controller.moveToBacklog(taskId)
+        onOpened: list.openTask(taskId) // qmllint disable unqualified
+        onSwipedAway: list.controller.moveToBacklog(taskId) // qmllint disable unqualified
         onDropped: centreY => {
             const to = list.dropIndex(index, row.mapToItem(list.contentItem, 0, centreY).y)
             if (to !== index)

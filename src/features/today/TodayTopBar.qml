@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import Tavrel.Theme
 import Tavrel.Controls
+import Tavrel.Today
 
 // Date, status line and capacity line on the left; streak, duel, focus, done, sync and settings
 // on the right.
 Rectangle {
     id: bar
 
-    required property var controller
+    required property TodayController controller
 
     signal capacityClicked()
     signal progressRequested()

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Tavrel.Theme
 import Tavrel.Controls
+import Tavrel.Today
 
 // Whether something unplanned came up today, and roughly how much task time it cost.
 Column {
     id: unplanned
 
-    required property var controller
+    required property TodayCapacityController controller
     readonly property bool loadWithCost: controller.load === "some" || controller.load === "much"
 
     spacing: 10

@@ -87,7 +87,9 @@ Item {
                     caption: modelData.caption
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    onClicked: card.runner.fineSort ? card.runner.chooseBucket(index)
+                    // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+                    // unqualified (6.5 brings ComponentBehavior).
+                    onClicked: card.runner.fineSort ? card.runner.chooseBucket(index) // qmllint disable unqualified
                                                     : card.runner.chooseLevel(index + 1)
                 }
             }

@@ -41,7 +41,9 @@ BottomSheet {
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: {
-                sheet.close()
+                // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+                // unqualified (6.5 brings ComponentBehavior).
+                sheet.close() // qmllint disable unqualified
                 sheet.levelChosen(modelData.level)
             }
 

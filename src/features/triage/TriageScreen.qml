@@ -49,8 +49,10 @@ FocusScope {
     Component {
         id: runnerPage
         TriageRunner {
-            runner: controller.runner
-            onCloseRequested: stack.pop()
+            // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
+            // unqualified (6.5 brings ComponentBehavior).
+            runner: controller.runner // qmllint disable unqualified
+            onCloseRequested: stack.pop() // qmllint disable unqualified
         }
     }
 }

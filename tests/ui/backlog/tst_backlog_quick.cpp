@@ -1,5 +1,6 @@
-#include "backlog_quick_setup.h"
+#include "screen_test_store.h"
+#include "store_quick_test_setup.h"
 
 #include <QtQuickTest>
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_backlog_quick, BacklogQuickSetup)
+QUICK_TEST_MAIN_WITH_SETUP(tst_backlog_quick, StoreQuickTestSetup<ScreenTestStore>)

@@ -1,5 +1,6 @@
-#include "work_quick_setup.h"
+#include "store_quick_test_setup.h"
+#include "work_test_store.h"
 
 #include <QtQuickTest>
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_done_quick, WorkQuickSetup)
+QUICK_TEST_MAIN_WITH_SETUP(tst_done_quick, StoreQuickTestSetup<WorkTestStore>)

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Tavrel.Controls
 import Tavrel.Done
-import Tavrel.WorkTestSupport
+import Tavrel.TestSupport
 
 // The done screen on a real store: empty state, the day groups, bringing a task back, opening a
 // task, Escape.

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Tavrel.Controls
 import Tavrel.Done
-import Tavrel.WorkTestSupport
+import Tavrel.TestSupport
 
 // The progress sheet: the first-day text before any progress, the details after a full day.
 Item {

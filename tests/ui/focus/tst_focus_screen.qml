@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Tavrel.Controls
 import Tavrel.Focus
-import Tavrel.WorkTestSupport
+import Tavrel.TestSupport
 
 // The focus screen on a real store: its states, the body of the current task, the keys and the
 // day-complete view.

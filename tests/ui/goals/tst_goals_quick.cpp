@@ -1,5 +1,6 @@
-#include "goals_quick_setup.h"
+#include "goals_test_store.h"
+#include "store_quick_test_setup.h"
 
 #include <QtQuickTest>
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_goals_quick, GoalsQuickSetup)
+QUICK_TEST_MAIN_WITH_SETUP(tst_goals_quick, StoreQuickTestSetup<GoalsTestStore>)

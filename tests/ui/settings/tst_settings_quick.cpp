@@ -1,5 +1,6 @@
-#include "settings_quick_setup.h"
+#include "settings_test_store.h"
+#include "store_quick_test_setup.h"
 
 #include <QtQuickTest>
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_settings_quick, SettingsQuickSetup)
+QUICK_TEST_MAIN_WITH_SETUP(tst_settings_quick, StoreQuickTestSetup<SettingsTestStore>)

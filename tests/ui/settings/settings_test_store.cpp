@@ -1,12 +1,6 @@
-#include "settings_quick_setup.h"
+#include "settings_test_store.h"
 
-#include "core/theme/theme_fonts.h"
 #include "wait_for.h"
-
-#include <QCoreApplication>
-#include <QDebug>
-#include <QQmlEngine>
-#include <QQuickStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -62,31 +56,4 @@ QVariantMap SettingsTestStore::setting()
 void SettingsTestStore::clear()
 {
     waitForTask(m_database->wipe());
-}
-
-void SettingsQuickSetup::applicationAvailable()
-{
-    QQuickStyle::setStyle(u"Material"_s);
-    for (const QString &problem : loadFonts(appFontFiles()))
-        qWarning().noquote() << problem;
-    m_theme = std::make_unique<QmlTheme>(Appearance::Frisch);
-    m_theme->setAnimationDuration(0);
-    QmlTheme::inject(m_theme.get());
-    // English texts with their plural forms, and English dates.
-    m_language.apply(Language::english);
-    m_store = std::make_unique<SettingsTestStore>();
-    Providers::inject(m_store->providers());
-    qmlRegisterSingletonInstance("Tavrel.TestSupport", 1, 0, "TestStore", m_store.get());
-}
-
-void SettingsQuickSetup::qmlEngineAvailable(QQmlEngine *engine)
-{
-    engine->addImportPath(u"qrc:/qt/qml"_s);
-}
-
-// Runs after the last engine is gone; the store's connection closes here, not at process exit.
-void SettingsQuickSetup::cleanupTestCase()
-{
-    Providers::inject(nullptr);
-    m_store.reset();
 }

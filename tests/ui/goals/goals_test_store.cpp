@@ -1,13 +1,7 @@
-#include "goals_quick_setup.h"
+#include "goals_test_store.h"
 
-#include "core/theme/theme_fonts.h"
 #include "data/local/record_mapping.h"
 #include "wait_for.h"
-
-#include <QCoreApplication>
-#include <QDebug>
-#include <QQmlEngine>
-#include <QQuickStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -57,31 +51,4 @@ QStringList GoalsTestStore::goalNames()
 void GoalsTestStore::clear()
 {
     waitForTask(m_database->wipe());
-}
-
-void GoalsQuickSetup::applicationAvailable()
-{
-    QQuickStyle::setStyle(u"Material"_s);
-    for (const QString &problem : loadFonts(appFontFiles()))
-        qWarning().noquote() << problem;
-    m_theme = std::make_unique<QmlTheme>(Appearance::Frisch);
-    m_theme->setAnimationDuration(0);
-    QmlTheme::inject(m_theme.get());
-    // English texts with their plural forms, and English dates.
-    m_language.apply(Language::english);
-    m_store = std::make_unique<GoalsTestStore>();
-    Providers::inject(m_store->providers());
-    qmlRegisterSingletonInstance("Tavrel.TestSupport", 1, 0, "TestStore", m_store.get());
-}
-
-void GoalsQuickSetup::qmlEngineAvailable(QQmlEngine *engine)
-{
-    engine->addImportPath(u"qrc:/qt/qml"_s);
-}
-
-// Runs after the last engine is gone; the store's connection closes here, not at process exit.
-void GoalsQuickSetup::cleanupTestCase()
-{
-    Providers::inject(nullptr);
-    m_store.reset();
 }

@@ -24,16 +24,25 @@ private:
     LanguageSwitcher *m_switcher;
 };
 
-// What every QML test of the controls needs: the Material style, the app's fonts, the injected
-// theme (frisch, no animation), English as the starting language and the import path of the
-// static QML modules.
+// What every Quick Test suite needs: the Material style, the app's fonts, the injected theme
+// (frisch, no animation), English (plural forms included) in every test file's engine, TestLanguage
+// (module Tavrel.Testing) and the import path of the static QML modules. A suite adds its own
+// objects in setUpSuite() and drops them in tearDownSuite(), after the last engine is gone.
 class QuickTestSetup : public QObject
 {
     Q_OBJECT
 
+public:
+    ~QuickTestSetup() override;
+
 public Q_SLOTS:
     void applicationAvailable();
     void qmlEngineAvailable(QQmlEngine *engine);
+    void cleanupTestCase();
+
+protected:
+    virtual void setUpSuite() { }
+    virtual void tearDownSuite() { }
 
 private:
     std::unique_ptr<QmlTheme> m_theme;

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "core/theme/qml_theme.h"
 #include "data/local/app_database.h"
 #include "data/providers.h"
 #include "fixed_clock.h"
-#include "l10n/language.h"
 
 #include <QObject>
 #include <QTemporaryDir>
 #include <memory>
-
-class QQmlEngine;
 
 // A fresh store behind the injected Providers at a fixed moment, with the writes and reads the
 // goals tests need. Each call runs its store request to completion before it returns.
@@ -37,20 +33,4 @@ private:
     FixedClock m_clock;
     std::unique_ptr<AppDatabase> m_database;
     std::unique_ptr<Providers> m_providers;
-};
-
-// The goals screen runs in English on the Material style, with the app's fonts and theme.
-class GoalsQuickSetup : public QObject
-{
-    Q_OBJECT
-
-public Q_SLOTS:
-    void applicationAvailable();
-    void qmlEngineAvailable(QQmlEngine *engine);
-    void cleanupTestCase();
-
-private:
-    std::unique_ptr<QmlTheme> m_theme;
-    LanguageSwitcher m_language;
-    std::unique_ptr<GoalsTestStore> m_store;
 };
