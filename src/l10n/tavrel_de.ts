@@ -309,17 +309,6 @@
     </message>
 </context>
 <context>
-    <name>DueDatePickerDialog</name>
-    <message>
-        <source>Previous month</source>
-        <translation>Voriger Monat</translation>
-    </message>
-    <message>
-        <source>Next month</source>
-        <translation>Nächster Monat</translation>
-    </message>
-</context>
-<context>
     <name>DuelResult</name>
     <message>
         <source>Start with this</source>
@@ -542,17 +531,6 @@
     <message>
         <source>New goal</source>
         <translation>Neues Ziel</translation>
-    </message>
-</context>
-<context>
-    <name>HolidayDatePickerDialog</name>
-    <message>
-        <source>Previous month</source>
-        <translation>Vorheriger Monat</translation>
-    </message>
-    <message>
-        <source>Next month</source>
-        <translation>Nächster Monat</translation>
     </message>
 </context>
 <context>
