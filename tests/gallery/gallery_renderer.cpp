@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLocale>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -88,6 +89,8 @@ bool GalleryRenderer::render(const GalleryShot &shot, const QString &appearance,
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/qt/qml"_s);
+    // As the app's language switch does: dates in QML follow the language shown.
+    engine.setUiLanguage(QLocale().name());
     QQmlComponent component(&engine);
     // A local file URL: under an unknown scheme the engine would look for the implicit directory import
     // over the network.
