@@ -96,7 +96,7 @@ Item {
             const screen = openScreen()
             const list = find(screen, "backlogList")
             tryCompare(list, "count", 2)
-            verify(list.itemAtIndex(0).objectName.startsWith("reorder-"))
+            tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).objectName.startsWith("reorder-"))
             list.forceActiveFocus()
             list.currentIndex = 0
             keyClick(Qt.Key_Down, Qt.ControlModifier)

@@ -61,6 +61,8 @@ Item {
             const result = []
             for (let i = 0; i < list.count; ++i) {
                 list.positionViewAtIndex(i, ListView.Contain)
+                // The view makes the delegate when it next lays out, which a busy machine delays.
+                tryVerify(() => list.itemAtIndex(i) !== null, 5000, "row " + i)
                 result.push(list.itemAtIndex(i))
             }
             return result
