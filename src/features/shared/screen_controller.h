@@ -49,7 +49,6 @@ protected:
     virtual void clockChanged() { }
 
     QDateTime now() const;
-    const Clock *clock() const { return m_clock; }
     // The followed graph's repositories, for a flow that must know after a wait whether the user
     // changed meanwhile (compare with what this returns then); none without a graph.
     std::shared_ptr<RepositorySet> repositories() const;
