@@ -6,12 +6,8 @@
 using namespace Qt::StringLiterals;
 
 ScreenTestStore::ScreenTestStore()
-    : m_clock(s_now)
-{
-    m_database = std::make_unique<AppDatabase>(m_dir.filePath(u"tavrel.sqlite"_s));
-    m_providers = std::make_unique<Providers>(m_database.get(), m_clock);
-    m_providers->setCurrentUserId(AppDatabase::localUserId);
-}
+    : TestStoreBase(s_now)
+{ }
 
 ScreenTestStore::~ScreenTestStore() = default;
 

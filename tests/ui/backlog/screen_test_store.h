@@ -1,18 +1,14 @@
 #pragma once
 
-#include "data/local/app_database.h"
-#include "data/providers.h"
-#include "fixed_clock.h"
+#include "test_store_base.h"
 
 #include <QObject>
-#include <QTemporaryDir>
 #include <QVariantMap>
-#include <memory>
 
 // A fresh store and provider graph for the screens under test, with a fixed clock, and the few
 // writes and reads the QML tests need to arrange a case and check what the screen stored.
 // Each call runs its store request to completion before it returns.
-class ScreenTestStore : public QObject
+class ScreenTestStore : public QObject, private TestStoreBase
 {
     Q_OBJECT
 
@@ -35,10 +31,4 @@ public:
     Q_INVOKABLE QStringList projectNames();
     // Empties every table; the screens follow.
     Q_INVOKABLE void clear();
-
-private:
-    QTemporaryDir m_dir;
-    FixedClock m_clock;
-    std::unique_ptr<AppDatabase> m_database;
-    std::unique_ptr<Providers> m_providers;
 };

@@ -7,12 +7,8 @@
 using namespace Qt::StringLiterals;
 
 WorkTestStore::WorkTestStore()
-    : m_clock(s_now)
-{
-    m_database = std::make_unique<AppDatabase>(m_dir.filePath(u"tavrel.sqlite"_s));
-    m_providers = std::make_unique<Providers>(m_database.get(), m_clock);
-    m_providers->setCurrentUserId(AppDatabase::localUserId);
-}
+    : TestStoreBase(s_now)
+{ }
 
 WorkTestStore::~WorkTestStore() = default;
 

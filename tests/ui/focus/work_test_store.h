@@ -1,17 +1,13 @@
 #pragma once
 
-#include "data/local/app_database.h"
-#include "data/providers.h"
-#include "fixed_clock.h"
+#include "test_store_base.h"
 
 #include <QObject>
-#include <QTemporaryDir>
 #include <QVariantMap>
-#include <memory>
 
 // A fresh store and provider graph for the focus and done screens, at a fixed moment, with the
 // writes and reads their QML tests need. Each call runs its store request to completion.
-class WorkTestStore : public QObject
+class WorkTestStore : public QObject, private TestStoreBase
 {
     Q_OBJECT
 
@@ -35,10 +31,4 @@ public:
     Q_INVOKABLE QStringList events(const QString &taskId);
     Q_INVOKABLE QStringList backlogTitles();
     Q_INVOKABLE void clear();
-
-private:
-    QTemporaryDir m_dir;
-    FixedClock m_clock;
-    std::unique_ptr<AppDatabase> m_database;
-    std::unique_ptr<Providers> m_providers;
 };

@@ -6,12 +6,8 @@
 using namespace Qt::StringLiterals;
 
 GoalsTestStore::GoalsTestStore()
-    : m_clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)))
-{
-    m_database = std::make_unique<AppDatabase>(m_dir.filePath(u"tavrel.sqlite"_s));
-    m_providers = std::make_unique<Providers>(m_database.get(), m_clock);
-    m_providers->setCurrentUserId(AppDatabase::localUserId);
-}
+    : TestStoreBase(QDateTime(QDate(2026, 3, 10), QTime(9, 0)))
+{ }
 
 GoalsTestStore::~GoalsTestStore() = default;
 

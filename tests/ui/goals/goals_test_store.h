@@ -1,16 +1,12 @@
 #pragma once
 
-#include "data/local/app_database.h"
-#include "data/providers.h"
-#include "fixed_clock.h"
+#include "test_store_base.h"
 
 #include <QObject>
-#include <QTemporaryDir>
-#include <memory>
 
 // A fresh store behind the injected Providers at a fixed moment, with the writes and reads the
 // goals tests need. Each call runs its store request to completion before it returns.
-class GoalsTestStore : public QObject
+class GoalsTestStore : public QObject, private TestStoreBase
 {
     Q_OBJECT
 
@@ -27,10 +23,4 @@ public:
     Q_INVOKABLE QString goalOfProject(const QString &projectId);
     Q_INVOKABLE QStringList goalNames();
     Q_INVOKABLE void clear();
-
-private:
-    QTemporaryDir m_dir;
-    FixedClock m_clock;
-    std::unique_ptr<AppDatabase> m_database;
-    std::unique_ptr<Providers> m_providers;
 };

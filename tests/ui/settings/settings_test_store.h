@@ -1,18 +1,14 @@
 #pragma once
 
-#include "data/local/app_database.h"
-#include "data/providers.h"
-#include "fixed_clock.h"
+#include "test_store_base.h"
 
 #include <QObject>
-#include <QTemporaryDir>
 #include <QVariantMap>
-#include <memory>
 
 // A fresh store behind the injected Providers at a fixed moment, with the writes and reads the
 // settings tests need to arrange a case and check what the screen stored. Each call runs its store
 // request to completion before it returns.
-class SettingsTestStore : public QObject
+class SettingsTestStore : public QObject, private TestStoreBase
 {
     Q_OBJECT
 
@@ -31,10 +27,4 @@ public:
     // (local ISO date-time, empty for none), locale (null when none is stored)}.
     Q_INVOKABLE QVariantMap setting();
     Q_INVOKABLE void clear();
-
-private:
-    QTemporaryDir m_dir;
-    FixedClock m_clock;
-    std::unique_ptr<AppDatabase> m_database;
-    std::unique_ptr<Providers> m_providers;
 };
