@@ -2,6 +2,7 @@
 #include "features/backlog/backlog_controller.h"
 #include "l10n/language.h"
 #include "screen_fixture.h"
+#include "settle_store.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -242,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().at(0).toString(), pulled);
         QCOMPARE(asked.first().at(1).toString(), question);
-        QTest::qWait(50);
+        settleStore(*store.providers()->database());
         QCOMPARE(store.task(pulled)->status, TaskStatus::Backlog); // nothing moves before the answer
 
         controller.confirmPullToToday(pulled);

@@ -2,6 +2,7 @@
 #include "features/task_detail/task_history_model.h"
 #include "l10n/language.h"
 #include "screen_fixture.h"
+#include "settle_store.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -144,7 +145,7 @@ private Q_SLOTS:
         TaskHistoryModel model;
         model.setProviders(store.providers());
         model.setTaskId(u"no-such-task"_s);
-        QTest::qWait(50);
+        settleStore(*store.providers()->database());
         QCOMPARE(model.rowCount(), 0);
     }
 };

@@ -1,6 +1,7 @@
 #include "features/task_detail/task_detail_controller.h"
 #include "l10n/language.h"
 #include "screen_fixture.h"
+#include "settle_store.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -56,7 +57,7 @@ private Q_SLOTS:
 
         page->saveText();
         QTRY_COMPARE(store.task(id)->title, u"Steuererklärung"_s);
-        QTest::qWait(50);
+        settleStore(*store.providers()->database());
         QCOMPARE(titles.size(), 0); // our own save does not come back into the field
     }
 
@@ -95,7 +96,7 @@ private Q_SLOTS:
         store.clock().advanceMs(60'000);
         page->saveText();
         page.reset();
-        QTest::qWait(50);
+        settleStore(*store.providers()->database());
         QCOMPARE(store.task(id)->updatedAt, written);
     }
 

@@ -4,6 +4,7 @@
 #include "data/task_events_watcher.h"
 #include "data/task_watcher.h"
 #include "data_fixture.h"
+#include "settle_store.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -237,7 +238,7 @@ void TestProviders::todayListKeepsItsDayUntilRebuilt()
     g.data.clock().set(at(2026, 3, 13, 0, 2));
     const QString early = g.create(u"Early"_s);
     g.run(g.tasks().moveToToday(early));
-    QTest::qWait(50);
+    settleStore(*g.data.database());
     QCOMPARE(titlesOf(g.providers.todayTasks().value_or(QList<Task>())), QStringList({ u"Late"_s }));
 
     g.providers.setCurrentUserId(u"someone"_s);

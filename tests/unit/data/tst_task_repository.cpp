@@ -2,6 +2,7 @@
 #include "data/task_repository.h"
 #include "data/task_repository_update.h"
 #include "data_fixture.h"
+#include "settle_store.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -684,7 +685,7 @@ void TestTaskRepository::dailyLimitFollowsTheSettingsRow()
     r.data.sql([](SqlConnection &c) {
         c.execute(u"INSERT INTO settings (user_id, daily_limit) VALUES ('other', 9)"_s);
     });
-    QTest::qWait(50);
+    settleStore(*r.data.database());
     QCOMPARE(limit->value(), std::optional(3));
 }
 

@@ -2,6 +2,7 @@
 #include "data/local/record_mapping.h"
 #include "data/local/table_writer.h"
 #include "data/local/tables.h"
+#include "settle_store.h"
 #include "store_fixture.h"
 
 #include <QSignalSpy>
@@ -240,7 +241,7 @@ void TestStoreWatch::adoptLocalRowsWithNothingToAdoptNotifiesNobody()
     QVERIFY(updates.wait());
     QSignalSpy changes(&db, &AppDatabase::tablesChanged);
     QCOMPARE(waitForTask(db.adoptLocalRows(u"user-1"_s)), 0);
-    QTest::qWait(50);
+    settleStore(db);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(updates.count(), 1);
 }

@@ -1,5 +1,6 @@
 #include "features/capture/quick_capture_controller.h"
 #include "l10n/language.h"
+#include "settle_store.h"
 #include "today_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -55,7 +56,7 @@ void TestQuickCapture::blankTitleSavesNothingAndKeepsTheFields()
     QVERIFY(!c.capture.save());
     QCOMPARE(c.capture.title(), u"   "_s);
     QCOMPARE(c.capture.note(), u"a note"_s);
-    QTest::qWait(50);
+    settleStore(*c.f.data.database());
     QCOMPARE(c.backlog().size(), 0);
 }
 
@@ -186,7 +187,7 @@ void TestQuickCapture::dictationIsKeptOnlyWhenItAddsSomething()
     QTRY_COMPARE(c.backlog().size(), 1);
     const QString id = c.backlog().first().id;
     QTRY_VERIFY(c.f.data.eventsOf(id).size() >= 1 + details.size());
-    QTest::qWait(50);
+    settleStore(*c.f.data.database());
     QStringList logged = c.f.data.eventsOf(id);
     logged.removeIf([](const QString &event) { return !event.startsWith(u"detail|"_s); });
     QCOMPARE(logged, details);
