@@ -8,7 +8,7 @@ QList<GalleryShot> galleryShots()
         { u"home"_s, u"import Tavrel.App"_s, u"HomeShell { id: shell; anchors.fill: parent }"_s,
             u"Gate.todayTaskCount >= 0"_s },
         { u"today"_s, u"import Tavrel.Today"_s, u"TodayScreen { id: screen; anchors.fill: parent }"_s,
-            u"screen.controller.loaded && screen.controller.hintKind !== ''"_s },
+            u"screen.controller.loaded && screen.controller.hintKind !== TodayHint.None"_s },
         { u"today_capacity_sheet"_s, u"import Tavrel.Today"_s, uR"(TodayScreen {
                 id: screen
                 anchors.fill: parent

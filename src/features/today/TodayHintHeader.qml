@@ -9,14 +9,8 @@ Item {
     id: header
 
     required property TodayController controller
-    readonly property bool shown: controller.hintKind !== ""
-    readonly property var icons: ({
-        loadTooMuch: Icons.trendingDown, // trending_down
-        loadSpareTime: Icons.spa, // spa
-        dominant: Icons.donutSmall, // donut_small
-        goal: Icons.flag, // flag
-        project: Icons.schedule
-    })
+    readonly property int kind: controller.hintKind
+    readonly property bool shown: kind !== TodayHint.None
 
     signal showBacklog()
 
@@ -48,7 +42,21 @@ Item {
 
                 MaterialIcon {
                     Layout.alignment: Qt.AlignTop
-                    icon: header.icons[header.controller.hintKind] || ""
+                    icon: {
+                        switch (header.kind) {
+                        case TodayHint.LoadTooMuch:
+                            return Icons.trendingDown
+                        case TodayHint.LoadSpareTime:
+                            return Icons.spa
+                        case TodayHint.DominantProject:
+                            return Icons.donutSmall
+                        case TodayHint.NeglectedGoal:
+                            return Icons.flag
+                        case TodayHint.NeglectedProject:
+                            return Icons.schedule
+                        }
+                        return ""
+                    }
                     size: 18
                     color: Theme.onSurfaceVariant
                 }
@@ -75,7 +83,7 @@ Item {
 
                 M3Button {
                     objectName: "hintApply"
-                    visible: header.controller.hintKind === "loadTooMuch"
+                    visible: header.kind === TodayHint.LoadTooMuch
                     variant: "tonal"
                     implicitHeight: 40
                     text: qsTr("Apply")
@@ -84,7 +92,7 @@ Item {
 
                 M3Button {
                     objectName: "hintShow"
-                    visible: header.controller.hintKind === "goal" || header.controller.hintKind === "project"
+                    visible: header.kind === TodayHint.NeglectedGoal || header.kind === TodayHint.NeglectedProject
                     variant: "tonal"
                     implicitHeight: 40
                     text: qsTr("Show")

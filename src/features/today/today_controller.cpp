@@ -133,25 +133,6 @@ void TodayController::updateHint()
     Q_EMIT hintChanged();
 }
 
-QString TodayController::hintKind() const
-{
-    switch (m_hint.kind) {
-    case TodayHintKind::LoadTooMuch:
-        return u"loadTooMuch"_s;
-    case TodayHintKind::LoadSpareTime:
-        return u"loadSpareTime"_s;
-    case TodayHintKind::DominantProject:
-        return u"dominant"_s;
-    case TodayHintKind::NeglectedGoal:
-        return u"goal"_s;
-    case TodayHintKind::NeglectedProject:
-        return u"project"_s;
-    case TodayHintKind::None:
-        break;
-    }
-    return {};
-}
-
 QString TodayController::hintText() const
 {
     constexpr int never = 999;

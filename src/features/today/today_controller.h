@@ -42,7 +42,7 @@ class TodayController : public ScreenController
     Q_PROPERTY(bool duelVisible READ duelVisible NOTIFY textsChanged)
     Q_PROPERTY(bool syncVisible READ syncVisible NOTIFY syncVisibleChanged)
     // "", "loadTooMuch", "loadSpareTime", "dominant", "goal" or "project".
-    Q_PROPERTY(QString hintKind READ hintKind NOTIFY hintChanged)
+    Q_PROPERTY(TodayHintKinds::Kind hintKind READ hintKind NOTIFY hintChanged)
     Q_PROPERTY(QString hintText READ hintText NOTIFY hintChanged)
     Q_PROPERTY(bool gamificationEnabled READ gamificationEnabled NOTIFY progressChanged)
     Q_PROPERTY(int streak READ streak NOTIFY progressChanged)
@@ -95,7 +95,7 @@ public:
     bool capacityOver() const { return m_capacity.isOver(); }
     bool duelVisible() const { return m_model.openCount() > 1; }
     bool syncVisible() const { return bool(m_actions.syncNow); }
-    QString hintKind() const;
+    TodayHintKind hintKind() const { return m_hint.kind; }
     QString hintText() const;
     const TodayHint &hint() const { return m_hint; }
     bool gamificationEnabled() const { return m_progress.gamificationEnabled; }

@@ -6,12 +6,18 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
-// The one card the hint header of the day shows.
-enum class TodayHintKind
+// The one card the hint header of the day shows; QML names them `TodayHint.LoadTooMuch` and so on.
+namespace TodayHintKinds {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(TodayHint)
+
+enum class Kind
 {
     None,
     LoadTooMuch,
@@ -20,6 +26,10 @@ enum class TodayHintKind
     NeglectedGoal,
     NeglectedProject
 };
+Q_ENUM_NS(Kind)
+} // namespace TodayHintKinds
+
+using TodayHintKind = TodayHintKinds::Kind;
 
 struct TodayHint
 {

@@ -196,17 +196,17 @@ void TestTodayController::dismissingShowsTheNextCardAtOnce()
         .neglectedGoals = { { u"g1"_s, 30, 2 } },
         .projectsById = { { u"p1"_s, house } },
         .goalsById = { { u"g1"_s, fit } } });
-    QCOMPARE(controller.hintKind(), u"dominant"_s);
+    QCOMPARE(controller.hintKind(), TodayHintKind::DominantProject);
     QSignalSpy changes(&controller, &TodayController::hintChanged);
     controller.dismissHint();
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(controller.hintKind(), u"goal"_s);
+    QCOMPARE(controller.hintKind(), TodayHintKind::NeglectedGoal);
     controller.dismissHint();
-    QCOMPARE(controller.hintKind(), QString());
+    QCOMPARE(controller.hintKind(), TodayHintKind::None);
     // New material does not bring dismissed cards back.
     controller.setHintMaterial(
         { .dominantProject = ProjectShare { u"p1"_s, 0.9 }, .projectsById = { { u"p1"_s, house } } });
-    QCOMPARE(controller.hintKind(), QString());
+    QCOMPARE(controller.hintKind(), TodayHintKind::None);
 }
 
 void TestTodayController::applyingTheLoadCardSavesTheSuggestedLimit()
@@ -219,10 +219,10 @@ void TestTodayController::applyingTheLoadCardSavesTheSuggestedLimit()
     } });
     controller.setPlanning({ .dailyLimit = 6 });
     controller.setHintMaterial({ .advice = LoadAdvice::TooMuch });
-    QCOMPARE(controller.hintKind(), u"loadTooMuch"_s);
+    QCOMPARE(controller.hintKind(), TodayHintKind::LoadTooMuch);
     controller.applyHint();
     QCOMPARE(saved, QList<int> { 5 });
-    QCOMPARE(controller.hintKind(), QString());
+    QCOMPARE(controller.hintKind(), TodayHintKind::None);
 }
 
 void TestTodayController::hintTexts_data()
