@@ -1,3 +1,4 @@
+#include "logged_problems.h"
 #include "quick_test_setup.h"
 
 #include <QDir>
@@ -11,18 +12,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QStringList s_messages;
-
-void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        s_messages.append(message);
-}
-
-} // namespace
 
 // Loads every QML file of Tavrel.Controls once in a window and renders a frame, so a file that no
 // longer parses, names a missing type or throws in a binding fails here.
@@ -70,26 +59,31 @@ ApplicationWindow {
     Component.onCompleted: if (shown.open !== undefined) shown.open()
 })"_s.arg(type);
 
-        s_messages.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        QStringList problems;
         QQmlComponent component(m_engine.get());
-        component.setData(source.toUtf8(), QUrl(u"qrc:/smoke/"_s + type + u".qml"_s));
-        std::unique_ptr<QObject> object(component.create());
-        auto *window = qobject_cast<QQuickWindow *>(object.get());
-        // Grab from the running window: grabbing one that was never shown leaks its textures.
-        const bool exposed = window && QTest::qWaitForWindowExposed(window);
-        const QImage frame = exposed ? window->grabWindow() : QImage();
-        QCoreApplication::processEvents();
-        // Hidden first, so the render loop releases the window's textures before it goes.
-        if (window)
-            window->hide();
-        object.reset();
-        qInstallMessageHandler(previous);
+        bool madeWindow = false;
+        QImage frame;
+        {
+            const LoggedProblems logged;
+            component.setData(source.toUtf8(), QUrl(u"qrc:/smoke/"_s + type + u".qml"_s));
+            std::unique_ptr<QObject> object(component.create());
+            auto *window = qobject_cast<QQuickWindow *>(object.get());
+            madeWindow = window;
+            // Grab from the running window: grabbing one that was never shown leaks its textures.
+            if (window && QTest::qWaitForWindowExposed(window))
+                frame = window->grabWindow();
+            QCoreApplication::processEvents();
+            // Hidden first, so the render loop releases the window's textures before it goes.
+            if (window)
+                window->hide();
+            object.reset();
+            problems = logged.messages();
+        }
 
         QVERIFY2(component.errors().isEmpty(), qPrintable(component.errorString()));
-        QVERIFY(window);
+        QVERIFY(madeWindow);
         QVERIFY(!frame.isNull());
-        QVERIFY2(s_messages.isEmpty(), qPrintable(s_messages.join(u'\n')));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
 private:

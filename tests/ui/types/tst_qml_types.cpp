@@ -1,5 +1,6 @@
 #include "app/app_config.h"
 #include "app/tavrel_application.h"
+#include "logged_problems.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,14 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList s_messages;
-
-void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        s_messages.append(message);
-}
 
 // What a type needs to be made on its own, beyond `Type {}`: the required properties that its
 // screen would set.
@@ -162,18 +155,21 @@ ApplicationWindow {
     %2
 })"_s.arg(uri, body);
 
-        s_messages.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        QStringList problems;
         QQmlComponent component(m_engine.get());
-        component.setData(source.toUtf8(), QUrl(u"qrc:/types/"_s + name + u".qml"_s));
-        std::unique_ptr<QObject> object(component.create());
-        QCoreApplication::processEvents();
-        const bool readSingleton = object && !object->property("read").isNull();
-        object.reset();
-        qInstallMessageHandler(previous);
+        bool readSingleton = false;
+        {
+            const LoggedProblems logged;
+            component.setData(source.toUtf8(), QUrl(u"qrc:/types/"_s + name + u".qml"_s));
+            std::unique_ptr<QObject> object(component.create());
+            QCoreApplication::processEvents();
+            readSingleton = object && !object->property("read").isNull();
+            object.reset();
+            problems = logged.messages();
+        }
 
         QVERIFY2(component.errors().isEmpty(), qPrintable(tag + u": "_s + component.errorString()));
-        QVERIFY2(s_messages.isEmpty(), qPrintable(tag + u": "_s + s_messages.join(u'\n')));
+        QVERIFY2(problems.isEmpty(), qPrintable(tag + u": "_s + problems.join(u'\n')));
         if (singleton)
             QVERIFY2(readSingleton, qPrintable(tag + u" reads as nothing"_s));
     }
