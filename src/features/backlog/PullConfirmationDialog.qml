@@ -44,11 +44,8 @@ Dialog {
         Keys.onEnterPressed: dialog.accept()
     }
 
-    footer: DialogButtonBox {
+    footer: DialogButtons {
         standardButtons: Dialog.Ok | Dialog.Cancel
-        alignment: Qt.AlignRight
-        padding: 16
-        background: null
         delegate: M3Button {
             // The button roles are Qt's own enumeration, which Qt 6.4's qmllint does not find.
             variant: DialogButtonBox.buttonRole === DialogButtonBox.AcceptRole ? "filled" : "text" // qmllint disable type

@@ -16,7 +16,6 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 360, 400)
     padding: 24
-    standardButtons: Dialog.Ok | Dialog.Cancel
     onAboutToShow: nameField.text = ""
     onOpened: nameField.forceActiveFocus()
     onAccepted: nameChosen(nameField.text.trim())
@@ -24,6 +23,10 @@ Dialog {
     background: Rectangle {
         radius: Theme.dialogRadius
         color: Theme.surfaceContainerHigh
+    }
+
+    footer: DialogButtons {
+        standardButtons: Dialog.Ok | Dialog.Cancel
     }
 
     header: AppText {

@@ -73,7 +73,6 @@ Dialog {
     modal: true
     focus: true
     padding: 16
-    standardButtons: Dialog.Ok | Dialog.Cancel
     onSelectedChanged: {
         if (!pagesMonths)
             showMonthOf(selected)
@@ -83,6 +82,10 @@ Dialog {
     background: Rectangle {
         radius: Theme.dialogRadius
         color: Theme.surfaceContainerHigh
+    }
+
+    footer: DialogButtons {
+        standardButtons: Dialog.Ok | Dialog.Cancel
     }
 
     ColumnLayout {

@@ -12,7 +12,6 @@ Dialog {
 
     title: qsTr("Priority colors")
     modal: true
-    standardButtons: Dialog.Ok
     parent: Overlay.overlay
     anchors.centerIn: parent
     padding: 24
@@ -42,11 +41,8 @@ Dialog {
         }
     }
 
-    // The stock button box paints the Material 2 dialog colour; this one stands on our background.
-    footer: DialogButtonBox {
-        alignment: Qt.AlignRight
-        padding: 12
-        background: null
+    footer: DialogButtons {
+        standardButtons: Dialog.Ok
     }
 
     PriorityLegend {}

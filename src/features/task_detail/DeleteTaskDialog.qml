@@ -30,12 +30,8 @@ Dialog {
         Keys.onEnterPressed: dialog.accept()
     }
 
-    footer: DialogButtonBox {
+    footer: DialogButtons {
         standardButtons: Dialog.Cancel
-        alignment: Qt.AlignRight
-        padding: 16
-        background: null
-        delegate: M3Button { variant: "text" }
 
         M3Button {
             objectName: "confirmDeleteButton"
