@@ -200,10 +200,11 @@ int main(int argc, char **argv)
     }
     Providers providers(&database, clock);
     // The tick also logs an event, which wakes the disrupted-days query.
+    const TaskLists &lists = providers.taskLists();
     benchSetDone(*providers.taskRepository(), "every tasks query of the provider graph",
-        { providers.todayTasksProvider(), providers.backlogTasksProvider(), providers.doneTasksProvider(),
-            providers.plannedTasksProvider(), providers.durationSamplesProvider() },
-        { providers.disruptedDaysProvider() });
+        { lists.todayTasksProvider(), lists.backlogTasksProvider(), lists.doneTasksProvider(),
+            lists.plannedTasksProvider(), lists.durationSamplesProvider() },
+        { lists.disruptedDaysProvider() });
     benchQueries(providers);
     return 0;
 }

@@ -178,9 +178,10 @@ struct Harness
             qFatal("no window: %s", qPrintable(shell.errorString()));
         // The graph loads every list at start in the app too; screens find them loaded.
         spinUntil([this] {
-            return providers->backlogTasks() && providers->backlogTasks()->size() == backlogCount
-                && providers->todayTasks() && providers->todayTasks()->size() == todayCount
-                && providers->projects() && !providers->settingsProvider()->isLoading();
+            const TaskLists &lists = providers->taskLists();
+            return lists.backlogTasks() && lists.backlogTasks()->size() == backlogCount && lists.todayTasks()
+                && lists.todayTasks()->size() == todayCount && providers->goalsAndProjects().projects()
+                && !providers->settingValues().settingsProvider()->isLoading();
         });
     }
 

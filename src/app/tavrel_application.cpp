@@ -44,20 +44,22 @@ TavrelApplication::TavrelApplication(
     Providers::inject(&m_providers);
     StartupGateController::inject(&m_gate);
 
-    connect(&m_providers, &Providers::localeChanged, this, &TavrelApplication::applyLanguage);
-    connect(&m_providers, &Providers::appearanceChanged, this, &TavrelApplication::applyAppearance);
-    connect(&m_providers, &Providers::settingsProviderChanged, this,
-        [this] { m_gate.setSettingsSource(m_providers.settingsProvider()); });
-    connect(&m_providers, &Providers::todayTasksProviderChanged, this,
-        [this] { m_gate.setTodayTasksSource(m_providers.todayTasksProvider()); });
+    const SettingValues &settings = m_providers.settingValues();
+    const TaskLists &tasks = m_providers.taskLists();
+    connect(&settings, &SettingValues::localeChanged, this, &TavrelApplication::applyLanguage);
+    connect(&settings, &SettingValues::appearanceChanged, this, &TavrelApplication::applyAppearance);
+    connect(&settings, &SettingValues::settingsProviderChanged, this,
+        [this, &settings] { m_gate.setSettingsSource(settings.settingsProvider()); });
+    connect(&tasks, &TaskLists::todayTasksProviderChanged, this,
+        [this, &tasks] { m_gate.setTodayTasksSource(tasks.todayTasksProvider()); });
     connect(&m_providers, &Providers::currentUserIdChanged, this, &TavrelApplication::followUser);
     connect(&m_providers, &Providers::dayChanged, &m_gate, &StartupGateController::startNewDay);
 
     // Without a backend, the user is "local-user" and counts as signed in.
     if (m_config.isLocalMode())
         m_providers.setCurrentUserId(AppDatabase::localUserId);
-    m_gate.setSettingsSource(m_providers.settingsProvider());
-    m_gate.setTodayTasksSource(m_providers.todayTasksProvider());
+    m_gate.setSettingsSource(settings.settingsProvider());
+    m_gate.setTodayTasksSource(tasks.todayTasksProvider());
     followUser();
     applyLanguage();
     applyAppearance();
@@ -86,13 +88,13 @@ void TavrelApplication::followUser()
 
 void TavrelApplication::applyLanguage()
 {
-    const QString stored = m_providers.locale();
+    const QString stored = m_providers.settingValues().locale();
     const auto setting = stored.isEmpty() ? std::nullopt : std::optional(stored);
     m_language.apply(Language::resolve(setting, QLocale::system().uiLanguages()));
 }
 
 void TavrelApplication::applyAppearance()
 {
-    const auto appearance = enumFromName<Appearance>(m_providers.appearance());
+    const auto appearance = enumFromName<Appearance>(m_providers.settingValues().appearance());
     m_theme.applyAppearance(appearance.value_or(Appearance::Frisch));
 }

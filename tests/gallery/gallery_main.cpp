@@ -44,7 +44,7 @@ int main(int argc, char **argv)
         Providers::inject(&providers);
         // The shell reads today's count from the gate; nothing is adopted or rolled over here.
         StartupGateController gate({});
-        gate.setTodayTasksSource(providers.todayTasksProvider());
+        gate.setTodayTasksSource(providers.taskLists().todayTasksProvider());
         StartupGateController::inject(&gate);
         seedGalleryStore(
             providers, code == Language::english, [&clock](QDateTime moment) { clock.set(moment); });

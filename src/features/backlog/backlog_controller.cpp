@@ -40,9 +40,9 @@ BacklogController::BacklogController(QObject *parent)
         if (m_grouped)
             rebuildRows();
     });
-    answerGraph({ &Providers::repositoriesChanged, &Providers::backlogTasksProviderChanged,
-                    &Providers::projectsProviderChanged, &Providers::todayTasksProviderChanged,
-                    &Providers::settingsProviderChanged, &Providers::dailyLimitProviderChanged,
+    answerGraph({ &Providers::repositoriesChanged, &TaskLists::backlogTasksProviderChanged,
+                    &GoalsAndProjects::projectsProviderChanged, &TaskLists::todayTasksProviderChanged,
+                    &SettingValues::settingsProviderChanged, &SettingValues::dailyLimitProviderChanged,
                     &Providers::dayChanged },
         [this] { followProviders(); });
 }
@@ -61,11 +61,11 @@ void BacklogController::followProviders()
         .createProject = projects ? Writers::ProjectWriter(
                              [projects](QString name) { return createProjectIn(projects, std::move(name)); })
                                   : nullptr });
-    setTodaySource(p ? p->todayTasksProvider() : nullptr);
-    setDailyLimitSource(p ? p->dailyLimitProvider() : nullptr);
-    setSettingsSource(p ? p->settingsProvider() : nullptr);
-    setProjectsSource(p ? p->projectsProvider() : nullptr);
-    setBacklogSource(p ? p->backlogTasksProvider() : nullptr);
+    setTodaySource(p ? p->taskLists().todayTasksProvider() : nullptr);
+    setDailyLimitSource(p ? p->settingValues().dailyLimitProvider() : nullptr);
+    setSettingsSource(p ? p->settingValues().settingsProvider() : nullptr);
+    setProjectsSource(p ? p->goalsAndProjects().projectsProvider() : nullptr);
+    setBacklogSource(p ? p->taskLists().backlogTasksProvider() : nullptr);
 }
 
 void BacklogController::setBacklogSource(LiveValue<QList<Task>> *source)

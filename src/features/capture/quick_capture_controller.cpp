@@ -21,7 +21,7 @@ QuickCaptureController::QuickCaptureController(QObject *parent)
     : ScreenController(parent)
 {
     followLanguage(this, [this] { Q_EMIT dueDateTextChanged(); });
-    answerGraph({ &Providers::repositoriesChanged, &Providers::projectsProviderChanged },
+    answerGraph({ &Providers::repositoriesChanged, &GoalsAndProjects::projectsProviderChanged },
         [this] { followProviders(); });
 }
 
@@ -29,7 +29,7 @@ QuickCaptureController::QuickCaptureController(QObject *parent)
 void QuickCaptureController::followProviders()
 {
     setTaskRepository(providers() ? providers()->taskRepository() : nullptr);
-    setProjectsSource(providers() ? providers()->projectsProvider() : nullptr);
+    setProjectsSource(providers() ? providers()->goalsAndProjects().projectsProvider() : nullptr);
     Q_EMIT boundsChanged();
 }
 

@@ -10,7 +10,7 @@ DoneController::DoneController(QObject *parent)
 {
     // Day labels made here follow a language switch.
     followLanguage(this, [this] { rebuildRows(); });
-    answerGraph({ &Providers::repositoriesChanged, &Providers::doneTasksProviderChanged },
+    answerGraph({ &Providers::repositoriesChanged, &TaskLists::doneTasksProviderChanged },
         [this] { followProviders(); });
 }
 
@@ -19,7 +19,7 @@ DoneController::~DoneController() = default;
 void DoneController::followProviders()
 {
     disconnect(m_doneConnection);
-    m_done = providers() ? providers()->doneTasksProvider() : nullptr;
+    m_done = providers() ? providers()->taskLists().doneTasksProvider() : nullptr;
     if (m_done)
         m_doneConnection = connect(m_done, &LiveSource::updated, this, &DoneController::readDone);
     readDone();

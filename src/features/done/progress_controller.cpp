@@ -9,8 +9,9 @@ ProgressController::ProgressController(QObject *parent)
 {
     // Texts made here follow a language switch.
     followLanguage(this, [this] { read(); });
-    answerGraph({ &Providers::plannedTasksProviderChanged }, [this] { followProviders(); });
-    answerGraph({ &Providers::streakChanged, &Providers::totalPointsChanged, &Providers::dayChanged },
+    answerGraph({ &TaskLists::plannedTasksProviderChanged }, [this] { followProviders(); });
+    answerGraph(
+        { &PlanningValues::streakChanged, &PlanningValues::totalPointsChanged, &Providers::dayChanged },
         [this] { read(); });
     read();
 }
@@ -21,18 +22,19 @@ ProgressController::~ProgressController() = default;
 void ProgressController::followProviders()
 {
     disconnect(m_plannedConnection);
-    if (providers() && providers()->plannedTasksProvider()) {
-        m_plannedConnection = connect(
-            providers()->plannedTasksProvider(), &LiveSource::updated, this, &ProgressController::read);
-    }
+    if (LiveSource *planned = providers() ? providers()->taskLists().plannedTasksProvider() : nullptr)
+        m_plannedConnection = connect(planned, &LiveSource::updated, this, &ProgressController::read);
     read();
 }
 
 void ProgressController::read()
 {
-    if (const Providers *graph = providers())
-        m_view = ProgressTexts::view(graph->totalPoints(), graph->streak(), graph->dayOutcomes(), now());
-    else
+    if (const Providers *graph = providers()) {
+        const PlanningValues &planning = graph->planningValues();
+        m_view
+            = ProgressTexts::view(planning.totalPoints(), planning.streak(), planning.dayOutcomes(), now());
+    } else {
         m_view = ProgressTexts::view(0, 0, {}, now());
+    }
     Q_EMIT changed();
 }

@@ -19,7 +19,7 @@ QVariantMap cardOf(const Task &task)
 DuelController::DuelController(QObject *parent)
     : ScreenController(parent)
 {
-    answerGraph({ &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged },
+    answerGraph({ &Providers::repositoriesChanged, &TaskLists::todayTasksProviderChanged },
         [this] { followProviders(); });
 }
 
@@ -28,7 +28,7 @@ DuelController::~DuelController() = default;
 void DuelController::followProviders()
 {
     disconnect(m_todayConnection);
-    m_today = providers() ? providers()->todayTasksProvider() : nullptr;
+    m_today = providers() ? providers()->taskLists().todayTasksProvider() : nullptr;
     if (m_today)
         m_todayConnection = connect(m_today, &LiveSource::updated, this, [this] { takeCandidates(); });
     takeCandidates();

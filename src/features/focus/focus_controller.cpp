@@ -27,7 +27,7 @@ FocusController::FocusController(QObject *parent)
     // Quitting while focusing books the time while the store still takes requests.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &FocusController::close);
-    answerGraph({ &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged },
+    answerGraph({ &Providers::repositoriesChanged, &TaskLists::todayTasksProviderChanged },
         [this] { followProviders(); });
 }
 
@@ -52,7 +52,7 @@ void FocusController::setTimeSource(Stopwatch::Source source)
 void FocusController::followProviders()
 {
     disconnect(m_todayConnection);
-    m_today = providers() ? providers()->todayTasksProvider() : nullptr;
+    m_today = providers() ? providers()->taskLists().todayTasksProvider() : nullptr;
     if (m_today)
         m_todayConnection = connect(m_today, &LiveSource::updated, this, &FocusController::readToday);
     readToday();

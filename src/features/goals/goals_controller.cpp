@@ -11,8 +11,8 @@ GoalsController::GoalsController(QObject *parent)
 {
     // The rows' words follow a language switch.
     followLanguage(this, [this] { rebuild(); });
-    answerGraph({ &Providers::repositoriesChanged, &Providers::goalsProviderChanged,
-                    &Providers::projectsProviderChanged, &Providers::plannedTasksProviderChanged,
+    answerGraph({ &Providers::repositoriesChanged, &GoalsAndProjects::goalsProviderChanged,
+                    &GoalsAndProjects::projectsProviderChanged, &TaskLists::plannedTasksProviderChanged,
                     &Providers::dayChanged },
         [this] { followProviders(); });
 }
@@ -25,9 +25,9 @@ void GoalsController::followProviders()
     if (providers()) {
         // The alignment is derived from the planned tasks and the projects, so a change of either
         // (or of the goals) rebuilds the rows.
-        follow(providers()->goalsProvider());
-        follow(providers()->projectsProvider());
-        follow(providers()->plannedTasksProvider());
+        follow(providers()->goalsAndProjects().goalsProvider());
+        follow(providers()->goalsAndProjects().projectsProvider());
+        follow(providers()->taskLists().plannedTasksProvider());
     }
     rebuild();
 }
@@ -40,23 +40,26 @@ void GoalsController::follow(LiveSource *source)
 
 bool GoalsController::loading() const
 {
-    const LiveValue<QList<Goal>> *goals = providers() ? providers()->goalsProvider() : nullptr;
+    const LiveValue<QList<Goal>> *goals
+        = providers() ? providers()->goalsAndProjects().goalsProvider() : nullptr;
     return !goals || (goals->isLoading() && !goals->value());
 }
 
 QString GoalsController::errorText() const
 {
-    const LiveValue<QList<Goal>> *goals = providers() ? providers()->goalsProvider() : nullptr;
+    const LiveValue<QList<Goal>> *goals
+        = providers() ? providers()->goalsAndProjects().goalsProvider() : nullptr;
     return goals && !goals->value() ? loadFailureText(goals->error()) : QString();
 }
 
 void GoalsController::rebuild()
 {
-    m_goalList = providers() ? providers()->goals().value_or(QList<Goal>()) : QList<Goal>();
-    m_projects = providers() ? providers()->projects().value_or(QList<Project>()) : QList<Project>();
+    const GoalsAndProjects *goals = providers() ? &providers()->goalsAndProjects() : nullptr;
+    m_goalList = goals ? goals->goals().value_or(QList<Goal>()) : QList<Goal>();
+    m_projects = goals ? goals->projects().value_or(QList<Project>()) : QList<Project>();
     QList<GoalRow> rows;
     if (providers()) {
-        const GoalAlignment alignment = providers()->goalAlignment();
+        const GoalAlignment alignment = providers()->planningValues().goalAlignment();
         const QDateTime moment = now();
         rows.reserve(m_goalList.size());
         for (const Goal &goal : std::as_const(m_goalList)) {

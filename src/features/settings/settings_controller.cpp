@@ -25,10 +25,10 @@ SettingsController::SettingsController(QObject *parent)
 {
     // The weekday letters and the pause's end date follow a language switch.
     followLanguage(this, [this] { Q_EMIT settingsChanged(); });
-    answerGraph({ &Providers::settingsProviderChanged }, [this] { followProviders(); });
+    answerGraph({ &SettingValues::settingsProviderChanged }, [this] { followProviders(); });
     // The derived values (appearance from an older colour seed, the decoded week) change with the row.
-    answerGraph({ &Providers::appearanceChanged, &Providers::availableWeeklyChanged,
-                    &Providers::localeChanged, &Providers::pausedUntilChanged },
+    answerGraph({ &SettingValues::appearanceChanged, &SettingValues::availableWeeklyChanged,
+                    &SettingValues::localeChanged, &SettingValues::pausedUntilChanged },
         [this] { Q_EMIT settingsChanged(); });
 }
 
@@ -37,7 +37,8 @@ SettingsController::~SettingsController() = default;
 void SettingsController::followProviders()
 {
     disconnect(m_settingsConnection);
-    LiveValue<std::optional<Setting>> *source = providers() ? providers()->settingsProvider() : nullptr;
+    LiveValue<std::optional<Setting>> *source
+        = providers() ? providers()->settingValues().settingsProvider() : nullptr;
     if (source)
         m_settingsConnection
             = connect(source, &LiveSource::updated, this, &SettingsController::settingsChanged);
@@ -46,7 +47,7 @@ void SettingsController::followProviders()
 
 std::optional<Setting> SettingsController::setting() const
 {
-    return providers() ? providers()->setting() : std::nullopt;
+    return providers() ? providers()->settingValues().setting() : std::nullopt;
 }
 
 SettingsRepository *SettingsController::repository() const
@@ -84,7 +85,7 @@ int SettingsController::budgetIndex() const
 
 QList<int> SettingsController::weeklyMinutes() const
 {
-    return providers() ? providers()->availableWeekly() : QList<int>(7, 0);
+    return providers() ? providers()->settingValues().availableWeekly() : QList<int>(7, 0);
 }
 
 QStringList SettingsController::weekdayNames() const
@@ -142,7 +143,7 @@ QString SettingsController::locale() const
 
 QString SettingsController::appearance() const
 {
-    return providers() ? providers()->appearance() : enumName(Appearance::Frisch);
+    return providers() ? providers()->settingValues().appearance() : enumName(Appearance::Frisch);
 }
 
 QUrl SettingsController::privacyUrl() const

@@ -18,7 +18,7 @@ void ScreenController::setProviders(Providers *providers)
     m_providers = providers;
     if (providers) {
         for (const Tie &tie : std::as_const(m_ties))
-            m_graphConnections.add(connect(providers, tie.signal, this, tie.answer));
+            m_graphConnections.add(tie.signal.connect(*providers, this, tie.answer));
         m_clock = &providers->clock();
     }
     followProviders();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/connection_group.h"
+#include "data/graph_signal.h"
 #include "data/providers.h"
 
 #include <QCoroTask>
@@ -23,8 +24,6 @@ class ScreenController : public QObject
     Q_PROPERTY(Providers *providers READ providers WRITE setProviders NOTIFY providersChanged)
 
 public:
-    using GraphSignal = void (Providers::*)();
-
     ~ScreenController() override;
 
     Providers *providers() const { return m_providers; }
@@ -40,7 +39,8 @@ Q_SIGNALS:
 protected:
     explicit ScreenController(QObject *parent);
 
-    // Runs `answer` after each of the graph's `signals`, for whichever graph is followed.
+    // Runs `answer` after each of `signals` (of the graph or any of its areas), for whichever graph
+    // is followed.
     void answerGraph(std::initializer_list<GraphSignal> signals, std::function<void()> answer);
     // Takes the repositories and queries of the followed graph (or lets go of them when there is
     // none); runs for a new graph and whenever a tie made with answerGraph asks for it.

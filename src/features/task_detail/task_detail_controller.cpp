@@ -59,8 +59,8 @@ TaskDetailController::TaskDetailController(QObject *parent)
         Q_EMIT choicesChanged();
     });
     answerGraph({ &Providers::repositoriesChanged }, [this] { followProviders(); });
-    answerGraph({ &Providers::projectsProviderChanged, &Providers::goalsProviderChanged,
-                    &Providers::activeGoalsProviderChanged },
+    answerGraph({ &GoalsAndProjects::projectsProviderChanged, &GoalsAndProjects::goalsProviderChanged,
+                    &GoalsAndProjects::activeGoalsProviderChanged },
         [this] { followChoices(); });
 }
 
@@ -80,9 +80,9 @@ void TaskDetailController::followProviders()
 void TaskDetailController::followChoices()
 {
     Providers *graph = providers();
-    setProjectsSource(graph ? graph->projectsProvider() : nullptr);
-    setActiveGoalsSource(graph ? graph->activeGoalsProvider() : nullptr);
-    setAllGoalsSource(graph ? graph->goalsProvider() : nullptr);
+    setProjectsSource(graph ? graph->goalsAndProjects().projectsProvider() : nullptr);
+    setActiveGoalsSource(graph ? graph->goalsAndProjects().activeGoalsProvider() : nullptr);
+    setAllGoalsSource(graph ? graph->goalsAndProjects().goalsProvider() : nullptr);
 }
 
 // The page's own queries for its task and the task's steps, made anew for another task or user.

@@ -27,8 +27,8 @@ TodayCapacityController::TodayCapacityController(QObject *parent)
 {
     // Texts made here follow a language switch.
     followLanguage(this, [this] { Q_EMIT minutesChanged(); });
-    answerGraph({ &Providers::repositoriesChanged, &Providers::settingsProviderChanged,
-                    &Providers::availableWeeklyChanged, &Providers::todayPlannedMinutesChanged,
+    answerGraph({ &Providers::repositoriesChanged, &SettingValues::settingsProviderChanged,
+                    &SettingValues::availableWeeklyChanged, &PlanningValues::todayPlannedMinutesChanged,
                     &Providers::dayChanged },
         [this] { followProviders(); });
 }
@@ -47,10 +47,11 @@ void TodayCapacityController::followProviders()
     }
     m_settings = graph->settingsRepository();
     m_events = graph->taskEventRepository();
-    if (auto *settings = graph->settingsProvider())
-        m_settingsConnection = connect(
-            settings, &LiveSource::updated, this, [this, graph] { setCapacity(graph->todayCapacity()); });
-    setCapacity(graph->todayCapacity());
+    const PlanningValues &planning = graph->planningValues();
+    if (auto *settings = graph->settingValues().settingsProvider())
+        m_settingsConnection = connect(settings, &LiveSource::updated, this,
+            [this, &planning] { setCapacity(planning.todayCapacity()); });
+    setCapacity(planning.todayCapacity());
 }
 
 void TodayCapacityController::setCapacity(const DayCapacity &capacity)

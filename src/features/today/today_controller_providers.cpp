@@ -6,17 +6,18 @@
 
 void TodayController::answerProviders()
 {
-    answerGraph({ &Providers::repositoriesChanged, &Providers::todayTasksProviderChanged,
-                    &Providers::settingsProviderChanged, &Providers::backlogTasksProviderChanged,
-                    &Providers::plannedTasksProviderChanged, &Providers::disruptedDaysProviderChanged,
-                    &Providers::projectsProviderChanged, &Providers::goalsProviderChanged,
-                    &Providers::activeGoalsProviderChanged, &Providers::dailyLimitProviderChanged },
-        [this] { followProviders(); });
     answerGraph(
-        { &Providers::planningModeChanged, &Providers::dailyBudgetChanged, &Providers::dailyLimitChanged,
-            &Providers::availableWeeklyChanged, &Providers::todayPlannedMinutesChanged,
-            &Providers::gamificationEnabledChanged, &Providers::pausedUntilChanged, &Providers::streakChanged,
-            &Providers::totalPointsChanged },
+        { &Providers::repositoriesChanged, &TaskLists::todayTasksProviderChanged,
+            &SettingValues::settingsProviderChanged, &TaskLists::backlogTasksProviderChanged,
+            &TaskLists::plannedTasksProviderChanged, &TaskLists::disruptedDaysProviderChanged,
+            &GoalsAndProjects::projectsProviderChanged, &GoalsAndProjects::goalsProviderChanged,
+            &GoalsAndProjects::activeGoalsProviderChanged, &SettingValues::dailyLimitProviderChanged },
+        [this] { followProviders(); });
+    answerGraph({ &SettingValues::planningModeChanged, &SettingValues::dailyBudgetChanged,
+                    &SettingValues::dailyLimitChanged, &SettingValues::availableWeeklyChanged,
+                    &PlanningValues::todayPlannedMinutesChanged, &SettingValues::gamificationEnabledChanged,
+                    &SettingValues::pausedUntilChanged, &PlanningValues::streakChanged,
+                    &PlanningValues::totalPointsChanged },
         [this] { readProviders(); });
 }
 
@@ -31,19 +32,23 @@ void TodayController::followProviders()
         setActions({});
         return;
     }
-    const QList<LiveSource *> inputs { graph->settingsProvider(), graph->backlogTasksProvider(),
-        graph->plannedTasksProvider(), graph->disruptedDaysProvider(), graph->projectsProvider(),
-        graph->goalsProvider(), graph->activeGoalsProvider(), graph->dailyLimitProvider(),
-        graph->todayTasksProvider() };
+    const SettingValues &settings = graph->settingValues();
+    const TaskLists &tasks = graph->taskLists();
+    const GoalsAndProjects &goals = graph->goalsAndProjects();
+    const QList<LiveSource *> inputs { settings.settingsProvider(), settings.dailyLimitProvider(),
+        tasks.todayTasksProvider(), tasks.backlogTasksProvider(), tasks.plannedTasksProvider(),
+        tasks.disruptedDaysProvider(), goals.projectsProvider(), goals.goalsProvider(),
+        goals.activeGoalsProvider() };
     for (LiveSource *input : inputs) {
         if (input)
             m_queryConnections.add(
                 connect(input, &LiveSource::updated, this, &TodayController::readProviders));
     }
     setTaskRepository(graph->taskRepository());
-    SettingsRepository *settings = graph->settingsRepository();
-    setActions({ .setDailyLimit = [settings](int limit) { return settings->setDailyLimit(limit); } });
-    setTodaySource(graph->todayTasksProvider());
+    SettingsRepository *settingsRepository = graph->settingsRepository();
+    setActions({ .setDailyLimit
+        = [settingsRepository](int limit) { return settingsRepository->setDailyLimit(limit); } });
+    setTodaySource(tasks.todayTasksProvider());
     readProviders();
 }
 
@@ -51,20 +56,22 @@ void TodayController::readProviders()
 {
     if (!providers())
         return;
-    const Providers &graph = *providers();
-    setPlanning({ .mode = graph.planningModeValue(),
-        .dailyBudgetMinutes = graph.dailyBudget(),
-        .dailyLimit = graph.dailyLimit() });
-    setCapacity(graph.todayCapacity());
-    setHintMaterial({ .advice = graph.dailyLoadAdvice(),
-        .dominantProject = graph.dominantProjectToday(),
-        .neglectedGoals = graph.neglectedGoals(),
-        .neglectedProjects = graph.neglectedProjects(),
-        .projectsById = graph.projectsById(),
-        .goalsById = graph.goalsById() });
-    const QDateTime pausedUntil = graph.pausedUntil();
-    setProgress({ .gamificationEnabled = graph.gamificationEnabled(),
-        .streak = graph.streak(),
-        .totalPoints = graph.totalPoints(),
+    const SettingValues &settings = providers()->settingValues();
+    const PlanningValues &planning = providers()->planningValues();
+    const GoalsAndProjects &goals = providers()->goalsAndProjects();
+    setPlanning({ .mode = settings.planningModeValue(),
+        .dailyBudgetMinutes = settings.dailyBudget(),
+        .dailyLimit = settings.dailyLimit() });
+    setCapacity(planning.todayCapacity());
+    setHintMaterial({ .advice = planning.dailyLoadAdvice(),
+        .dominantProject = planning.dominantProjectToday(),
+        .neglectedGoals = planning.neglectedGoals(),
+        .neglectedProjects = planning.neglectedProjects(),
+        .projectsById = goals.projectsById(),
+        .goalsById = goals.goalsById() });
+    const QDateTime pausedUntil = settings.pausedUntil();
+    setProgress({ .gamificationEnabled = settings.gamificationEnabled(),
+        .streak = planning.streak(),
+        .totalPoints = planning.totalPoints(),
         .holiday = isPaused(pausedUntil.isValid() ? std::optional(pausedUntil) : std::nullopt, now()) });
 }

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 TriageController::TriageController(QObject *parent)
     : ScreenController(parent)
 {
-    answerGraph({ &Providers::repositoriesChanged, &Providers::backlogTasksProviderChanged },
+    answerGraph({ &Providers::repositoriesChanged, &TaskLists::backlogTasksProviderChanged },
         [this] { followProviders(); });
 }
 
@@ -22,7 +22,7 @@ void TriageController::followProviders()
     Providers *p = providers();
     m_runner.setProviders(p);
     disconnect(m_sourceConnection);
-    m_source = p ? p->backlogTasksProvider() : nullptr;
+    m_source = p ? p->taskLists().backlogTasksProvider() : nullptr;
     if (m_source)
         m_sourceConnection = connect(m_source, &LiveSource::updated, this, [this] { rebuild(); });
     rebuild();
@@ -62,7 +62,7 @@ QVariantList TriageController::levels() const
 QHash<QString, QString> TriageController::activeProjectNames() const
 {
     QHash<QString, QString> names;
-    const auto projects = providers() ? providers()->projects() : std::nullopt;
+    const auto projects = providers() ? providers()->goalsAndProjects().projects() : std::nullopt;
     for (const Project &project : projects.value_or(QList<Project>()))
         names.insert(project.id, project.name);
     return names;
@@ -98,7 +98,7 @@ QCoro::Task<void> TriageController::fineSortFromFreshBacklog(int level)
     // A fresh read rather than the shown list: the tasks may have changed since the sheet opened,
     // and the watched list may not have caught up with the latest write yet.
     std::unique_ptr<LiveValue<QList<Task>>> query
-        = providers()->taskRepository()->watchBacklog(providers()->backlogSortValue());
+        = providers()->taskRepository()->watchBacklog(providers()->settingValues().backlogSortValue());
     LiveSource *base = query.get();
     co_await qCoro(base, &LiveSource::updated);
     if (!self)

@@ -64,7 +64,7 @@ QVariantMap ScreenTestStore::task(const QString &taskId)
 QStringList ScreenTestStore::projectNames()
 {
     QStringList names;
-    for (const Project &project : m_providers->projects().value_or(QList<Project>()))
+    for (const Project &project : m_providers->goalsAndProjects().projects().value_or(QList<Project>()))
         names.append(project.name);
     return names;
 }

@@ -37,7 +37,7 @@ QString titleIn(UiFixture &f, const QString &card)
 void settle(UiFixture &f)
 {
     const QList<Task> stored = firstValue(f.tasks().watchToday(f.data.clock().now()));
-    QTRY_VERIFY(f.providers.todayTasks() == stored);
+    QTRY_VERIFY(f.providers.taskLists().todayTasks() == stored);
 }
 
 } // namespace

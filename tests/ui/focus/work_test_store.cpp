@@ -73,7 +73,7 @@ QStringList WorkTestStore::events(const QString &taskId)
 QStringList WorkTestStore::backlogTitles()
 {
     QStringList titles;
-    for (const Task &task : m_providers->backlogTasks().value_or(QList<Task>()))
+    for (const Task &task : m_providers->taskLists().backlogTasks().value_or(QList<Task>()))
         titles.append(task.title);
     return titles;
 }

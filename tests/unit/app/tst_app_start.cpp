@@ -119,7 +119,8 @@ void TestAppStart::eachDayStartsWithItsRolloverThenChoosesTheTab()
                  u"VALUES ('t', 'local-user', 'Left open', 'today', %2)"_s.arg(carryOver)
                      .arg(day(11).toSecsSinceEpoch()),
         clock);
-    const auto todayTasks = [&f] { return f.app->providers().todayTasks().value_or(QList<Task>()).size(); };
+    const auto todayTasks
+        = [&f] { return f.app->providers().taskLists().todayTasks().value_or(QList<Task>()).size(); };
     QTRY_COMPARE(f.app->gate().page(), Page::Shell);
     QTRY_COMPARE(f.app->gate().todayTaskCount(), todayCount);
     QTRY_VERIFY(f.find(page) && f.find(page)->isVisible());
@@ -139,7 +140,7 @@ void TestAppStart::eachDayStartsWithItsRolloverThenChoosesTheTab()
     QTRY_COMPARE(f.app->gate().todayTaskCount(), todayCount == 0 ? 0 : todayCount + 1);
     QTRY_VERIFY(f.find(page)->isVisible());
     QTRY_COMPARE(todayTasks(), qsizetype(todayCount == 0 ? 0 : todayCount + 1));
-    for (const Task &task : f.app->providers().todayTasks().value_or(QList<Task>()))
+    for (const Task &task : f.app->providers().taskLists().todayTasks().value_or(QList<Task>()))
         QCOMPARE(task.dayDate, std::optional(day(13)));
 }
 

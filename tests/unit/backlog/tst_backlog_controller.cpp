@@ -229,8 +229,9 @@ private Q_SLOTS:
         BacklogController controller;
         controller.setProviders(store.providers());
         QTRY_COMPARE(shownTitles(controller), QStringList { u"pulled"_s });
-        QTRY_COMPARE(store.providers()->todayTasks().value_or(QList<Task>()).size(), today.size());
-        QTRY_COMPARE(store.providers()->planningMode(), mode);
+        QTRY_COMPARE(
+            store.providers()->taskLists().todayTasks().value_or(QList<Task>()).size(), today.size());
+        QTRY_COMPARE(store.providers()->settingValues().planningMode(), mode);
         QSignalSpy asked(&controller, &BacklogController::pullConfirmationNeeded);
 
         controller.pullToToday(pulled);

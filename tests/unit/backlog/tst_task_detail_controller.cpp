@@ -171,7 +171,7 @@ private Q_SLOTS:
 
         page->setGoalId(career);
         QTRY_COMPARE(page->goalId(), career);
-        QCOMPARE(providers->goalContextOf(*store.task(id)).goalId, std::optional(career));
+        QCOMPARE(providers->goalsAndProjects().goalContextOf(*store.task(id)).goalId, std::optional(career));
     }
 
     void dueDateAndRecurrence()

@@ -57,27 +57,27 @@ private Q_SLOTS:
 void TestProviders::defaultsWithoutASettingsRow()
 {
     Graph g;
-    QTRY_VERIFY(g.providers.settingsProvider()->value().has_value());
+    QTRY_VERIFY(g.providers.settingValues().settingsProvider()->value().has_value());
     QCOMPARE(g.providers.currentUserId(), u"local-user"_s);
     QCOMPARE(g.providers.taskRepository()->userId(), u"local-user"_s);
-    QCOMPARE(g.providers.setting(), std::nullopt);
-    QCOMPARE(g.providers.locale(), QString());
-    QCOMPARE(g.providers.appearance(), u"frisch"_s);
-    QCOMPARE(g.providers.backlogSort(), u"manual"_s);
-    QCOMPARE(g.providers.planningMode(), u"count"_s);
-    QCOMPARE(g.providers.dailyBudget(), 120);
-    QCOMPARE(g.providers.dailyLimit(), 5);
-    QVERIFY(g.providers.gamificationEnabled());
-    QVERIFY(!g.providers.pausedUntil().isValid());
-    QCOMPARE(g.providers.availableWeekly(), QList<int>(7, 0));
-    QCOMPARE(g.providers.todayCapacity(), DayCapacity {});
+    QCOMPARE(g.providers.settingValues().setting(), std::nullopt);
+    QCOMPARE(g.providers.settingValues().locale(), QString());
+    QCOMPARE(g.providers.settingValues().appearance(), u"frisch"_s);
+    QCOMPARE(g.providers.settingValues().backlogSort(), u"manual"_s);
+    QCOMPARE(g.providers.settingValues().planningMode(), u"count"_s);
+    QCOMPARE(g.providers.settingValues().dailyBudget(), 120);
+    QCOMPARE(g.providers.settingValues().dailyLimit(), 5);
+    QVERIFY(g.providers.settingValues().gamificationEnabled());
+    QVERIFY(!g.providers.settingValues().pausedUntil().isValid());
+    QCOMPARE(g.providers.settingValues().availableWeekly(), QList<int>(7, 0));
+    QCOMPARE(g.providers.planningValues().todayCapacity(), DayCapacity {});
 }
 
 void TestProviders::settingValuesFollowTheRow()
 {
     Graph g;
-    QSignalSpy locale(&g.providers, &Providers::localeChanged);
-    QSignalSpy limit(&g.providers, &Providers::dailyLimitChanged);
+    QSignalSpy locale(&g.providers.settingValues(), &SettingValues::localeChanged);
+    QSignalSpy limit(&g.providers.settingValues(), &SettingValues::dailyLimitChanged);
     SettingsRepository &settings = *g.providers.settingsRepository();
     g.run(settings.save({ .dailyLimit = 3,
         .planningMode = PlanningMode::Time,
@@ -87,21 +87,21 @@ void TestProviders::settingValuesFollowTheRow()
         .pausedUntil = std::optional(at(2026, 4, 1)),
         .locale = std::optional(u"en"_s),
         .availableWeekly = std::optional(u"60,60,60,60,60,0,abc"_s) }));
-    QTRY_COMPARE(g.providers.locale(), u"en"_s);
-    QTRY_COMPARE(g.providers.dailyLimit(), 3);
+    QTRY_COMPARE(g.providers.settingValues().locale(), u"en"_s);
+    QTRY_COMPARE(g.providers.settingValues().dailyLimit(), 3);
     QCOMPARE(locale.count(), 1);
     QCOMPARE(limit.count(), 1);
-    QCOMPARE(g.providers.planningMode(), u"time"_s);
-    QCOMPARE(g.providers.planningModeValue(), PlanningMode::Time);
-    QCOMPARE(g.providers.dailyBudget(), 240);
-    QVERIFY(!g.providers.gamificationEnabled());
-    QCOMPARE(g.providers.pausedUntil(), at(2026, 4, 1));
-    QCOMPARE(g.providers.availableWeekly(), QList<int>({ 60, 60, 60, 60, 60, 0, 0 }));
+    QCOMPARE(g.providers.settingValues().planningMode(), u"time"_s);
+    QCOMPARE(g.providers.settingValues().planningModeValue(), PlanningMode::Time);
+    QCOMPARE(g.providers.settingValues().dailyBudget(), 240);
+    QVERIFY(!g.providers.settingValues().gamificationEnabled());
+    QCOMPARE(g.providers.settingValues().pausedUntil(), at(2026, 4, 1));
+    QCOMPARE(g.providers.settingValues().availableWeekly(), QList<int>({ 60, 60, 60, 60, 60, 0, 0 }));
     // Thursday: 60 available, 30 kept free.
-    QCOMPARE(g.providers.todayCapacity(), (DayCapacity { 0, 60, 30 }));
+    QCOMPARE(g.providers.planningValues().todayCapacity(), (DayCapacity { 0, 60, 30 }));
 
     g.run(settings.setLocale(std::nullopt));
-    QTRY_COMPARE(g.providers.locale(), QString());
+    QTRY_COMPARE(g.providers.settingValues().locale(), QString());
     QCOMPARE(locale.count(), 2);
 }
 
@@ -136,10 +136,10 @@ void TestProviders::appearanceRule()
             c.execute(u"INSERT INTO settings (user_id, theme_seed, appearance) VALUES ('local-user', ?, ?)"_s,
                 { seed ? QVariant(*seed) : QVariant(), stored ? QVariant(enumName(*stored)) : QVariant() });
         });
-        QTRY_VERIFY(g.providers.setting().has_value());
+        QTRY_VERIFY(g.providers.settingValues().setting().has_value());
     }
-    QTRY_VERIFY(g.providers.settingsProvider()->value().has_value());
-    QCOMPARE(g.providers.appearance(), expected);
+    QTRY_VERIFY(g.providers.settingValues().settingsProvider()->value().has_value());
+    QCOMPARE(g.providers.settingValues().appearance(), expected);
 }
 
 void TestProviders::changingTheUserRebuildsEverything()
@@ -147,35 +147,43 @@ void TestProviders::changingTheUserRebuildsEverything()
     Graph g;
     g.run(g.providers.settingsRepository()->setDailyLimit(2));
     const QString localTask = g.create(u"Local"_s);
-    QTRY_COMPARE(g.providers.dailyLimit(), 2);
-    QTRY_COMPARE(g.providers.backlogTasks()->size(), 1);
+    QTRY_COMPARE(g.providers.settingValues().dailyLimit(), 2);
+    QTRY_COMPARE(g.providers.taskLists().backlogTasks()->size(), 1);
 
-    auto *const oldSettings = g.providers.settingsProvider();
+    auto *const oldSettings = g.providers.settingValues().settingsProvider();
     auto *const oldRepository = g.providers.taskRepository();
     QSignalSpy user(&g.providers, &Providers::currentUserIdChanged);
     QSignalSpy repositories(&g.providers, &Providers::repositoriesChanged);
-    QSignalSpy settingsReplaced(&g.providers, &Providers::settingsProviderChanged);
-    QSignalSpy todayReplaced(&g.providers, &Providers::todayTasksProviderChanged);
+    QSignalSpy settingsReplaced(&g.providers.settingValues(), &SettingValues::settingsProviderChanged);
+    QSignalSpy todayReplaced(&g.providers.taskLists(), &TaskLists::todayTasksProviderChanged);
+    // Whoever answers the first announcement already finds every area on the new user.
+    auto *const oldBacklog = g.providers.taskLists().backlogTasksProvider();
+    std::optional<bool> backlogReplacedInTime;
+    connect(&g.providers.settingValues(), &SettingValues::settingsProviderChanged, this, [&] {
+        const TaskLists &lists = g.providers.taskLists();
+        backlogReplacedInTime = lists.backlogTasksProvider() != oldBacklog && !lists.backlogTasks();
+    });
     g.providers.setCurrentUserId(u"user-9"_s);
+    QCOMPARE(backlogReplacedInTime, std::optional(true));
     QCOMPARE(user.count(), 1);
     QCOMPARE(repositories.count(), 1);
     QCOMPARE(settingsReplaced.count(), 1);
     QCOMPARE(todayReplaced.count(), 1);
-    QVERIFY(g.providers.settingsProvider() != oldSettings);
+    QVERIFY(g.providers.settingValues().settingsProvider() != oldSettings);
     QVERIFY(g.providers.taskRepository() != oldRepository);
     for (const QString &owner :
         { g.providers.taskRepository()->userId(), g.providers.taskEventRepository()->userId() })
         QCOMPARE(owner, u"user-9"_s);
 
     // The new user has no settings row; the store holds one user's tasks at a time, so lists stay.
-    QTRY_COMPARE(g.providers.dailyLimit(), 5);
-    QTRY_VERIFY(g.providers.settingsProvider()->value().has_value());
-    QCOMPARE(g.providers.setting(), std::nullopt);
+    QTRY_COMPARE(g.providers.settingValues().dailyLimit(), 5);
+    QTRY_VERIFY(g.providers.settingValues().settingsProvider()->value().has_value());
+    QCOMPARE(g.providers.settingValues().setting(), std::nullopt);
     const QString newTask = g.create(u"New"_s);
     QCOMPARE(g.data.task(newTask)->userId, u"user-9"_s);
     QCOMPARE(g.data.task(localTask)->userId, u"local-user"_s);
     g.run(g.providers.settingsRepository()->setDailyLimit(7));
-    QTRY_COMPARE(g.providers.dailyLimit(), 7);
+    QTRY_COMPARE(g.providers.settingValues().dailyLimit(), 7);
 
     g.providers.setCurrentUserId(u"user-9"_s);
     QCOMPARE(user.count(), 1);
@@ -189,11 +197,11 @@ void TestProviders::backlogFollowsTheSortSetting()
     const QString high = g.create(u"High"_s);
     g.run(g.tasks().setPriorityLevel(low, 4));
     g.run(g.tasks().setPriorityLevel(high, 1));
-    QTRY_COMPARE(titlesOf(g.providers.backlogTasks().value_or(QList<Task>())),
+    QTRY_COMPARE(titlesOf(g.providers.taskLists().backlogTasks().value_or(QList<Task>())),
         QStringList({ u"High"_s, u"Unranked"_s, u"Low"_s }));
-    QSignalSpy replaced(&g.providers, &Providers::backlogTasksProviderChanged);
+    QSignalSpy replaced(&g.providers.taskLists(), &TaskLists::backlogTasksProviderChanged);
     g.run(g.providers.settingsRepository()->setBacklogSort(BacklogSort::Priority));
-    QTRY_COMPARE(titlesOf(g.providers.backlogTasks().value_or(QList<Task>())),
+    QTRY_COMPARE(titlesOf(g.providers.taskLists().backlogTasks().value_or(QList<Task>())),
         QStringList({ u"High"_s, u"Low"_s, u"Unranked"_s }));
     QCOMPARE(replaced.count(), 1);
 }
@@ -214,16 +222,17 @@ void TestProviders::openTasksCountBacklogTasksByProjectAndGoal()
     g.run(g.tasks().moveToToday(today));
     g.create(u"No project"_s);
 
-    QTRY_COMPARE(g.providers.openTasksByGoal(), (CountById { { goal, 1 }, { other, 1 } }));
-    QCOMPARE(g.providers.openTasksByProject(), (CountById { { project, 2 } }));
-    QCOMPARE(g.providers.projectsById().value(project).goalId, std::optional(goal));
-    QCOMPARE(g.providers.goalsById().size(), 2);
+    QTRY_COMPARE(g.providers.goalsAndProjects().openTasksByGoal(), (CountById { { goal, 1 }, { other, 1 } }));
+    QCOMPARE(g.providers.goalsAndProjects().openTasksByProject(), (CountById { { project, 2 } }));
+    QCOMPARE(g.providers.goalsAndProjects().projectsById().value(project).goalId, std::optional(goal));
+    QCOMPARE(g.providers.goalsAndProjects().goalsById().size(), 2);
     const Task viaProject = g.data.tasks(u"title = 'Via project'"_s).first();
-    QCOMPARE(g.providers.goalContextOf(viaProject), (GoalContext { goal, GoalSource::ViaProject }));
+    QCOMPARE(g.providers.goalsAndProjects().goalContextOf(viaProject),
+        (GoalContext { goal, GoalSource::ViaProject }));
 
     // Unlinking the project: its tasks no longer count for the goal.
     g.run(g.providers.goalRepository()->setProjectGoal(project, std::nullopt));
-    QTRY_COMPARE(g.providers.openTasksByGoal(), (CountById { { other, 1 } }));
+    QTRY_COMPARE(g.providers.goalsAndProjects().openTasksByGoal(), (CountById { { other, 1 } }));
 }
 
 void TestProviders::todayListKeepsItsDayUntilRebuilt()
@@ -233,16 +242,19 @@ void TestProviders::todayListKeepsItsDayUntilRebuilt()
     const QString late = g.create(u"Late"_s);
     // The graph was built at 10:00 on the 12th; its today list is the 12th's.
     g.run(g.tasks().moveToToday(late));
-    QTRY_COMPARE(titlesOf(g.providers.todayTasks().value_or(QList<Task>())), QStringList({ u"Late"_s }));
+    QTRY_COMPARE(
+        titlesOf(g.providers.taskLists().todayTasks().value_or(QList<Task>())), QStringList({ u"Late"_s }));
 
     g.data.clock().set(at(2026, 3, 13, 0, 2));
     const QString early = g.create(u"Early"_s);
     g.run(g.tasks().moveToToday(early));
     settleStore(*g.data.database());
-    QCOMPARE(titlesOf(g.providers.todayTasks().value_or(QList<Task>())), QStringList({ u"Late"_s }));
+    QCOMPARE(
+        titlesOf(g.providers.taskLists().todayTasks().value_or(QList<Task>())), QStringList({ u"Late"_s }));
 
     g.providers.setCurrentUserId(u"someone"_s);
-    QTRY_COMPARE(titlesOf(g.providers.todayTasks().value_or(QList<Task>())), QStringList({ u"Early"_s }));
+    QTRY_COMPARE(
+        titlesOf(g.providers.taskLists().todayTasks().value_or(QList<Task>())), QStringList({ u"Early"_s }));
 }
 
 void TestProviders::aNewDayMovesEverythingTiedToToday()
@@ -252,10 +264,10 @@ void TestProviders::aNewDayMovesEverythingTiedToToday()
     const QString thursday = g.create(u"Thursday"_s);
     g.run(g.tasks().moveToToday(thursday));
     g.run(g.tasks().setDone(thursday, true));
-    QTRY_COMPARE(g.providers.streak(), 1);
-    QCOMPARE(g.providers.todayCapacity().availableMinutes, 180);
+    QTRY_COMPARE(g.providers.planningValues().streak(), 1);
+    QCOMPARE(g.providers.planningValues().todayCapacity().availableMinutes, 180);
     QSignalSpy days(&g.providers, &Providers::dayChanged);
-    QSignalSpy lists(&g.providers, &Providers::todayTasksProviderChanged);
+    QSignalSpy lists(&g.providers.taskLists(), &TaskLists::todayTasksProviderChanged);
 
     g.providers.checkDay(); // same day: nothing moves
     QCOMPARE(days.count(), 0);
@@ -268,17 +280,18 @@ void TestProviders::aNewDayMovesEverythingTiedToToday()
     QCOMPARE(days.count(), 1);
     QCOMPARE(lists.count(), 1);
     QCOMPARE(g.providers.today(), QDate(2026, 3, 13));
-    QCOMPARE(g.providers.todayCapacity().availableMinutes, 240);
-    QTRY_COMPARE(titlesOf(g.providers.todayTasks().value_or(QList<Task>())), QStringList({ u"Friday"_s }));
+    QCOMPARE(g.providers.planningValues().todayCapacity().availableMinutes, 240);
+    QTRY_COMPARE(
+        titlesOf(g.providers.taskLists().todayTasks().value_or(QList<Task>())), QStringList({ u"Friday"_s }));
     // Friday is open but still today, so Thursday's complete day carries the streak.
-    QCOMPARE(g.providers.streak(), 1);
+    QCOMPARE(g.providers.planningValues().streak(), 1);
 
     // Saturday, with nothing written since: Friday was left open, which ends the streak.
     g.data.clock().set(at(2026, 3, 14, 0, 1));
     g.providers.checkDay();
     QCOMPARE(days.count(), 2);
-    QCOMPARE(g.providers.streak(), 0);
-    QCOMPARE(g.providers.todayCapacity().availableMinutes, std::nullopt);
+    QCOMPARE(g.providers.planningValues().streak(), 0);
+    QCOMPARE(g.providers.planningValues().todayCapacity().availableMinutes, std::nullopt);
 }
 
 void TestProviders::dayTickerAimsJustPastMidnight_data()
@@ -313,21 +326,21 @@ void TestProviders::planningValuesFollowTheTasks()
         g.run(g.tasks().moveToToday(ids.last()));
     }
     g.run(g.tasks().addActualMinutes(ids[0], 45));
-    QTRY_COMPARE(g.providers.todayPlannedMinutes(), 90);
-    QTRY_VERIFY(g.providers.dominantProjectToday().has_value());
-    QCOMPARE(g.providers.dominantProjectToday()->projectId, project);
-    QCOMPARE(g.providers.todayCapacity().plannedMinutes, 90);
+    QTRY_COMPARE(g.providers.planningValues().todayPlannedMinutes(), 90);
+    QTRY_VERIFY(g.providers.planningValues().dominantProjectToday().has_value());
+    QCOMPARE(g.providers.planningValues().dominantProjectToday()->projectId, project);
+    QCOMPARE(g.providers.planningValues().todayCapacity().plannedMinutes, 90);
 
     for (const QString &id : ids)
         g.run(g.tasks().setDone(id, true));
     // 3 × 4 points for important tasks, +10 for ticking the first one first, +20 for a complete day.
-    QTRY_COMPARE(g.providers.totalPoints(), 42);
-    QCOMPARE(g.providers.streak(), 1);
-    QCOMPARE(g.providers.dayOutcomes().size(), 1);
-    QCOMPARE(g.providers.dailyLoadAdvice(), LoadAdvice::Keep);
-    QCOMPARE(g.providers.personalBias(), std::nullopt);
-    QTRY_COMPARE(g.providers.goalAlignment().plannedDays, 1);
-    QCOMPARE(g.providers.neglectedGoals(), QList<GoalNeglect>());
+    QTRY_COMPARE(g.providers.planningValues().totalPoints(), 42);
+    QCOMPARE(g.providers.planningValues().streak(), 1);
+    QCOMPARE(g.providers.planningValues().dayOutcomes().size(), 1);
+    QCOMPARE(g.providers.planningValues().dailyLoadAdvice(), LoadAdvice::Keep);
+    QCOMPARE(g.providers.planningValues().personalBias(), std::nullopt);
+    QTRY_COMPARE(g.providers.planningValues().goalAlignment().plannedDays, 1);
+    QCOMPARE(g.providers.planningValues().neglectedGoals(), QList<GoalNeglect>());
 }
 
 void TestProviders::watchersFollowTheirTaskAndTheUser()
@@ -374,7 +387,7 @@ void TestProviders::qmlSeesTheInjectedProvidersAndWatchers()
         engine.addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(&engine);
         component.setData("import QtQml\nimport Tavrel.Data\nQtObject {\n"
-                          "  property string locale: Providers.locale\n"
+                          "  property string locale: Providers.settingValues.locale\n"
                           "  property string user: Providers.currentUserId\n"
                           "  property TaskWatcher watcher: TaskWatcher { taskId: \""
                 + id.toUtf8()

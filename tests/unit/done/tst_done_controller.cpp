@@ -130,7 +130,7 @@ void TestDoneController::progressFollowsTheGraph()
     // Yesterday fully done: 2 + 10 (start task first) + 20 (full day) = 32 points, a streak of 1.
     f.doneAt(u"Yesterday's task"_s, at(2026, 3, 11, 9));
     QTRY_VERIFY(progress.hasProgress());
-    QTRY_COMPARE(f.providers.streak(), 1);
+    QTRY_COMPARE(f.providers.planningValues().streak(), 1);
     QTRY_COMPARE(progress.streakText(), ProgressTexts::streakText(1));
     QCOMPARE(progress.pointsText(), u"32 points"_s);
     QCOMPARE(progress.levelProgress(), 0.32);

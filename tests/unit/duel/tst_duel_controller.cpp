@@ -23,7 +23,7 @@ QList<Task> todayInOrder(TodayFixture &f)
 void open(DuelController &duel, TodayFixture &f)
 {
     const QList<Task> stored = todayInOrder(f);
-    QTRY_VERIFY(f.providers.todayTasks() == stored);
+    QTRY_VERIFY(f.providers.taskLists().todayTasks() == stored);
     duel.setProviders(&f.providers);
     QTRY_VERIFY(duel.view() != DuelController::View::Loading);
 }
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QSignalSpy changes(&duel, &DuelController::stateChanged);
         f.todayTask(u"both"_s, { .important = true, .urgent = true });
         f.run(f.tasks().setDone(b, true));
-        QTRY_COMPARE(f.providers.todayTasks()->size(), 3);
+        QTRY_COMPARE(f.providers.taskLists().todayTasks()->size(), 3);
         QCOMPARE(candidateTitles(duel), (QStringList { u"a"_s, u"b"_s }));
         QCOMPARE(changes.size(), 0);
     }

@@ -116,7 +116,7 @@ private Q_SLOTS:
         f.controller.createGoal(u"   "_s);
         f.controller.createGoal(u"  Learn Italian \n"_s);
         QTRY_COMPARE(f.names(), QStringList { u"Learn Italian"_s });
-        const Goal stored = f.providers.goals()->first();
+        const Goal stored = f.providers.goalsAndProjects().goals()->first();
         QCOMPARE(stored.status, GoalStatus::Active);
     }
 

@@ -26,7 +26,7 @@ struct SettingsFixture
     std::optional<Setting> stored() { return run(settings().read()); }
 
     // Waits until the screen shows what the store now holds.
-    void settle() { QTRY_COMPARE(providers.setting(), stored()); }
+    void settle() { QTRY_COMPARE(providers.settingValues().setting(), stored()); }
 };
 
 QStringList labelsOf(const QVariantList &choices)
@@ -48,7 +48,7 @@ private Q_SLOTS:
     void showsTheDefaultsWithoutARowAndTheFirstSaveCreatesIt()
     {
         SettingsFixture f;
-        QTRY_VERIFY(f.providers.settingsProvider()->value().has_value());
+        QTRY_VERIFY(f.providers.settingValues().settingsProvider()->value().has_value());
         QCOMPARE(f.stored(), std::nullopt);
         QCOMPARE(f.controller.planningMode(), u"count"_s);
         QCOMPARE(f.controller.dailyLimit(), 5);
@@ -149,17 +149,17 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         // The app switches its language when the providers report a new locale.
-        QSignalSpy localeChanges(&f.providers, &Providers::localeChanged);
+        QSignalSpy localeChanges(&f.providers.settingValues(), &SettingValues::localeChanged);
         f.controller.chooseLocale(u"en"_s);
         QTRY_COMPARE(f.controller.locale(), u"en"_s);
-        QCOMPARE(f.providers.locale(), u"en"_s);
+        QCOMPARE(f.providers.settingValues().locale(), u"en"_s);
         QVERIFY(localeChanges.count() >= 1);
         localeChanges.clear();
 
         f.controller.chooseLocale(QString());
         QTRY_COMPARE(f.controller.locale(), QString());
         QCOMPARE(f.stored()->locale, std::nullopt);
-        QCOMPARE(f.providers.locale(), QString());
+        QCOMPARE(f.providers.settingValues().locale(), QString());
         QVERIFY(localeChanges.count() >= 1);
     }
 

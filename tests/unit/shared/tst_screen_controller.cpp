@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A screen that counts how often it followed the graph and how often it answered a day change.
+// A screen that counts how often it followed the graph and how often it answered a day change or a
+// new settings query.
 class ProbeController : public ScreenController
 {
 public:
@@ -20,6 +21,7 @@ public:
         : ScreenController(nullptr)
     {
         answerGraph({ &Providers::dayChanged }, [this] { ++dayAnswers; });
+        answerGraph({ &SettingValues::settingsProviderChanged }, [this] { ++settingsAnswers; });
     }
 
     // Two writes with a wait between, the second on the repository the first one began on.
@@ -35,6 +37,7 @@ public:
 
     int follows = 0;
     int dayAnswers = 0;
+    int settingsAnswers = 0;
     Providers *followed = nullptr;
 
 private:
@@ -78,6 +81,11 @@ private Q_SLOTS:
         QCOMPARE(probe.dayAnswers, 1);
         Q_EMIT second.dayChanged();
         QCOMPARE(probe.dayAnswers, 2);
+        // An area's signals are tied to the followed graph's area, too.
+        first.setCurrentUserId(u"user-1"_s);
+        QCOMPARE(probe.settingsAnswers, 0);
+        second.setCurrentUserId(u"user-1"_s);
+        QCOMPARE(probe.settingsAnswers, 1);
 
         probe.setProviders(nullptr);
         QCOMPARE(probe.follows, 3);

@@ -14,7 +14,7 @@ struct CapacitySheet
     CapacitySheet()
     {
         sheet.setProviders(&f.providers);
-        QTRY_VERIFY(f.providers.settingsProvider()->value().has_value());
+        QTRY_VERIFY(f.providers.settingValues().settingsProvider()->value().has_value());
     }
 
     std::optional<Setting> setting() { return f.run(f.settings().read()); }
@@ -43,7 +43,7 @@ void TestTodayCapacity::stepperStartsAtTodaysAvailableTime()
     s.sheet.start();
     QCOMPARE(s.sheet.minutes(), 0);
     s.f.run(s.f.settings().setAvailableWeekly({ 0, 0, 0, 300, 0, 0, 0 })); // Thursday
-    QTRY_COMPARE(s.f.providers.todayCapacity().availableMinutes, std::optional(300));
+    QTRY_COMPARE(s.f.providers.planningValues().todayCapacity().availableMinutes, std::optional(300));
     s.sheet.start();
     QCOMPARE(s.sheet.minutes(), 300);
 }

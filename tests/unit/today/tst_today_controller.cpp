@@ -287,7 +287,7 @@ void TestTodayController::holidayLastsThroughItsLastDay()
     f.run(f.settings().setPausedUntil(pausedUntil.isValid() ? std::optional(pausedUntil) : std::nullopt));
     TodayController controller;
     attach(controller, f, 0);
-    QTRY_COMPARE(f.providers.pausedUntil(), pausedUntil);
+    QTRY_COMPARE(f.providers.settingValues().pausedUntil(), pausedUntil);
     QCOMPARE(controller.holiday(), holiday);
 }
 

@@ -182,7 +182,8 @@ private Q_SLOTS:
         TriageController controller;
         controller.setProviders(&f.providers);
         waitForBacklog(controller, 2);
-        QTRY_VERIFY(f.providers.projects() && f.providers.projects()->size() == 1);
+        QTRY_VERIFY(f.providers.goalsAndProjects().projects()
+            && f.providers.goalsAndProjects().projects()->size() == 1);
         controller.startAssigning();
         TriageRunnerController *runner = controller.runner();
         QCOMPARE(runner->card().value(u"projectName"_s).toString(), u"Garden"_s);
