@@ -114,6 +114,7 @@ async function main() {
   same('single status', one.status, 200);
   const none = await mine(a.client).eq('title', 'none').single();
   failsWith('single of no row', none, 406, 'PGRST116');
+  same('single of no row status text', none.statusText, 'Not Acceptable');
   check('single of no row has no data', none.data === null, none.data);
   check('single of no row says how many', none.error && /0 rows/.test(none.error.details), none.error);
   const several = await mine(a.client).single();
@@ -135,8 +136,8 @@ async function main() {
   check('head count has no rows', r.data === null || r.data === undefined, r.data);
   same('head count status', r.status, 200);
   r = await counted(a.client).order('title').limit(2);
-  same('count with limit', { count: r.count, rows: titles(r.data), status: r.status },
-    { count: 5, rows: ['T0', 'T1'], status: 206 });
+  same('count with limit', { count: r.count, rows: titles(r.data), status: r.status, text: r.statusText },
+    { count: 5, rows: ['T0', 'T1'], status: 206, text: 'Partial Content' });
   r = await counted(a.client).order('title').range(3, 9);
   same('count with a range past the end', { count: r.count, rows: titles(r.data), status: r.status },
     { count: 5, rows: ['T3', 'T4'], status: 206 });
