@@ -325,10 +325,12 @@ QCoro::Task<HttpResponse> RestService::select(
         if (!ok || n < 0)
             co_return restError(
                 400, u"PGRST100"_s, u"\"failed to parse %1 (%2)\""_s.arg(key, value.left(32)));
+        // Far beyond any table, and small enough that the arithmetic below cannot overflow.
+        constexpr qint64 kBeyondAnyTable = 1'000'000'000'000'000;
         if (key == "limit"_L1)
-            limit = n;
+            limit = qMin(n, kBeyondAnyTable);
         else
-            first = n;
+            first = qMin(n, kBeyondAnyTable);
     }
     std::optional<qint64> last; // inclusive
     if (limit)
