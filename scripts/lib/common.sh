@@ -21,11 +21,27 @@ APP_PACKAGES=(
     qt6-httpserver-dev qt6-websockets-dev libpq-dev
 )
 
-# Extra packages for the tests: headless display, keychain, the test server's database.
+# Extra packages for the tests: headless display, keychain, the test server's database, and
+# Node.js with npm for the test that drives the server with the protocol's JavaScript client.
 TEST_PACKAGES=(
     qml6-module-qttest xvfb xauth libgl1-mesa-dri dbus-bin gnome-keyring
-    postgresql postgresql-contrib clang-format
+    postgresql postgresql-contrib clang-format nodejs npm
 )
+
+# True when an installed package provides the named one. NodeSource's nodejs, for example,
+# provides npm and conflicts with Debian's, so asking apt for npm beside it would fail.
+is_provided()
+{
+    dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null | awk -F'|' -v name="$1" '
+        $1 == "install ok installed" {
+            n = split($2, provided, /, */)
+            for (i = 1; i <= n; i++) {
+                sub(/ .*/, "", provided[i])
+                if (provided[i] == name) found = 1
+            }
+        }
+        END { exit !found }'
+}
 
 # Installs whichever of the given Debian packages are missing; a no-op when all are present.
 ensure_packages()
@@ -33,7 +49,8 @@ ensure_packages()
     local missing=()
     local pkg
     for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" &&
+            ! is_provided "$pkg"; then
             missing+=("$pkg")
         fi
     done

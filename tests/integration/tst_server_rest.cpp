@@ -50,6 +50,33 @@ private:
         return task.value(u"id"_s).toString();
     }
 
+    // A user with five tasks T0..T4: priority 1..5, an estimate on every other one.
+    TestSession userWithFiveTasks()
+    {
+        const TestSession user = m_server.signUp();
+        QJsonArray rows;
+        for (int i = 0; i < 5; ++i) {
+            QJsonObject row = rowFor(u"tasks"_s, user.userId, {});
+            row.insert(u"title"_s, u"T%1"_s.arg(i));
+            row.insert(u"priority_level"_s, i + 1);
+            row.insert(
+                u"estimated_minutes"_s, i % 2 ? QJsonValue(QJsonValue::Null) : QJsonValue((i + 1) * 10));
+            rows.append(row);
+        }
+        const int status = upsert(u"tasks"_s, rows, user.accessToken).status;
+        if (status != 201)
+            qWarning() << "seeding the five tasks answered" << status;
+        return user;
+    }
+
+    static QStringList titlesOf(const QJsonArray &rows)
+    {
+        QStringList titles;
+        for (const QJsonValue &row : rows)
+            titles.append(row.toObject().value(u"title"_s).toString());
+        return titles;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -403,6 +430,265 @@ private Q_SLOTS:
         QCOMPARE(titles(u"estimated_minutes=gte.20&order=title.desc"_s), (QStringList { u"T4"_s, u"T2"_s }));
         QCOMPARE(titles(u"title=in.(T0,T3,nope)&order=title"_s), (QStringList { u"T0"_s, u"T3"_s }));
         QCOMPARE(titles(u"title=neq.T0&order=title&limit=2&offset=1"_s), (QStringList { u"T2"_s, u"T3"_s }));
+    }
+
+    // Accept: application/vnd.pgrst.object+json answers the one row as an object, and refuses
+    // none or several; a write that would answer several rows (or none) is undone.
+    void objectAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("answer"); // the object's title, or the error's details
+        const QByteArray task = R"({"id":"NEWID","user_id":"USER","title":"Fresh","status":"backlog"})";
+        const QByteArray note = R"({"note":"changed"})";
+        QTest::newRow("read of one row") << "GET"_ba << u"title=eq.T2"_s << QByteArray() << 200 << u"T2"_s;
+        QTest::newRow("read of no row")
+            << "GET"_ba << u"title=eq.none"_s << QByteArray() << 406 << u"The result contains 0 rows"_s;
+        QTest::newRow("read of several rows")
+            << "GET"_ba << QString() << QByteArray() << 406 << u"The result contains 5 rows"_s;
+        QTest::newRow("read limited to one row")
+            << "GET"_ba << u"order=title.desc&limit=1"_s << QByteArray() << 200 << u"T4"_s;
+        QTest::newRow("insert of one row") << "POST"_ba << QString() << task << 201 << u"Fresh"_s;
+        QTest::newRow("insert of two rows is undone")
+            << "POST"_ba << QString() << "[" + task + "," + task + "]" << 406
+            << u"The result contains 2 rows"_s;
+        QTest::newRow("update of one row") << "PATCH"_ba << u"title=eq.T3"_s << note << 200 << u"T3"_s;
+        QTest::newRow("update of two rows is undone")
+            << "PATCH"_ba << u"priority_level=gte.4"_s << note << 406 << u"The result contains 2 rows"_s;
+        QTest::newRow("delete of no row")
+            << "DELETE"_ba << u"title=eq.none"_s << QByteArray() << 406 << u"The result contains 0 rows"_s;
+        QTest::newRow("delete of two rows is undone")
+            << "DELETE"_ba << u"priority_level=lte.2"_s << QByteArray() << 406
+            << u"The result contains 2 rows"_s;
+    }
+    void objectAnswers()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, query);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, answer);
+        const TestSession user = userWithFiveTasks();
+        body.replace("USER", user.userId.toUtf8());
+        while (body.contains("NEWID"))
+            body.replace(body.indexOf("NEWID"), 5, newId().toUtf8());
+        const QString path
+            = method == "POST" ? u"tasks"_s : u"tasks?user_id=eq.%1&%2"_s.arg(user.userId, query);
+        const HttpResult r = m_server.request(method, rest(path), user.accessToken, body,
+            { { "Accept", "application/vnd.pgrst.object+json" }, { "Prefer", "return=representation" } });
+        QCOMPARE(r.status, status);
+        if (status < 300) {
+            QVERIFY(r.header("Content-Type").startsWith("application/vnd.pgrst.object+json"));
+            QCOMPARE(r.object().value(u"title"_s).toString(), answer);
+            return;
+        }
+        QCOMPARE(r.object().value(u"code"_s).toString(), u"PGRST116"_s);
+        QCOMPARE(
+            r.object().value(u"message"_s).toString(), u"Cannot coerce the result to a single JSON object"_s);
+        QCOMPARE(r.object().value(u"details"_s).toString(), answer);
+        const HttpResult after = m_server.request("GET",
+            rest(u"tasks?select=title,note&order=title&user_id=eq."_s + user.userId), user.accessToken);
+        QCOMPARE(titlesOf(after.array()), (QStringList { u"T0"_s, u"T1"_s, u"T2"_s, u"T3"_s, u"T4"_s }));
+        for (const QJsonValue &row : after.array())
+            QVERIFY(row.toObject().value(u"note"_s).isNull());
+    }
+
+    void acceptHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("accept");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shape"); // "array", "object" or the refused types
+        QTest::newRow("none") << QByteArray() << 200 << u"array"_s;
+        QTest::newRow("json") << "application/json"_ba << 200 << u"array"_s;
+        QTest::newRow("anything") << "*/*"_ba << 200 << u"array"_s;
+        QTest::newRow("array type") << "application/vnd.pgrst.array+json"_ba << 200 << u"array"_s;
+        QTest::newRow("object type") << "application/vnd.pgrst.object+json"_ba << 200 << u"object"_s;
+        QTest::newRow("object preferred by quality")
+            << "application/json;q=0.5, application/vnd.pgrst.object+json"_ba << 200 << u"object"_s;
+        QTest::newRow("csv before json") << "text/csv, application/json;q=0.9"_ba << 200 << u"array"_s;
+        QTest::newRow("csv") << "text/csv"_ba << 406 << u"text/csv"_s;
+        QTest::newRow("json refused by quality zero")
+            << "application/json;q=0, text/html"_ba << 406 << u"text/html, application/json"_s;
+        QTest::newRow("nulls stripped") << "application/vnd.pgrst.array+json;nulls=stripped"_ba << 406
+                                        << u"application/vnd.pgrst.array+json"_s;
+        QTest::newRow("query plan") << "application/vnd.pgrst.plan+json"_ba << 406
+                                    << u"application/vnd.pgrst.plan+json"_s;
+    }
+    void acceptHeaders()
+    {
+        QFETCH(QByteArray, accept);
+        QFETCH(int, status);
+        QFETCH(QString, shape);
+        const TestSession user = userWithFiveTasks();
+        const HttpResult r
+            = m_server.request("GET", rest(u"tasks?select=title&title=eq.T2&user_id=eq."_s + user.userId),
+                user.accessToken, {}, { { "Accept", accept } });
+        QCOMPARE(r.status, status);
+        const QJsonDocument doc = QJsonDocument::fromJson(r.body);
+        if (shape == "array"_L1)
+            QCOMPARE(doc.array(), (QJsonArray { QJsonObject { { u"title"_s, u"T2"_s } } }));
+        else if (shape == "object"_L1)
+            QCOMPARE(doc.object(), (QJsonObject { { u"title"_s, u"T2"_s } }));
+        else
+            QCOMPARE(doc.object(),
+                (QJsonObject { { u"code"_s, u"PGRST107"_s },
+                    { u"message"_s, QString(u"None of these media types are available: "_s + shape) },
+                    { u"details"_s, QJsonValue(QJsonValue::Null) },
+                    { u"hint"_s, QJsonValue(QJsonValue::Null) } }));
+    }
+
+    // Prefer: count=exact puts the total, as the caller may see it, into Content-Range.
+    void exactCounts_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<bool>("count");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentRange");
+        QTest::addColumn<QStringList>("titles"); // or the error's code
+        const QString owner = u"owner"_s;
+        const QStringList all { u"T0"_s, u"T1"_s, u"T2"_s, u"T3"_s, u"T4"_s };
+        QTest::newRow("all rows") << "GET"_ba << QString() << QByteArray() << owner << true << 200
+                                  << "0-4/5"_ba << all;
+        QTest::newRow("limit") << "GET"_ba << u"limit=2"_s << QByteArray() << owner << true << 206
+                               << "0-1/5"_ba << all.mid(0, 2);
+        QTest::newRow("offset and limit") << "GET"_ba << u"offset=3&limit=5"_s << QByteArray() << owner
+                                          << true << 206 << "3-4/5"_ba << all.mid(3);
+        QTest::newRow("offset at the end")
+            << "GET"_ba << u"offset=5"_s << QByteArray() << owner << true << 206 << "*/5"_ba << QStringList();
+        QTest::newRow("offset past the end") << "GET"_ba << u"offset=6"_s << QByteArray() << owner << true
+                                             << 416 << "*/5"_ba << QStringList { u"PGRST103"_s };
+        QTest::newRow("no rows") << "GET"_ba << u"title=eq.none"_s << QByteArray() << owner << true << 200
+                                 << "*/0"_ba << QStringList();
+        QTest::newRow("head") << "HEAD"_ba << QString() << QByteArray() << owner << true << 200 << "0-4/5"_ba
+                              << QStringList();
+        QTest::newRow("head with limit") << "HEAD"_ba << u"limit=2"_s << QByteArray() << owner << true << 206
+                                         << "0-1/5"_ba << QStringList();
+        QTest::newRow("range header")
+            << "GET"_ba << QString() << "1-2"_ba << owner << true << 206 << "1-2/5"_ba << all.mid(1, 2);
+        QTest::newRow("open range header")
+            << "GET"_ba << QString() << "3-"_ba << owner << true << 206 << "3-4/5"_ba << all.mid(3);
+        QTest::newRow("range header upside down") << "GET"_ba << QString() << "3-1"_ba << owner << true << 416
+                                                  << QByteArray() << QStringList { u"PGRST103"_s };
+        QTest::newRow("another user") << "GET"_ba << QString() << QByteArray() << u"other"_s << true << 200
+                                      << "*/0"_ba << QStringList();
+        QTest::newRow("anonymous") << "HEAD"_ba << QString() << QByteArray() << u"anon"_s << true << 200
+                                   << "*/0"_ba << QStringList();
+        QTest::newRow("or-filter") << "GET"_ba << u"or=(priority_level.eq.2,priority_level.eq.5)"_s
+                                   << QByteArray() << owner << true << 200 << "0-1/2"_ba
+                                   << QStringList { u"T1"_s, u"T4"_s };
+        QTest::newRow("without a count")
+            << "GET"_ba << QString() << QByteArray() << owner << false << 200 << "0-4/*"_ba << all;
+        QTest::newRow("offset without a count")
+            << "GET"_ba << u"offset=3"_s << QByteArray() << owner << false << 200 << "3-4/*"_ba << all.mid(3);
+        QTest::newRow("offset past the end without a count")
+            << "GET"_ba << u"offset=9"_s << QByteArray() << owner << false << 200 << "*/*"_ba
+            << QStringList();
+    }
+    void exactCounts()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, query);
+        QFETCH(QByteArray, range);
+        QFETCH(QString, caller);
+        QFETCH(bool, count);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentRange);
+        QFETCH(QStringList, titles);
+        const TestSession owner = userWithFiveTasks();
+        const QByteArray bearer = caller == "owner"_L1 ? owner.accessToken
+            : caller == "other"_L1                     ? m_server.signUp().accessToken
+                                                       : m_server.publishableKey();
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (count)
+            headers.append(qMakePair(QByteArray("Prefer"), QByteArray("count=exact")));
+        if (!range.isEmpty())
+            headers.append(qMakePair(QByteArray("Range"), range));
+        const HttpResult r = m_server.request(method,
+            rest(u"tasks?select=title&order=title&user_id=eq.%1&%2"_s.arg(owner.userId, query)), bearer, {},
+            headers);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.header("Content-Range"), contentRange);
+        if (status >= 400)
+            QCOMPARE(r.object().value(u"code"_s).toString(), titles.value(0));
+        else if (method == "HEAD")
+            QVERIFY(r.body.isEmpty());
+        else
+            QCOMPARE(titlesOf(r.array()), titles);
+    }
+
+    // or=, and=, not.or= and not.and= trees, nested, with the values bound as parameters.
+    void logicTrees_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("titles"); // or the error's code
+        QTest::newRow("or") << u"or=(priority_level.eq.2,priority_level.eq.5)"_s << 200
+                            << QStringList { u"T1"_s, u"T4"_s };
+        QTest::newRow("and with a nested or")
+            << u"and=(priority_level.gte.2,or(estimated_minutes.is.null,title.eq.T4))"_s << 200
+            << QStringList { u"T1"_s, u"T3"_s, u"T4"_s };
+        QTest::newRow("not.or") << u"not.or=(priority_level.lt.3,priority_level.gt.4)"_s << 200
+                                << QStringList { u"T2"_s, u"T3"_s };
+        QTest::newRow("not.and") << u"not.and=(priority_level.gte.2,priority_level.lte.4)"_s << 200
+                                 << QStringList { u"T0"_s, u"T4"_s };
+        QTest::newRow("negated filter in a tree")
+            << u"or=(title.eq.T0,priority_level.not.lt.5)"_s << 200 << QStringList { u"T0"_s, u"T4"_s };
+        QTest::newRow("in-list and quoted values")
+            << u"or=(title.in.(T1,\"T,3\"),title.eq.\"T4\")"_s << 200 << QStringList { u"T1"_s, u"T4"_s };
+        QTest::newRow("two trees and a filter")
+            << u"or=(priority_level.eq.1,priority_level.eq.2,priority_level.eq.3)&and=(title.neq.T0)&title=neq.T2"_s
+            << 200 << QStringList { u"T1"_s };
+        QTest::newRow("statement text as a value")
+            << u"or=(title.eq.x'%3Bdrop table tasks%3B--,title.eq.T0)"_s << 200 << QStringList { u"T0"_s };
+        QTest::newRow("malformed") << u"or=(priority_level.eq.2,"_s << 400 << QStringList { u"PGRST100"_s };
+        QTest::newRow("not a list") << u"or=priority_level.eq.2"_s << 400 << QStringList { u"PGRST100"_s };
+        QTest::newRow("unknown operator in a tree")
+            << u"and=(priority_level.near.2)"_s << 400 << QStringList { u"PGRST100"_s };
+        QTest::newRow("unknown column in a nested tree")
+            << u"or=(title.eq.T0,and(colour.eq.red))"_s << 400 << QStringList { u"42703"_s };
+        QTest::newRow("tree on another resource")
+            << u"goals.or=(name.eq.x)"_s << 400 << QStringList { u"PGRST108"_s };
+        QTest::newRow("filter on another resource")
+            << u"goals.name=eq.x"_s << 400 << QStringList { u"PGRST108"_s };
+    }
+    void logicTrees()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, status);
+        QFETCH(QStringList, titles);
+        const TestSession user = userWithFiveTasks();
+        const HttpResult r = m_server.request("GET",
+            rest(u"tasks?select=title&order=title&user_id=eq.%1&%2"_s.arg(user.userId, query)),
+            user.accessToken);
+        QCOMPARE(r.status, status);
+        if (status >= 400)
+            QCOMPARE(r.object().value(u"code"_s).toString(), titles.value(0));
+        else
+            QCOMPARE(titlesOf(r.array()), titles);
+    }
+
+    // The same trees choose the rows a write changes.
+    void logicTreeChoosesTheRowsWritten()
+    {
+        const TestSession user = userWithFiveTasks();
+        const QString mine = u"tasks?user_id=eq."_s + user.userId;
+        HttpResult r = m_server.request("PATCH",
+            rest(mine + u"&or=(title.eq.T0,and(priority_level.gt.3,estimated_minutes.is.null))"_s),
+            user.accessToken, jsonBytes(QJsonObject { { u"note"_s, u"picked"_s } }));
+        QCOMPARE(r.status, 204);
+        r = m_server.request(
+            "GET", rest(mine + u"&select=title&order=title&note=eq.picked"_s), user.accessToken);
+        QCOMPARE(titlesOf(r.array()), (QStringList { u"T0"_s, u"T3"_s }));
+        r = m_server.request(
+            "DELETE", rest(mine + u"&not.or=(priority_level.eq.1,priority_level.gte.4)"_s), user.accessToken);
+        QCOMPARE(r.status, 204);
+        r = m_server.request("GET", rest(mine + u"&select=title&order=title"_s), user.accessToken);
+        QCOMPARE(titlesOf(r.array()), (QStringList { u"T0"_s, u"T3"_s, u"T4"_s }));
     }
 
     void limitsAndSlowClients()

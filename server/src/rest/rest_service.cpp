@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,7 @@ struct Prefer
 {
     QString resolution;
     bool representation = false;
+    bool count = false;
 };
 
 Prefer parsePrefer(const QByteArray &header)
@@ -34,8 +36,58 @@ Prefer parsePrefer(const QByteArray &header)
             p.resolution = u"ignore"_s;
         else if (token == "return=representation")
             p.representation = true;
+        // Planned and estimated counts are answered exactly: never wrong, only slower on big tables.
+        else if (token == "count=exact" || token == "count=planned" || token == "count=estimated")
+            p.count = true;
     }
     return p;
+}
+
+// The media types a table answer can take: a JSON array of rows, or (for the object type) the one
+// row itself. Nulls stripped from the rows is a variant this server does not produce.
+std::optional<bool> negotiateSingleObject(const QByteArray &accept, QString *refused)
+{
+    struct Choice
+    {
+        QByteArray type;
+        double quality = 1;
+        bool strippedNulls = false;
+    };
+    QList<Choice> choices;
+    for (const QByteArray &part : accept.split(',')) {
+        const QList<QByteArray> pieces = part.split(';');
+        Choice choice { pieces.first().trimmed().toLower() };
+        if (choice.type.isEmpty())
+            continue;
+        for (qsizetype i = 1; i < pieces.size(); ++i) {
+            const QByteArray param = pieces[i].trimmed().toLower();
+            if (param.startsWith("q="))
+                choice.quality = param.mid(2).toDouble();
+            else if (param == "nulls=stripped")
+                choice.strippedNulls = true;
+        }
+        choices.append(choice);
+    }
+    if (choices.isEmpty())
+        return false;
+    std::stable_sort(choices.begin(), choices.end(),
+        [](const Choice &a, const Choice &b) { return a.quality > b.quality; });
+    static const QSet<QByteArray> arrayTypes { "application/json", "application/*", "*/*",
+        "application/vnd.pgrst.array+json", "application/vnd.pgrst.array" };
+    static const QSet<QByteArray> objectTypes { "application/vnd.pgrst.object+json",
+        "application/vnd.pgrst.object" };
+    QStringList names;
+    for (const Choice &choice : std::as_const(choices)) {
+        names.append(QString::fromLatin1(choice.type.left(100)));
+        if (choice.quality <= 0 || choice.strippedNulls)
+            continue;
+        if (arrayTypes.contains(choice.type))
+            return false;
+        if (objectTypes.contains(choice.type))
+            return true;
+    }
+    *refused = names.join(u", "_s);
+    return std::nullopt;
 }
 
 HttpResponse unknownColumn(const QString &table, const QString &column)
@@ -43,12 +95,68 @@ HttpResponse unknownColumn(const QString &table, const QString &column)
     return restError(400, u"42703"_s, u"column %1.%2 does not exist"_s.arg(table, column.left(64)));
 }
 
-HttpResponse rowsResponse(int status, const QByteArray &json, qint64 count, bool withBody)
+// Where the rows of an answer lie in the whole result, and how many there are in all when the
+// client asked for a count: "0-4/5", "10-14/*", "*/0".
+QByteArray contentRange(qint64 first, qint64 rows, std::optional<qint64> total)
 {
-    HttpResponse r = withBody ? HttpResponse::json(status, json) : HttpResponse::empty(status);
-    r.withHeader("Content-Range",
-        count > 0 ? QByteArray("0-" + QByteArray::number(count - 1) + "/*") : QByteArray("*/*"));
+    const qint64 last = first + rows - 1;
+    const QByteArray range = (!total || *total != 0) && first <= last
+        ? QByteArray::number(first) + '-' + QByteArray::number(last)
+        : QByteArray("*");
+    return range + '/' + (total ? QByteArray::number(*total) : QByteArray("*"));
+}
+
+// One row as a JSON object: the array json_agg (or the joined select) made, without its brackets.
+QByteArray onlyElement(const QByteArray &array)
+{
+    return array.mid(1, array.size() - 2);
+}
+
+HttpResponse rowsBody(int status, const QByteArray &json, bool single)
+{
+    if (!single)
+        return HttpResponse::json(status, json);
+    HttpResponse r = HttpResponse::empty(status);
+    r.body = onlyElement(json);
+    r.headers.append(qMakePair(
+        QByteArray("Content-Type"), QByteArray("application/vnd.pgrst.object+json; charset=utf-8")));
     return r;
+}
+
+HttpResponse rowsResponse(int status, const QByteArray &json, qint64 count, bool withBody,
+    bool single = false, bool counted = false)
+{
+    HttpResponse r = withBody ? rowsBody(status, json, single) : HttpResponse::empty(status);
+    r.withHeader("Content-Range", contentRange(0, count, counted ? std::optional(count) : std::nullopt));
+    return r;
+}
+
+HttpResponse notOneRow(qint64 rows)
+{
+    return restError(406, u"PGRST116"_s, u"Cannot coerce the result to a single JSON object"_s,
+        u"The result contains %1 rows"_s.arg(rows));
+}
+
+HttpResponse rangeNotSatisfiable(const QString &details)
+{
+    return restError(416, u"PGRST103"_s, u"Requested range not satisfiable"_s, details);
+}
+
+// A write answered as one object must have touched exactly one row, or it is undone: the write
+// leaves its row count in a setting of the transaction, and this statement fails the transaction
+// with that count when it is not 1.
+constexpr char kNotOneRowState[] = "TV116";
+const QByteArray kWrittenRowsMark = ", set_config('tavrel.written_rows', count(*)::text, true)";
+const PgStatement kOneRowGuard { "do $$ begin if current_setting('tavrel.written_rows')::bigint <> 1 then "
+                                 "raise exception using errcode = '"
+        + QByteArray(kNotOneRowState) + "', message = current_setting('tavrel.written_rows'); end if; end $$",
+    {} };
+
+std::optional<HttpResponse> notOneRowError(const PgError &error, bool single)
+{
+    if (!single || error.sqlState != kNotOneRowState)
+        return std::nullopt;
+    return notOneRow(error.message.toLongLong());
 }
 
 QByteArray columnList(const QStringList &columns)
@@ -90,14 +198,18 @@ QCoro::Task<HttpResponse> RestService::handle(HttpRequest request)
     const QByteArray profile = request.header("accept-profile") + request.header("content-profile");
     if (!profile.isEmpty() && profile != "public" && profile != "publicpublic")
         co_return restError(406, u"PGRST106"_s, u"The schema must be one of the following: public"_s);
+    QString refused;
+    const std::optional<bool> single = negotiateSingleObject(request.header("accept"), &refused);
+    if (!single)
+        co_return restError(406, u"PGRST107"_s, u"None of these media types are available: "_s + refused);
     if (request.method == "GET" || request.method == "HEAD")
-        co_return co_await select(std::move(request), caller, table);
+        co_return co_await select(std::move(request), caller, table, *single);
     if (request.method == "POST")
-        co_return co_await insert(std::move(request), caller, table);
+        co_return co_await insert(std::move(request), caller, table, *single);
     if (request.method == "PATCH")
-        co_return co_await update(std::move(request), caller, table);
+        co_return co_await update(std::move(request), caller, table, *single);
     if (request.method == "DELETE")
-        co_return co_await remove(std::move(request), caller, table);
+        co_return co_await remove(std::move(request), caller, table, *single);
     co_return restError(405, u"PGRST117"_s,
         u"Unsupported HTTP method: %1"_s.arg(QString::fromLatin1(request.method.left(16))));
 }
@@ -112,6 +224,34 @@ RestService::Where RestService::buildWhere(const TableCatalog::Table &table, con
     for (const auto &[key, rawValue] : request.query.queryItems(QUrl::FullyDecoded)) {
         if (kReservedParams.contains(key))
             continue;
+        if (FilterTree::isTreeKey(key)) {
+            FilterTree::ParseError parseError;
+            const auto tree = FilterTree::parse(key, rawValue, &parseError);
+            if (!tree) {
+                where.error = restError(400, u"PGRST100"_s,
+                    u"\"failed to parse logic tree (%1)\" (line 1, column %2)"_s.arg(rawValue.left(64))
+                        .arg(parseError.position + 1),
+                    parseError.unexpected.isEmpty() ? u"unexpected end of input"_s
+                                                    : u"unexpected \"%1\""_s.arg(parseError.unexpected));
+                return where;
+            }
+            for (const QString &column : tree->columns()) {
+                if (!table.hasColumn(column)) {
+                    where.error = unknownColumn(table.name, column);
+                    return where;
+                }
+            }
+            conditions.append(tree->toSql(params, qualifier));
+            continue;
+        }
+        // "other.column" filters a resource embedded in the answer, and this API embeds none.
+        if (const qsizetype dot = key.indexOf(u'.'); dot > 0) {
+            const QString resource = key.left(qMin(dot, 64));
+            where.error = restError(400, u"PGRST108"_s,
+                u"'%1' is not an embedded resource in this request"_s.arg(resource), {},
+                u"Verify that '%1' is included in the 'select' query parameter."_s.arg(resource));
+            return where;
+        }
         if (!table.hasColumn(key)) {
             where.error = unknownColumn(table.name, key);
             return where;
@@ -132,7 +272,7 @@ RestService::Where RestService::buildWhere(const TableCatalog::Table &table, con
 }
 
 QCoro::Task<HttpResponse> RestService::select(
-    HttpRequest request, Caller caller, const TableCatalog::Table *table)
+    HttpRequest request, Caller caller, const TableCatalog::Table *table, bool single)
 {
     QByteArray columns = "*";
     const QString selectParam = request.queryValue(u"select"_s).trimmed();
@@ -172,6 +312,9 @@ QCoro::Task<HttpResponse> RestService::select(
         }
         tail += " order by " + terms.join(", ");
     }
+    // The rows asked for: limit and offset, narrowed further by a Range header ("10-19", "10-").
+    std::optional<qint64> limit;
+    qint64 first = 0;
     static const QStringList pagingKeys { u"limit"_s, u"offset"_s };
     for (const QString &key : pagingKeys) {
         const QString value = request.queryValue(key);
@@ -182,26 +325,83 @@ QCoro::Task<HttpResponse> RestService::select(
         if (!ok || n < 0)
             co_return restError(
                 400, u"PGRST100"_s, u"\"failed to parse %1 (%2)\""_s.arg(key, value.left(32)));
-        tail += ' ' + key.toLatin1() + ' ' + QByteArray::number(n);
+        // Far beyond any table, and small enough that the arithmetic below cannot overflow.
+        constexpr qint64 kBeyondAnyTable = 1'000'000'000'000'000;
+        if (key == "limit"_L1)
+            limit = qMin(n, kBeyondAnyTable);
+        else
+            first = qMin(n, kBeyondAnyTable);
+    }
+    std::optional<qint64> last; // inclusive
+    if (limit)
+        last = first + *limit - 1;
+    static const QRegularExpression rangePattern(u"^([0-9]{1,15})-([0-9]{0,15})$"_s);
+    const QRegularExpressionMatch range
+        = rangePattern.match(QString::fromLatin1(request.header("range").trimmed().left(64)));
+    if (range.hasMatch()) {
+        const qint64 lower = range.captured(1).toLongLong();
+        if (!range.captured(2).isEmpty()) {
+            const qint64 upper = range.captured(2).toLongLong();
+            if (lower > upper)
+                co_return rangeNotSatisfiable(u"The lower boundary must be lower than or equal to the upper "
+                                              "boundary in the Range header."_s);
+            last = last ? qMin(*last, upper) : upper;
+        }
+        first = qMax(first, lower);
+    }
+    if (last)
+        tail += " limit " + QByteArray::number(qMax<qint64>(0, *last - first + 1));
+    if (first > 0)
+        tail += " offset " + QByteArray::number(first);
+
+    const QByteArray from = " from public." + quoteIdent(table->name) + where.sql;
+    const bool head = request.method == "HEAD";
+    const Prefer prefer = parsePrefer(request.header("prefer"));
+    std::optional<qint64> total;
+    qint64 rows = 0;
+    QByteArray json;
+    if (prefer.count) {
+        // The total and the page in one statement, so both come from the same snapshot. The page is
+        // aggregated in the database here; counted reads are pages, not whole tables.
+        const QByteArray sql = "select (select count(*)" + from + "), count(_row), "
+            + (head ? QByteArray("null") : QByteArray("coalesce(json_agg(_row), '[]')::text"))
+            + " from (select " + columns + from + tail + ") _row";
+        const QList<PgStatement> countRows { impersonate(caller, request), { sql, where.params } };
+        const PgReply reply = co_await m_pool.run(countRows);
+        if (!reply.ok())
+            co_return restDatabaseError(*reply.error, caller);
+        total = reply.last().text(0, 0).toLongLong();
+        rows = reply.last().text(0, 1).toLongLong();
+        json = reply.last().text(0, 2);
+    } else {
+        // One JSON object per row, joined here exactly as json_agg joins them. Aggregating in the
+        // database would build the whole answer as one value and copy it several times on both sides.
+        const QByteArray sql = "select row_to_json(_row) from (select " + columns + from + tail + ") _row";
+        const QList<PgStatement> selectRows { impersonate(caller, request),
+            { sql, where.params, PgJoin { "[", kJsonAggSeparator, "]" } } };
+        const PgReply reply = co_await m_pool.run(selectRows);
+        if (!reply.ok())
+            co_return restDatabaseError(*reply.error, caller);
+        rows = reply.last().rowCount;
+        json = reply.last().joined;
     }
 
-    // One JSON object per row, joined here exactly as json_agg joins them. Aggregating in the
-    // database would build the whole answer as one value and copy it several times on both sides.
-    const QByteArray sql = "select row_to_json(_row) from (select " + columns + " from public."
-        + quoteIdent(table->name) + where.sql + tail + ") _row";
-    const QList<PgStatement> selectRows { impersonate(caller, request),
-        { sql, where.params, PgJoin { "[", kJsonAggSeparator, "]" } } };
-    const PgReply reply = co_await m_pool.run(selectRows);
-    if (!reply.ok())
-        co_return restDatabaseError(*reply.error, caller);
-    HttpResponse response = rowsResponse(200, reply.last().joined, reply.last().rowCount, true);
-    if (request.method == "HEAD")
+    if (single && rows != 1)
+        co_return notOneRow(rows);
+    if (total && first > *total) {
+        co_return rangeNotSatisfiable(
+            u"An offset of %1 was requested, but there are only %2 rows."_s.arg(first).arg(*total))
+            .withHeader("Content-Range", contentRange(first, 0, total));
+    }
+    HttpResponse response = rowsBody(total && rows < *total ? 206 : 200, json, single);
+    response.withHeader("Content-Range", contentRange(first, rows, total));
+    if (head)
         response.body.clear();
     co_return response;
 }
 
 QCoro::Task<HttpResponse> RestService::insert(
-    HttpRequest request, Caller caller, const TableCatalog::Table *table)
+    HttpRequest request, Caller caller, const TableCatalog::Table *table, bool single)
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(request.body, &parseError);
@@ -210,12 +410,25 @@ QCoro::Task<HttpResponse> RestService::insert(
     const QJsonArray rows = doc.isArray() ? doc.array() : QJsonArray { doc.object() };
     const Prefer prefer = parsePrefer(request.header("prefer"));
     if (rows.isEmpty())
-        co_return rowsResponse(201, "[]", 0, prefer.representation);
+        co_return single ? notOneRow(0)
+                         : rowsResponse(201, "[]", 0, prefer.representation, false, prefer.count);
 
+    // The columns written: as the "columns" parameter names them (objects may then differ, a key
+    // they lack is written as null), else the keys every object must share.
     QStringList keys;
+    const QString columnsParam = request.queryValue(u"columns"_s);
+    for (const QString &c : columnsParam.split(u',', Qt::SkipEmptyParts)) {
+        QString column = c.trimmed();
+        if (column.size() >= 2 && column.startsWith(u'"') && column.endsWith(u'"'))
+            column = column.mid(1, column.size() - 2);
+        if (!keys.contains(column))
+            keys.append(column);
+    }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (!rows[i].isObject())
             co_return restError(400, u"PGRST102"_s, u"All object keys must match"_s);
+        if (!columnsParam.isEmpty())
+            continue;
         QStringList rowKeys = rows[i].toObject().keys();
         if (i == 0)
             keys = rowKeys;
@@ -268,21 +481,26 @@ QCoro::Task<HttpResponse> RestService::insert(
                                  : " returning (_t.xmax = 0) as _inserted)";
     sql += " select count(*) filter (where _inserted), count(*), ";
     sql += prefer.representation ? "coalesce(json_agg(_row), '[]')::text" : "null";
+    if (single)
+        sql += kWrittenRowsMark;
     sql += " from _written";
 
     const QByteArray payload = doc.isArray() ? request.body : '[' + request.body + ']';
-    const QList<PgStatement> writeRows { impersonate(caller, request), { sql, { payload } } };
+    QList<PgStatement> writeRows { impersonate(caller, request), { sql, { payload } } };
+    if (single)
+        writeRows.append(kOneRowGuard);
     const PgReply reply = co_await m_pool.run(writeRows);
     if (!reply.ok())
-        co_return restDatabaseError(*reply.error, caller);
-    const qint64 inserted = reply.last().text(0, 0).toLongLong();
-    const qint64 total = reply.last().text(0, 1).toLongLong();
+        co_return notOneRowError(*reply.error, single).value_or(restDatabaseError(*reply.error, caller));
+    const PgResult &written = reply.results.at(1);
+    const qint64 inserted = written.text(0, 0).toLongLong();
+    const qint64 total = written.text(0, 1).toLongLong();
     const int status = inserted > 0 || total == 0 ? 201 : 200;
-    co_return rowsResponse(status, reply.last().text(0, 2), total, prefer.representation);
+    co_return rowsResponse(status, written.text(0, 2), total, prefer.representation, single, prefer.count);
 }
 
 QCoro::Task<HttpResponse> RestService::update(
-    HttpRequest request, Caller caller, const TableCatalog::Table *table)
+    HttpRequest request, Caller caller, const TableCatalog::Table *table, bool single)
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(request.body, &parseError);
@@ -296,8 +514,11 @@ QCoro::Task<HttpResponse> RestService::update(
                     key.left(64), table->name));
     }
     const Prefer prefer = parsePrefer(request.header("prefer"));
+    if (keys.isEmpty() && single)
+        co_return notOneRow(0);
     if (keys.isEmpty())
-        co_return rowsResponse(prefer.representation ? 200 : 204, "[]", 0, prefer.representation);
+        co_return rowsResponse(
+            prefer.representation ? 200 : 204, "[]", 0, prefer.representation, false, prefer.count);
     Where where = buildWhere(*table, request, 1, "_t");
     if (where.error)
         co_return *where.error;
@@ -309,30 +530,38 @@ QCoro::Task<HttpResponse> RestService::update(
     conditions.replace(" where ", " and ");
     const QByteArray sql = "with _written as (update " + target + " as _t set " + assignments.join(", ")
         + " from json_populate_record(null::" + target + ", $1::json) _src where true" + conditions
-        + " returning _t.*) select count(*), coalesce(json_agg(_written), '[]')::text from _written";
+        + " returning _t.*) select count(*), coalesce(json_agg(_written), '[]')::text"
+        + (single ? kWrittenRowsMark : QByteArray()) + " from _written";
     QList<PgValue> params { request.body };
     params.append(where.params);
-    const QList<PgStatement> updateRows { impersonate(caller, request), { sql, params } };
+    QList<PgStatement> updateRows { impersonate(caller, request), { sql, params } };
+    if (single)
+        updateRows.append(kOneRowGuard);
     const PgReply reply = co_await m_pool.run(updateRows);
     if (!reply.ok())
-        co_return restDatabaseError(*reply.error, caller);
-    co_return rowsResponse(prefer.representation ? 200 : 204, reply.last().text(0, 1),
-        reply.last().text(0, 0).toLongLong(), prefer.representation);
+        co_return notOneRowError(*reply.error, single).value_or(restDatabaseError(*reply.error, caller));
+    const PgResult &written = reply.results.at(1);
+    co_return rowsResponse(prefer.representation ? 200 : 204, written.text(0, 1),
+        written.text(0, 0).toLongLong(), prefer.representation, single, prefer.count);
 }
 
 QCoro::Task<HttpResponse> RestService::remove(
-    HttpRequest request, Caller caller, const TableCatalog::Table *table)
+    HttpRequest request, Caller caller, const TableCatalog::Table *table, bool single)
 {
     Where where = buildWhere(*table, request, 0);
     if (where.error)
         co_return *where.error;
     const Prefer prefer = parsePrefer(request.header("prefer"));
     const QByteArray sql = "with _written as (delete from public." + quoteIdent(table->name) + where.sql
-        + " returning *) select count(*), coalesce(json_agg(_written), '[]')::text from _written";
-    const QList<PgStatement> deleteRows { impersonate(caller, request), { sql, where.params } };
+        + " returning *) select count(*), coalesce(json_agg(_written), '[]')::text"
+        + (single ? kWrittenRowsMark : QByteArray()) + " from _written";
+    QList<PgStatement> deleteRows { impersonate(caller, request), { sql, where.params } };
+    if (single)
+        deleteRows.append(kOneRowGuard);
     const PgReply reply = co_await m_pool.run(deleteRows);
     if (!reply.ok())
-        co_return restDatabaseError(*reply.error, caller);
-    co_return rowsResponse(prefer.representation ? 200 : 204, reply.last().text(0, 1),
-        reply.last().text(0, 0).toLongLong(), prefer.representation);
+        co_return notOneRowError(*reply.error, single).value_or(restDatabaseError(*reply.error, caller));
+    const PgResult &written = reply.results.at(1);
+    co_return rowsResponse(prefer.representation ? 200 : 204, written.text(0, 1),
+        written.text(0, 0).toLongLong(), prefer.representation, single, prefer.count);
 }

@@ -34,10 +34,14 @@ private:
     Where buildWhere(const TableCatalog::Table &table, const HttpRequest &request, int firstParam,
         const QByteArray &qualifier = {}) const;
 
-    QCoro::Task<HttpResponse> select(HttpRequest request, Caller caller, const TableCatalog::Table *table);
-    QCoro::Task<HttpResponse> insert(HttpRequest request, Caller caller, const TableCatalog::Table *table);
-    QCoro::Task<HttpResponse> update(HttpRequest request, Caller caller, const TableCatalog::Table *table);
-    QCoro::Task<HttpResponse> remove(HttpRequest request, Caller caller, const TableCatalog::Table *table);
+    QCoro::Task<HttpResponse> select(
+        HttpRequest request, Caller caller, const TableCatalog::Table *table, bool single);
+    QCoro::Task<HttpResponse> insert(
+        HttpRequest request, Caller caller, const TableCatalog::Table *table, bool single);
+    QCoro::Task<HttpResponse> update(
+        HttpRequest request, Caller caller, const TableCatalog::Table *table, bool single);
+    QCoro::Task<HttpResponse> remove(
+        HttpRequest request, Caller caller, const TableCatalog::Table *table, bool single);
 
     const ServerConfig &m_config;
     const TableCatalog &m_catalog;

@@ -168,3 +168,199 @@ bool RowFilter::matches(const QJsonObject &record) const
     }
     return negated ? !result : result;
 }
+
+namespace {
+
+// Deeper trees are refused rather than followed: the parser recurses once per level.
+constexpr int kMaxTreeDepth = 16;
+
+class TreeParser
+{
+public:
+    explicit TreeParser(const QString &text)
+        : m_text(text)
+    { }
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    FilterTree::ParseError error() const { return m_error; }
+
+    std::optional<FilterTree> fail() { return failAt(m_pos); }
+    std::optional<FilterTree> failAt(qsizetype position)
+    {
+        m_error.position = position;
+        m_error.unexpected = position < m_text.size() ? QString(m_text[position]) : QString();
+        return std::nullopt;
+    }
+
+    // "(item,item,…)" with the cursor on the opening parenthesis.
+    std::optional<FilterTree> group(bool isAnd, bool negated, int depth)
+    {
+        if (depth > kMaxTreeDepth || !take(u'('))
+            return fail();
+        FilterTree tree;
+        tree.isAnd = isAnd;
+        tree.negated = negated;
+        do {
+            auto child = item(depth);
+            if (!child)
+                return std::nullopt;
+            tree.children.push_back(std::move(*child));
+        } while (take(u','));
+        if (!take(u')'))
+            return fail();
+        return tree;
+    }
+
+private:
+    bool take(QChar c)
+    {
+        if (atEnd() || m_text[m_pos] != c)
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    bool startsHere(QLatin1StringView prefix) const
+    {
+        return QStringView(m_text).mid(m_pos).startsWith(prefix);
+    }
+
+    QString readUntil(QStringView stops)
+    {
+        const qsizetype start = m_pos;
+        while (!atEnd() && !stops.contains(m_text[m_pos]))
+            ++m_pos;
+        return m_text.mid(start, m_pos - start);
+    }
+
+    std::optional<FilterTree> item(int depth)
+    {
+        static const QLatin1StringView nested[] { "not.or("_L1, "not.and("_L1, "or("_L1, "and("_L1 };
+        for (QLatin1StringView prefix : nested) {
+            if (startsHere(prefix)) {
+                m_pos += prefix.size() - 1; // onto the parenthesis
+                return group(prefix.contains("and"_L1), prefix.startsWith("not."_L1), depth + 1);
+            }
+        }
+        // "not.column.op.value" is read as "column.not.op.value".
+        bool negated = false;
+        if (startsHere("not."_L1)) {
+            negated = true;
+            m_pos += 4;
+        }
+        const QString column = readUntil(u".,()");
+        if (column.isEmpty() || !take(u'.'))
+            return fail();
+        const qsizetype operatorAt = m_pos;
+        QString expression;
+        if (startsHere("not."_L1)) {
+            expression = u"not."_s;
+            m_pos += 4;
+        }
+        const QString op = readUntil(u".,()");
+        if (op.isEmpty() || !take(u'.'))
+            return fail();
+        expression += op + u'.';
+        if (op == "in"_L1) {
+            const auto list = parenthesised();
+            if (!list)
+                return fail();
+            expression += *list;
+        } else if (!atEnd() && m_text[m_pos] == u'"') {
+            const auto value = quoted();
+            if (!value)
+                return fail();
+            expression += *value;
+        } else {
+            expression += readUntil(u",)");
+        }
+        auto filter = RowFilter::parse(column, expression);
+        if (!filter)
+            return failAt(operatorAt);
+        filter->negated = filter->negated != negated;
+        FilterTree leaf;
+        leaf.filter = std::move(filter);
+        return leaf;
+    }
+
+    // A "(…)" list as written, quotes and all; RowFilter splits it.
+    std::optional<QString> parenthesised()
+    {
+        const qsizetype start = m_pos;
+        if (!take(u'('))
+            return std::nullopt;
+        bool inQuotes = false;
+        while (!atEnd()) {
+            const QChar c = m_text[m_pos++];
+            if (inQuotes && c == u'\\')
+                ++m_pos;
+            else if (c == u'"')
+                inQuotes = !inQuotes;
+            else if (c == u')' && !inQuotes)
+                return m_text.mid(start, m_pos - start);
+        }
+        return std::nullopt;
+    }
+
+    // A "…" value with backslash escapes, returned without them.
+    std::optional<QString> quoted()
+    {
+        take(u'"');
+        QString value;
+        while (!atEnd()) {
+            const QChar c = m_text[m_pos++];
+            if (c == u'"')
+                return value;
+            if (c == u'\\' && !atEnd())
+                value += m_text[m_pos++];
+            else
+                value += c;
+        }
+        return std::nullopt;
+    }
+
+    const QString &m_text;
+    qsizetype m_pos = 0;
+    FilterTree::ParseError m_error;
+};
+
+} // namespace
+
+bool FilterTree::isTreeKey(const QString &key)
+{
+    return key == "or"_L1 || key == "and"_L1 || key == "not.or"_L1 || key == "not.and"_L1;
+}
+
+std::optional<FilterTree> FilterTree::parse(const QString &key, const QString &text, ParseError *error)
+{
+    if (!isTreeKey(key))
+        return std::nullopt;
+    TreeParser parser(text);
+    auto tree = parser.group(key.endsWith("and"_L1), key.startsWith("not."_L1), 0);
+    if (tree && !parser.atEnd())
+        tree = parser.fail();
+    if (!tree && error)
+        *error = parser.error();
+    return tree;
+}
+
+QStringList FilterTree::columns() const
+{
+    if (filter)
+        return { filter->column };
+    QStringList out;
+    for (const FilterTree &child : children)
+        out += child.columns();
+    return out;
+}
+
+QByteArray FilterTree::toSql(QList<PgValue> &params, const QByteArray &qualifier) const
+{
+    if (filter)
+        return filter->toSql(params, qualifier);
+    QByteArrayList parts;
+    for (const FilterTree &child : children)
+        parts.append(child.toSql(params, qualifier));
+    const QByteArray sql = '(' + parts.join(isAnd ? " and " : " or ") + ')';
+    return negated ? "not " + sql : sql;
+}
