@@ -109,7 +109,10 @@ Item {
         id: taskPages
         objectName: "taskPages"
         anchors.fill: parent
-        visible: depth > 0
+        // clear() does not announce its new depth (Qt 6.4), but the end of its transition ends
+        // `busy`; read first, busy stays a dependency. An empty stack left visible would take the
+        // hover from the shell beneath: no tooltips, no hover highlights.
+        visible: busy || depth > 0
     }
 
     Component {

@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,7 +18,12 @@ class TestAppNavigation : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(u"Material"_s);
+        // As on a desktop: controls take hover (the offscreen platform turns it off).
+        QGuiApplication::styleHints()->setUseHoverEffects(true);
+    }
     void topBarButtonsOpenTheirPages_data();
     void topBarButtonsOpenTheirPages();
     void duelHandsOverToFocus();
@@ -61,6 +67,13 @@ void TestAppNavigation::topBarButtonsOpenTheirPages()
         || (f.window()->activeFocusItem() && topPage(f)->isAncestorOf(f.window()->activeFocusItem())));
     QTest::keyClick(f.window(), Qt::Key_Escape);
     QTRY_COMPARE(f.find(u"taskPages"_s)->property("depth").toInt(), 0);
+
+    // The emptied page stack gives the pointer back to the shell: hover, and so tooltips, work.
+    QTRY_VERIFY(!f.find(u"taskPages"_s)->isVisible());
+    QQuickItem *opener = f.find(button);
+    QTest::mouseMove(f.window(), QPoint(f.window()->width() / 2, f.window()->height() / 2));
+    QTest::mouseMove(f.window(), opener->mapToScene(opener->boundingRect().center()).toPoint());
+    QTRY_VERIFY(opener->property("hovered").toBool());
 }
 
 void TestAppNavigation::duelHandsOverToFocus()
