@@ -20,6 +20,16 @@ T.TextField {
     selectedTextColor: Theme.onPrimaryContainer
     placeholderTextColor: Theme.onSurfaceVariant
 
+    // A field holds one line: a pasted line break would show run together yet stay in the text,
+    // so each becomes a space as it arrives. Edited in place, so a binding on `text` survives.
+    onTextChanged: {
+        const lineBreak = /\r\n|[\r\n\u0085\u2028\u2029]/
+        for (let found = text.match(lineBreak); found; found = text.match(lineBreak)) {
+            remove(found.index, found.index + found[0].length)
+            insert(found.index, " ")
+        }
+    }
+
     AppText {
         x: field.leftPadding
         width: field.width - field.leftPadding - field.rightPadding

@@ -57,13 +57,14 @@ void TestSubtaskProjectGoal::stepsAreAppendedAfterTheLast()
     r.run(r.subtasks.add(u"t1"_s, u"First"_s));
     r.data.clock().advanceMs(5000);
     r.run(r.subtasks.add(u"t1"_s, u"Second"_s));
-    r.run(r.subtasks.add(u"t2"_s, u"Other task"_s));
+    r.run(r.subtasks.add(u"t2"_s, u"Other\ntask"_s));
     const QList<Subtask> steps = r.stepsOf(u"t1"_s);
     QCOMPARE(stepTitles(steps), QStringList({ u"First"_s, u"Second"_s }));
     QCOMPARE(steps[0].position, std::optional(now));
     QCOMPARE(steps[1].position, std::optional(now + 1));
     QVERIFY(!steps[1].done);
     QCOMPARE(r.stepsOf(u"t2"_s).first().position, std::optional(now + 5000));
+    QCOMPARE(r.stepsOf(u"t2"_s).first().title, u"Other task"_s);
 }
 
 void TestSubtaskProjectGoal::stepsAppendAfterAPositionlessStep()
@@ -93,7 +94,7 @@ void TestSubtaskProjectGoal::stepsReorderRenameTickAndDelete()
     QCOMPARE(r.stepsOf(u"t1"_s).last().position, std::optional((*steps[1].position + first + 99) / 2));
 
     r.data.clock().advanceMs(60000);
-    r.run(r.subtasks.rename(steps[1].id, u"B renamed"_s));
+    r.run(r.subtasks.rename(steps[1].id, u"B\r\nrenamed"_s)); // a pasted line break becomes a space
     r.run(r.subtasks.setDone(steps[1].id, true));
     r.run(r.subtasks.softDelete(steps[2].id));
     steps = r.stepsOf(u"t1"_s);

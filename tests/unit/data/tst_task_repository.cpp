@@ -2,6 +2,7 @@
 #include "data/task_repository.h"
 #include "data/task_repository_update.h"
 #include "data_fixture.h"
+#include "domain/title_text.h"
 #include "settle_store.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -107,12 +108,15 @@ void TestTaskRepository::textsRoundTripExactly()
     const QString id = r.create(text, { .note = text });
     TaskDetails details;
     details.draft = text;
+    // Saving the same text as title again is no rename: the title is one line on both paths.
+    details.title = text;
     r.run(r.tasks.updateDetails(id, details));
     const Task stored = *r.data.task(id);
-    QCOMPARE(stored.title, text);
+    const QString title = oneLineTitle(text);
+    QCOMPARE(stored.title, title);
     QCOMPARE(stored.note, std::optional(text));
     QCOMPARE(stored.draft, std::optional(text));
-    QCOMPARE(r.data.eventsOf(id), QStringList({ u"created|"_s + text + u"|-"_s }));
+    QCOMPARE(r.data.eventsOf(id), QStringList({ u"created|"_s + title + u"|-"_s }));
     QCOMPARE(r.data.tasks().size(), 1);
 }
 
