@@ -22,3 +22,11 @@ QString listDate(const QDate &date, const QLocale &locale)
 {
     return locale.toString(date, listDateFormat(locale));
 }
+
+QString compactDayDate(const QDate &date, const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.replace(u"dddd"_s, u"ddd"_s);
+    format.replace(u"MMMM"_s, u"MMM"_s);
+    return locale.toString(date, format);
+}

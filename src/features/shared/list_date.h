@@ -11,3 +11,7 @@ QString listDate(const QDate &date, const QLocale &locale = QLocale());
 
 // The format listDate uses for `locale`, derived from the locale's own long format.
 QString listDateFormat(const QLocale &locale);
+
+// A day as a heading shows it where the long date does not fit: the locale's long date with the
+// short weekday and month names ("Mi., 16. Dez. 2026", "Wed, Dec 16, 2026").
+QString compactDayDate(const QDate &date, const QLocale &locale = QLocale());

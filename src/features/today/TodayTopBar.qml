@@ -34,13 +34,21 @@ Rectangle {
             spacing: 1
 
             AppText {
+                id: dateLine
                 objectName: "todayDate"
                 Layout.fillWidth: true
-                text: bar.controller.dateText
+                // The long date while it fits beside the buttons, else the short names.
+                text: longDate.advanceWidth <= width ? bar.controller.dateText : bar.controller.compactDateText
                 elide: Text.ElideRight
                 font.pixelSize: 18
                 font.weight: Theme.topBarTitleWeight
                 font.letterSpacing: Theme.topBarTitleLetterSpacing
+
+                TextMetrics {
+                    id: longDate
+                    font: dateLine.font
+                    text: bar.controller.dateText
+                }
             }
 
             AppText {

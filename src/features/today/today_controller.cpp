@@ -4,6 +4,7 @@
 #include "domain/duration.h"
 #include "domain/position.h"
 #include "features/shared/failure_text.h"
+#include "features/shared/list_date.h"
 #include "l10n/language_notifier.h"
 #include "platform/clock.h"
 
@@ -96,6 +97,11 @@ QString TodayController::errorText() const
 QString TodayController::dateText() const
 {
     return QLocale().toString(now().date(), QLocale::LongFormat);
+}
+
+QString TodayController::compactDateText() const
+{
+    return compactDayDate(now().date());
 }
 
 QString TodayController::statusText() const

@@ -34,6 +34,7 @@ class TodayController : public ScreenController
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadStateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY loadStateChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY textsChanged)
+    Q_PROPERTY(QString compactDateText READ compactDateText NOTIFY textsChanged)
     // Empty until the list has loaded.
     Q_PROPERTY(QString statusText READ statusText NOTIFY textsChanged)
     Q_PROPERTY(bool capacityVisible READ capacityVisible NOTIFY textsChanged)
@@ -89,6 +90,8 @@ public:
     bool loaded() const;
     QString errorText() const;
     QString dateText() const;
+    // For a top bar too narrow for the long date.
+    QString compactDateText() const;
     QString statusText() const;
     bool capacityVisible() const { return m_capacity.availableMinutes.has_value(); }
     QString capacityText() const;

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void duelButtonFollowsTheOpenTasks();
     void capacityLineTurnsToTheErrorColour();
     void germanTitleLines();
+    void longDatesFitBesideTheButtons_data();
+    void longDatesFitBesideTheButtons();
     void dismissButtonShowsTheNextCard();
     void emptyDayOffersTheBacklog();
     void keyboardTicksAndReorders();
@@ -116,6 +118,40 @@ void TestTodayUi::germanTitleLines()
     QCOMPARE(f.find(u"todayDate"_s)->property("text").toString(), u"Donnerstag, 12. März 2026"_s);
     QTRY_COMPARE(visibleMarkers(f).size(), 1);
     QCOMPARE(f.find(u"startMarker"_s)->property("text").toString(), u"STARTAUFGABE"_s);
+}
+
+void TestTodayUi::longDatesFitBesideTheButtons_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("compact");
+    QTest::newRow("Mittwoch, 16. Dezember") << QDate(2026, 12, 16) << u"Mi., 16. Dez. 2026"_s;
+    QTest::newRow("Donnerstag, 24. September") << QDate(2026, 9, 24) << u"Do., 24. Sept. 2026"_s;
+}
+
+// With the streak chip and every button shown, a long German date takes the short names rather
+// than losing its year; a wider window has room for the long date again.
+void TestTodayUi::longDatesFitBesideTheButtons()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, compact);
+    m_language.apply(Language::german);
+    UiFixture f;
+    f.data.clock().set(QDateTime(day, QTime(9, 0)));
+    f.providers.checkDay();
+    for (int i = 0; i < 3; ++i)
+        f.todayTask(u"Aufgabe %1"_s.arg(i));
+    QVERIFY(f.show(todayImports, todayBody));
+    TodayController *controller = controllerOf(f);
+    QTRY_VERIFY(controller->loaded());
+    QTRY_VERIFY(f.find(u"duelButton"_s)->isVisible());
+    controller->setProgress({ .gamificationEnabled = true, .streak = 12, .totalPoints = 480 });
+    QQuickItem *date = f.find(u"todayDate"_s);
+    QTRY_COMPARE(date->property("text").toString(), compact);
+    QVERIFY(!date->property("truncated").toBool());
+
+    f.window()->setWidth(900);
+    QTRY_COMPARE(date->property("text").toString(), QLocale().toString(day, QLocale::LongFormat));
+    QVERIFY(!date->property("truncated").toBool());
 }
 
 void TestTodayUi::dismissButtonShowsTheNextCard()

@@ -37,6 +37,26 @@ private Q_SLOTS:
         QVERIFY(!listDateFormat(locale).contains(u"dddd"_s));
     }
 
+    void compactDayDate_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << u"Mi., 16. Dez. 2026"_s;
+        QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                    << u"Wed, Dec 16, 2026"_s;
+        QTest::newRow("British English")
+            << QLocale(QLocale::English, QLocale::UnitedKingdom) << u"Wed, 16 Dec 2026"_s;
+    }
+
+    void compactDayDate()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, expected);
+        const QDate december(2026, 12, 16);
+        QCOMPARE(::compactDayDate(december, locale), expected);
+        QVERIFY(expected.size() < locale.toString(december, QLocale::LongFormat).size());
+    }
+
     void followsTheInterfaceLanguage()
     {
         LanguageSwitcher language;
