@@ -79,7 +79,7 @@ ToolBar {
         }
     }
 
-    Menu {
+    AppMenu {
         id: sortMenu
         objectName: "sortMenu"
 

@@ -102,7 +102,7 @@ Rectangle {
         }
     }
 
-    Menu {
+    AppMenu {
         id: menu
         objectName: "goalMenu"
 

@@ -83,7 +83,7 @@ T.AbstractButton {
         }
     }
 
-    Menu {
+    AppMenu {
         id: menu
         objectName: "priorityMenu"
 
