@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import Tavrel.Theme
 import Tavrel.Controls
 
 // The chips under the search field, scrolling sideways: All, one per active project, Group and,
-// while not grouped, Sort by priority.
+// while not grouped, Sort by priority. Chips that do not fit are reached by dragging, the mouse
+// wheel, the scroll bar or the Tab key.
 Flickable {
     id: bar
 
@@ -21,9 +23,37 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
+    // Scrolls a chip that takes the keyboard focus into view.
+    function reveal(chip) {
+        const left = chip.x
+        const right = chip.x + chip.width + row.rightPadding
+        if (left - row.leftPadding < contentX)
+            contentX = Math.max(0, left - row.leftPadding)
+        else if (right > contentX + width)
+            contentX = Math.min(contentWidth - width, right - width)
+    }
+
+    ScrollBar.horizontal: ScrollBar {
+        objectName: "filterScrollBar"
+        policy: ScrollBar.AsNeeded
+    }
+
+    // A mouse wheel turns vertically; here it moves the chips sideways.
+    WheelHandler {
+        target: null
+        orientation: Qt.Vertical
+        onWheel: event => {
+            const room = Math.max(0, bar.contentWidth - bar.width)
+            bar.contentX = Math.max(0, Math.min(room, bar.contentX - event.angleDelta.y / 2))
+        }
+    }
+
     component IconChip: Chip {
         id: iconChip
         property string iconCode
+        // qmllint disable unqualified
+        onActiveFocusChanged: if (activeFocus) bar.reveal(iconChip)
+        // qmllint enable unqualified
         contentItem: Row {
             spacing: 6
             MaterialIcon {
@@ -53,6 +83,7 @@ Flickable {
             text: qsTr("All")
             selected: bar.projectFilter === ""
             onClicked: bar.projectChosen("")
+            onActiveFocusChanged: if (activeFocus) bar.reveal(this)
         }
         Repeater {
             model: bar.projects
@@ -64,6 +95,7 @@ Flickable {
                 // unqualified (6.5 brings ComponentBehavior).
                 selected: bar.projectFilter === modelData.id // qmllint disable unqualified
                 onClicked: bar.projectChosen(modelData.id) // qmllint disable unqualified
+                onActiveFocusChanged: if (activeFocus) bar.reveal(this) // qmllint disable unqualified
             }
         }
         IconChip {
