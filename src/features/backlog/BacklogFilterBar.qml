@@ -23,7 +23,6 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
-    // Scrolls a chip that takes the keyboard focus into view.
     function reveal(chip) {
         const left = chip.x
         const right = chip.x + chip.width + row.rightPadding
@@ -31,6 +30,16 @@ Flickable {
             contentX = Math.max(0, left - row.leftPadding)
         else if (right > contentX + width)
             contentX = Math.min(contentWidth - width, right - width)
+    }
+
+    // A chip that takes the keyboard focus scrolls into view.
+    Connections {
+        target: bar.Window.window
+        function onActiveFocusItemChanged() {
+            const item = bar.Window.activeFocusItem
+            if (item && item.parent === row)
+                bar.reveal(item)
+        }
     }
 
     ScrollBar.horizontal: ScrollBar {
@@ -51,9 +60,6 @@ Flickable {
     component IconChip: Chip {
         id: iconChip
         property string iconCode
-        // qmllint disable unqualified
-        onActiveFocusChanged: if (activeFocus) bar.reveal(iconChip)
-        // qmllint enable unqualified
         contentItem: Row {
             spacing: 6
             MaterialIcon {
@@ -83,7 +89,6 @@ Flickable {
             text: qsTr("All")
             selected: bar.projectFilter === ""
             onClicked: bar.projectChosen("")
-            onActiveFocusChanged: if (activeFocus) bar.reveal(this)
         }
         Repeater {
             model: bar.projects
@@ -95,7 +100,6 @@ Flickable {
                 // unqualified (6.5 brings ComponentBehavior).
                 selected: bar.projectFilter === modelData.id // qmllint disable unqualified
                 onClicked: bar.projectChosen(modelData.id) // qmllint disable unqualified
-                onActiveFocusChanged: if (activeFocus) bar.reveal(this) // qmllint disable unqualified
             }
         }
         IconChip {
