@@ -34,6 +34,15 @@ QCoro::Task<HttpResponse> HttpClient::get(QNetworkRequest request, std::chrono::
     return await(m_network->get(request), timeout);
 }
 
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
+{
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    for (const auto &[name, value] : std::as_const(request.headers))
+        networkRequest.setRawHeader(name, value);
+    return await(m_network->sendCustomRequest(networkRequest, request.method, request.body), request.timeout);
+}
+
 QCoro::Task<HttpResponse> HttpClient::await(QNetworkReply *reply, std::chrono::milliseconds timeout)
 {
     // The manager owns the reply and deletes it if it goes first; deleteLater because the reply

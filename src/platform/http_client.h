@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/http_transport.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QHash>
@@ -12,32 +14,10 @@
 
 class QNetworkAccessManager;
 
-// What one request came to. `Cancelled` means the client went away first (the app is closing):
-// the caller should end without acting on it.
-struct HttpResponse
-{
-    enum class Outcome
-    {
-        Finished,
-        TimedOut,
-        Cancelled
-    };
-
-    Outcome outcome = Outcome::Finished;
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    int status = 0;
-    QByteArray body;
-
-    bool cancelled() const { return outcome == Outcome::Cancelled; }
-    // The server answered, with whatever status; a transport error, the time-out and a
-    // cancellation leave no answer.
-    bool answered() const { return outcome == Outcome::Finished && status != 0; }
-};
-
 // The one way out to the network: every HTTP request of the app goes through one client. A request
 // still running when the client is destroyed is aborted, and its caller resumes at once with
 // `Cancelled`, so no coroutine is left waiting for an answer that can no longer come.
-class HttpClient : public QObject
+class HttpClient : public QObject, public HttpTransport
 {
     Q_OBJECT
 
@@ -50,6 +30,8 @@ public:
 
     // GET, never served from a cache; aborted after `timeout`.
     QCoro::Task<HttpResponse> get(QNetworkRequest request, std::chrono::milliseconds timeout);
+    // Any method, with the request's headers and body; never served from a cache.
+    QCoro::Task<HttpResponse> send(HttpRequest request) override;
 
     int requestsInFlight() const { return int(m_inFlight.size()); }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QNetworkReply>
+#include <QUrl>
+#include <chrono>
+#include <utility>
+
+// One request as the backend client sends it.
+struct HttpRequest
+{
+    QByteArray method = "GET";
+    QUrl url;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    std::chrono::milliseconds timeout { 15000 };
+};
+
+// What one request came to. `Cancelled` means the client went away first (the app is closing):
+// the caller should end without acting on it.
+struct HttpResponse
+{
+    enum class Outcome
+    {
+        Finished,
+        TimedOut,
+        Cancelled
+    };
+
+    Outcome outcome = Outcome::Finished;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    int status = 0;
+    QByteArray body;
+
+    bool cancelled() const { return outcome == Outcome::Cancelled; }
+    // The server answered, with whatever status; a transport error, the time-out and a
+    // cancellation leave no answer.
+    bool answered() const { return outcome == Outcome::Finished && status != 0; }
+};
+
+// The seam between the backend client and the network: the app sends through HttpClient, unit
+// tests through a scripted fake.
+class HttpTransport
+{
+public:
+    virtual ~HttpTransport() = default;
+    virtual QCoro::Task<HttpResponse> send(HttpRequest request) = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <variant>
+
+// Where the backend is and the key the app presents to it. Only a publishable key is accepted: a
+// secret key bypasses row-level security and must never ship inside an app.
+struct BackendConfig
+{
+    enum class Problem
+    {
+        MalformedUrl,
+        MalformedKey,
+    };
+
+    // The project address without a trailing slash, e.g. "https://abc.supabase.co".
+    QUrl url;
+    QString publishableKey;
+
+    static std::variant<BackendConfig, Problem> parse(const QString &url, const QString &key);
+
+    // "https://abc.supabase.co/auth/v1" + path.
+    QUrl endpoint(const QString &path) const;
+    // Where the session is kept: "sb-" + the first label of the host + "-auth-token".
+    QString sessionKey() const;
+};
