@@ -3,7 +3,7 @@
 # and locale so results do not depend on the machine. The update check points at a closed
 # loopback port, so no test reaches the network.
 function(tavrel_add_test)
-    cmake_parse_arguments(T "" "NAME;TZ" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;TZ" "SOURCES;LIBS;LABELS;RUN_WITH;ARGS" ${ARGN})
     if(NOT T_TZ)
         set(T_TZ "Europe/Berlin")
     endif()
@@ -12,7 +12,8 @@ function(tavrel_add_test)
     # Shared test helpers: waiting for a task, the fixed clock, a loopback HTTP server.
     target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    # RUN_WITH: a command the test runs under (a private session bus, say); ARGS: the test's own.
+    add_test(NAME ${T_NAME} COMMAND ${T_RUN_WITH} $<TARGET_FILE:${T_NAME}> ${T_ARGS})
     set_tests_properties(${T_NAME} PROPERTIES
         LABELS "${T_LABELS}"
         ENVIRONMENT "TZ=${T_TZ};LC_ALL=C.UTF-8;LANGUAGE=;QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_SCALE_FACTOR=1;TAVREL_UPDATE_URL=http://127.0.0.1:9/desktop_version.json")
