@@ -7,5 +7,6 @@ class UrlOpener
 {
 public:
     virtual ~UrlOpener() = default;
-    virtual void open(const QUrl &url) = 0;
+    // False when no program could be started for it.
+    virtual bool open(const QUrl &url) = 0;
 };

@@ -127,8 +127,11 @@ QCoro::Task<void> AuthClient::signInWithPassword(QString email, QString password
 
 QCoro::Task<bool> AuthClient::signUp(QString email, QString password)
 {
-    const QJsonObject body { { "email"_L1, email }, { "password"_L1, password },
-        { "data"_L1, QJsonObject() } };
+    // Where the server waits for the e-mail link, the link returns with a code that only this
+    // device can exchange, and signs it in.
+    const QString verifier = co_await keepNewVerifier();
+    const QJsonObject body { { "email"_L1, email }, { "password"_L1, password }, { "data"_L1, QJsonObject() },
+        { "code_challenge"_L1, codeChallenge(verifier) }, { "code_challenge_method"_L1, "s256"_L1 } };
     const QJsonObject answer = co_await call("POST"_ba, u"/signup"_s, {}, body, {});
     std::optional<AuthSession> session = AuthSession::fromJson(answer, nowSecs());
     // Without a session the server waits for the confirmation link.
@@ -150,6 +153,11 @@ QCoro::Task<void> AuthClient::signOut()
         if (!alreadyGone)
             throw;
     }
+    co_await dropSession();
+}
+
+QCoro::Task<void> AuthClient::dropSession()
+{
     co_await m_secrets.remove(verifierKey());
     co_await setSession(std::nullopt, Event::SignedOut);
 }
@@ -177,8 +185,7 @@ QCoro::Task<void> AuthClient::updateUser(QJsonObject changes)
 
 QCoro::Task<QUrl> AuthClient::startProviderSignIn(QString provider)
 {
-    const QString verifier = newCodeVerifier();
-    co_await m_secrets.write(verifierKey(), verifier.toLatin1());
+    const QString verifier = co_await keepNewVerifier();
     QUrl address = m_config.endpoint(u"/auth/v1/authorize"_s);
     QUrlQuery query;
     query.addQueryItem(u"provider"_s, provider);
@@ -186,6 +193,13 @@ QCoro::Task<QUrl> AuthClient::startProviderSignIn(QString provider)
     query.addQueryItem(u"code_challenge_method"_s, u"s256"_s);
     address.setQuery(query);
     co_return address;
+}
+
+QCoro::Task<QString> AuthClient::keepNewVerifier()
+{
+    const QString verifier = newCodeVerifier();
+    co_await m_secrets.write(verifierKey(), verifier.toLatin1());
+    co_return verifier;
 }
 
 QCoro::Task<void> AuthClient::signInWithReturnedLink(QUrl link)

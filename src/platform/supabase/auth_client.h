@@ -52,11 +52,15 @@ public:
     void listen(QObject *context, Listener listener);
 
     QCoro::Task<void> signInWithPassword(QString email, QString password);
-    // True when the account is signed in at once; false when the server waits for the e-mail link.
+    // True when the account is signed in at once; false when the server waits for the e-mail link,
+    // whose return (signInWithReturnedLink) then signs this device in.
     QCoro::Task<bool> signUp(QString email, QString password);
     // Ends this device's session. Refusals meaning the session is already gone count as done.
     QCoro::Task<void> signOut();
     QCoro::Task<void> signOutOtherDevices();
+    // Forgets the session on this device without asking the server: for an account the server
+    // has deleted, whose sessions went with it.
+    QCoro::Task<void> dropSession();
     // "email", "password" and "data" (merged into the user's metadata) as the server takes them.
     QCoro::Task<void> updateUser(QJsonObject changes);
 
@@ -82,6 +86,8 @@ private:
     QCoro::Task<void> setSession(std::optional<AuthSession> session, Event event);
     QCoro::Task<void> refreshSession();
     QCoro::Task<void> exchangeCode(QString code);
+    // A new verifier, kept until a returning link uses it.
+    QCoro::Task<QString> keepNewVerifier();
     void checkExpiry();
     bool expiresSoon() const;
     QString verifierKey() const;

@@ -96,6 +96,8 @@ QString AuthError::text() const
         return tr("You are not signed in.");
     case Kind::LinkRefused:
         return tr("This sign-in link is not valid or was used before. Start the sign-in again.");
+    case Kind::BrowserUnavailable:
+        return tr("The browser could not be opened for the sign-in.");
     case Kind::Refused:
         break;
     }

@@ -22,6 +22,7 @@ public:
         BadAnswer, // an answer of success that does not hold what it must
         NotSignedIn, // the call needs a session and there is none
         LinkRefused, // a returning sign-in link this device did not start, or one used before
+        BrowserUnavailable, // the provider's sign-in page could not be opened
     };
 
     AuthError(Kind kind, int status = 0, const QString &code = {}, const QString &serverMessage = {});

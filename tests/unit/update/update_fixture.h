@@ -15,7 +15,11 @@
 class RecordingUrlOpener : public UrlOpener
 {
 public:
-    void open(const QUrl &url) override { opened.append(url); }
+    bool open(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
     QList<QUrl> opened;
 };
 
