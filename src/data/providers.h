@@ -13,6 +13,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <type_traits>
 
+class AccountDeletionService;
+class AuthRepository;
+
 // The provider graph: created once by the application from the store, it holds the current user,
 // the repositories of that user, and the areas of live queries and derived values the screens
 // read — settings, task lists, goals and projects, planning values. A change of the user id
@@ -57,6 +60,16 @@ public:
     ProjectRepository *projectRepository() const { return &m_repositories->projects; }
     GoalRepository *goalRepository() const { return &m_repositories->goals; }
 
+    // The signed-in user's account and its deletion; none in local mode, where nobody signs in.
+    // Set once at start.
+    AuthRepository *authRepository() const { return m_authRepository; }
+    AccountDeletionService *accountDeletion() const { return m_accountDeletion; }
+    void setAccount(AuthRepository *repository, AccountDeletionService *deletion)
+    {
+        m_authRepository = repository;
+        m_accountDeletion = deletion;
+    }
+
     // The areas of the graph. Each announces its own replaced queries and changed values.
     const SettingValues &settingValues() const { return m_settingValues; }
     const TaskLists &taskLists() const { return m_taskLists; }
@@ -74,8 +87,10 @@ public:
             return m_taskLists;
         else if constexpr (std::is_same_v<Area, GoalsAndProjects>)
             return m_goalsAndProjects;
-        else
+        else {
+            static_assert(std::is_same_v<Area, PlanningValues>, "not an area of the graph");
             return m_planningValues;
+        }
     }
 
 Q_SIGNALS:
@@ -96,6 +111,8 @@ private:
     QString m_currentUserId = AppDatabase::localUserId;
     DayTicker m_dayTicker;
     std::shared_ptr<RepositorySet> m_repositories;
+    AuthRepository *m_authRepository = nullptr;
+    AccountDeletionService *m_accountDeletion = nullptr;
 
     SettingValues m_settingValues;
     TaskLists m_taskLists;
