@@ -175,6 +175,15 @@ Item {
         SettingsScreen {
             objectName: "settingsPage"
             onCloseRequested: shell.closePage() // qmllint disable unqualified
+            onAccountRequested: shell.openPage(accountPage) // qmllint disable unqualified
+        }
+    }
+
+    Component {
+        id: accountPage
+        AccountScreen {
+            objectName: "accountPage"
+            onCloseRequested: shell.closePage() // qmllint disable unqualified
         }
     }
 }

@@ -3,13 +3,25 @@ import QtQuick.Controls
 import Tavrel.Theme
 import Tavrel.App
 import Tavrel.Onboarding
+import Tavrel.Auth
+import Tavrel.Controls
 
 // Shows sign-in, a loading or error page, onboarding, or the planner, as the gate decides.
 Item {
     id: gate
 
+    // What the user should hear whichever page shows: a sign-in that ended, a keychain missing.
+    Connections {
+        target: Gate
+        function onNoticeChanged() {
+            SnackBar.show(Gate.notice, 10000)
+        }
+    }
+
     Loader {
         anchors.fill: parent
+        // A focus scope: the page it shows can take the keyboard (the sign-in screen's first field).
+        focus: true
         sourceComponent: {
             switch (Gate.page) {
             case Gate.Login: return loginPage
@@ -23,7 +35,7 @@ Item {
 
     Component {
         id: loginPage
-        PlaceholderPage { title: qsTr("Sign in") }
+        LoginScreen {}
     }
 
     Component {

@@ -15,6 +15,24 @@ void StartupGateController::setSignedInUser(const QString &userId)
     rebuild();
 }
 
+void StartupGateController::setRestoringSession(bool restoring)
+{
+    m_restoringSession = restoring;
+    rebuild();
+}
+
+void StartupGateController::showStartProblem(const QString &text)
+{
+    m_startProblem = text;
+    rebuild();
+}
+
+void StartupGateController::tell(const QString &notice)
+{
+    m_notice = notice;
+    Q_EMIT noticeChanged();
+}
+
 void StartupGateController::setSettingsSource(LiveValue<std::optional<Setting>> *source)
 {
     disconnect(m_settingsConnection);
@@ -36,6 +54,14 @@ void StartupGateController::setTodayTasksSource(LiveValue<QList<Task>> *source)
 
 void StartupGateController::rebuild()
 {
+    if (!m_startProblem.isEmpty()) {
+        show(Page::Error, m_startProblem);
+        return;
+    }
+    if (m_restoringSession) {
+        show(Page::Loading);
+        return;
+    }
     if (m_userId.isEmpty()) {
         show(Page::Login);
         return;

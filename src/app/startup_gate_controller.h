@@ -24,6 +24,7 @@ class StartupGateController : public QObject, public InjectedSingleton<StartupGa
     Q_PROPERTY(Page page READ page NOTIFY pageChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY pageChanged)
     Q_PROPERTY(int todayTaskCount READ todayTaskCount NOTIFY todayTaskCountChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
     enum class Page
@@ -53,6 +54,14 @@ public:
 
     // The signed-in user's id; empty when nobody is signed in.
     void setSignedInUser(const QString &userId);
+    // While a session kept from the last run is read, nobody is known yet: the loading page, not
+    // the sign-in page.
+    void setRestoringSession(bool restoring);
+    // The app cannot start as configured: the error page with this text, whatever else holds.
+    void showStartProblem(const QString &text);
+    // Something the user should hear once, over whichever page is shown (a message bar).
+    QString notice() const { return m_notice; }
+    void tell(const QString &notice);
     void setSettingsSource(LiveValue<std::optional<Setting>> *source);
     void setTodayTasksSource(LiveValue<QList<Task>> *source);
 
@@ -63,6 +72,7 @@ public:
 Q_SIGNALS:
     void pageChanged();
     void todayTaskCountChanged();
+    void noticeChanged();
 
 private:
     void rebuild();
@@ -81,6 +91,9 @@ private:
 
     Hooks m_hooks;
     QString m_userId;
+    bool m_restoringSession = false;
+    QString m_startProblem;
+    QString m_notice;
     std::optional<QString> m_lastUserHandled;
     bool m_rolloverDone = false;
     DayStart m_dayStart = DayStart::Settled;

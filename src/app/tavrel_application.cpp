@@ -2,6 +2,7 @@
 
 #include "data/task_repository.h"
 #include "platform/logging.h"
+#include "platform/supabase/auth_error.h"
 
 #include <QCoroTask>
 #include <QLocale>
@@ -23,8 +24,8 @@ QCoro::Task<void> adoptInBackground(QCoro::Task<int> task)
 
 } // namespace
 
-TavrelApplication::TavrelApplication(
-    const AppConfig &config, const QString &databasePath, const Clock &clock, QObject *parent)
+TavrelApplication::TavrelApplication(const AppConfig &config, const QString &databasePath, const Clock &clock,
+    SecretStore *secrets, QObject *parent)
     : QObject(parent)
     , m_config(config)
     , m_preferences(Preferences::defaultFilePath())
@@ -52,17 +53,17 @@ TavrelApplication::TavrelApplication(
         [this, &settings] { m_gate.setSettingsSource(settings.settingsProvider()); });
     connect(&tasks, &TaskLists::todayTasksProviderChanged, this,
         [this, &tasks] { m_gate.setTodayTasksSource(tasks.todayTasksProvider()); });
-    connect(&m_providers, &Providers::currentUserIdChanged, this, &TavrelApplication::followUser);
     connect(&m_providers, &Providers::dayChanged, &m_gate, &StartupGateController::startNewDay);
 
-    // Without a backend, the user is "local-user" and counts as signed in.
-    if (m_config.isLocalMode())
-        m_providers.setCurrentUserId(AppDatabase::localUserId);
     m_gate.setSettingsSource(settings.settingsProvider());
     m_gate.setTodayTasksSource(tasks.todayTasksProvider());
-    followUser();
     applyLanguage();
     applyAppearance();
+    // Without a backend, the user is "local-user" and counts as signed in.
+    if (m_config.isLocalMode())
+        m_gate.setSignedInUser(AppDatabase::localUserId);
+    else
+        connectBackend(clock, secrets);
 }
 
 TavrelApplication::~TavrelApplication()
@@ -81,9 +82,64 @@ bool TavrelApplication::load(QQmlApplicationEngine &engine)
     return !engine.rootObjects().isEmpty();
 }
 
-void TavrelApplication::followUser()
+void TavrelApplication::connectBackend(const Clock &clock, SecretStore *secrets)
 {
-    m_gate.setSignedInUser(m_config.isLocalMode() ? m_providers.currentUserId() : QString());
+    const auto parsed = BackendConfig::parse(m_config.backendUrl, m_config.backendKey);
+    if (const auto *problem = std::get_if<BackendConfig::Problem>(&parsed)) {
+        const QString text = *problem == BackendConfig::Problem::MalformedUrl
+            ? tr("The backend address \"%1\" is not a web address (https://…). Check TAVREL_BACKEND_URL.")
+                  .arg(m_config.backendUrl)
+            : tr("The backend key is not a publishable key (sb_publishable_…, 46 characters). Check "
+                 "TAVREL_BACKEND_KEY.");
+        qCCritical(lcApp).noquote() << text;
+        m_gate.showStartProblem(text);
+        return;
+    }
+    m_backend = std::make_unique<BackendConnection>(std::get<BackendConfig>(parsed), m_http, m_urlOpener,
+        m_database, clock, secrets, m_config.supportAddress);
+    m_providers.setAccount(&m_backend->authRepository(), &m_backend->accountDeletion());
+    AuthClient &auth = m_backend->auth();
+    connect(&auth, &AuthClient::sessionLost, this, [this] {
+        m_gate.tell(tr("Your sign-in has ended. Sign in again to go on; nothing on this computer was lost."));
+    });
+    if (KeychainSecretStore *keychain = m_backend->keychain()) {
+        connect(keychain, &KeychainSecretStore::becameUnavailable, this, [this] {
+            m_gate.tell(tr("This computer has no keychain to keep your sign-in, so you will have to sign in "
+                           "again after a restart."));
+        });
+    }
+    m_gate.setRestoringSession(true);
+    auth.listen(this,
+        [this](AuthClient::Event, const std::optional<AuthSession> &session) { followSession(session); });
+    auth.restoreSession();
+}
+
+void TavrelApplication::openLink(const QUrl &link)
+{
+    if (!m_backend) {
+        m_gate.tell(tr("This app is not connected to a server, so it cannot take a sign-in link."));
+        return;
+    }
+    signInWithLink(link);
+}
+
+QCoro::Task<void> TavrelApplication::signInWithLink(QUrl link)
+{
+    const QPointer self(this);
+    try {
+        co_await m_backend->authRepository().signInWithReturnedLink(link);
+    } catch (const AuthError &error) {
+        qCInfo(lcAuth) << "a returning sign-in link was refused:" << error.what();
+        if (self)
+            m_gate.tell(error.text());
+    }
+}
+
+void TavrelApplication::followSession(const std::optional<AuthSession> &session)
+{
+    m_providers.setCurrentUserId(session ? session->user.id : AppDatabase::localUserId);
+    m_gate.setSignedInUser(session ? session->user.id : QString());
+    m_gate.setRestoringSession(false);
 }
 
 void TavrelApplication::applyLanguage()

@@ -2,10 +2,202 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AccountController</name>
+    <message>
+        <source>Signed in.</source>
+        <translation>Angemeldet.</translation>
+    </message>
+    <message>
+        <source>Signed in since %1 %2</source>
+        <translation>Angemeldet seit %1 %2</translation>
+    </message>
+    <message>
+        <source>Saved.</source>
+        <translation>Gespeichert.</translation>
+    </message>
+    <message>
+        <source>Check your inbox – the change only takes effect once confirmed.</source>
+        <translation>Schau in dein Postfach – die Änderung gilt erst nach der Bestätigung.</translation>
+    </message>
+    <message>
+        <source>At least 8 characters.</source>
+        <translation>Mindestens 8 Zeichen.</translation>
+    </message>
+    <message>
+        <source>Password changed.</source>
+        <translation>Passwort geändert.</translation>
+    </message>
+    <message>
+        <source>Other devices signed out.</source>
+        <translation>Andere Geräte abgemeldet.</translation>
+    </message>
+</context>
+<context>
+    <name>AccountDeletionController</name>
+    <message>
+        <source>No connection to the server. Nothing was deleted — please try again later.</source>
+        <translation>Keine Verbindung zum Server. Es wurde nichts gelöscht — versuch es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Your sign-in is no longer valid. Sign in again and retry.</source>
+        <translation>Deine Anmeldung gilt nicht mehr. Melde dich neu an und versuch es erneut.</translation>
+    </message>
+    <message>
+        <source>Account deletion is not set up on the server yet. Write to %1 and we will delete your account by hand.</source>
+        <translation>Die Löschfunktion ist auf dem Server noch nicht eingerichtet. Schreib uns an %1, dann löschen wir dein Konto von Hand.</translation>
+    </message>
+    <message>
+        <source>Something went wrong while deleting. Nothing was deleted. Write to %1 and we will sort it out.</source>
+        <translation>Beim Löschen ist etwas schiefgegangen. Es wurde nichts gelöscht. Schreib uns an %1, dann kümmern wir uns darum.</translation>
+    </message>
+</context>
+<context>
+    <name>AccountScreen</name>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>You are not signed in.</source>
+        <translation>Du bist nicht angemeldet.</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>Display name</source>
+        <translation>Anzeigename</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>Change password</source>
+        <translation>Passwort ändern</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>Dieses Gerät</translation>
+    </message>
+    <message>
+        <source>Sign out other devices</source>
+        <translation>Auf anderen Geräten abmelden</translation>
+    </message>
+    <message>
+        <source>This device stays signed in.</source>
+        <translation>Dieses Gerät bleibt angemeldet.</translation>
+    </message>
+    <message>
+        <source>Ending</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Delete account</source>
+        <translation>Konto löschen</translation>
+    </message>
+    <message>
+        <source>What should we call you?</source>
+        <translation>Wie sollen wir dich nennen?</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>name@beispiel.de</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Neues Passwort</translation>
+    </message>
+    <message>
+        <source>All other sessions will end. You stay signed in on this device.</source>
+        <translation>Alle anderen Anmeldungen werden beendet. Auf diesem Gerät bleibst du angemeldet.</translation>
+    </message>
+</context>
+<context>
     <name>AddButton</name>
     <message>
         <source>Add task</source>
         <translation>Aufgabe hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>AuthError</name>
+    <message>
+        <source>Wrong email address or password.</source>
+        <translation>E-Mail-Adresse oder Passwort stimmt nicht.</translation>
+    </message>
+    <message>
+        <source>Please confirm your email address first: the link is in the mail we sent you.</source>
+        <translation>Bitte bestätige zuerst deine E-Mail-Adresse: Der Link steht in der Mail, die wir dir geschickt haben.</translation>
+    </message>
+    <message>
+        <source>This password is too weak. Choose a longer one.</source>
+        <translation>Dieses Passwort ist zu schwach. Wähle ein längeres.</translation>
+    </message>
+    <message>
+        <source>An account with this email address already exists.</source>
+        <translation>Mit dieser E-Mail-Adresse gibt es schon ein Konto.</translation>
+    </message>
+    <message>
+        <source>The new password is the same as the old one.</source>
+        <translation>Das neue Passwort ist dasselbe wie das alte.</translation>
+    </message>
+    <message>
+        <source>Too many attempts. Wait a few minutes, then try again.</source>
+        <translation>Zu viele Versuche. Warte ein paar Minuten und versuch es dann noch einmal.</translation>
+    </message>
+    <message>
+        <source>This server does not accept new accounts.</source>
+        <translation>Dieser Server nimmt keine neuen Konten an.</translation>
+    </message>
+    <message>
+        <source>Please check the email address and the password.</source>
+        <translation>Bitte prüfe E-Mail-Adresse und Passwort.</translation>
+    </message>
+    <message>
+        <source>No connection to the server.</source>
+        <translation>Keine Verbindung zum Server.</translation>
+    </message>
+    <message>
+        <source>The server is not answering. Try again in a moment.</source>
+        <translation>Der Server antwortet nicht. Versuch es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer could not be read.</source>
+        <translation>Die Antwort des Servers war nicht lesbar.</translation>
+    </message>
+    <message>
+        <source>You are not signed in.</source>
+        <translation>Du bist nicht angemeldet.</translation>
+    </message>
+    <message>
+        <source>This sign-in link is not valid or was used before. Start the sign-in again.</source>
+        <translation>Dieser Anmeldelink ist ungültig oder wurde schon benutzt. Starte die Anmeldung noch einmal.</translation>
+    </message>
+    <message>
+        <source>The browser could not be opened for the sign-in.</source>
+        <translation>Der Browser für die Anmeldung ließ sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>The server refused the request (HTTP %1).</source>
+        <translation>Der Server hat die Anfrage abgelehnt (HTTP %1).</translation>
     </message>
 </context>
 <context>
@@ -154,6 +346,57 @@
     <message>
         <source>Next month</source>
         <translation>Nächster Monat</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteAccountDialog</name>
+    <message>
+        <source>Not deleted</source>
+        <translation>Nicht gelöscht</translation>
+    </message>
+    <message>
+        <source>Delete your account for good?</source>
+        <translation>Konto endgültig löschen?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete for good</source>
+        <translation>Endgültig löschen</translation>
+    </message>
+    <message>
+        <source>Everything belonging to your account will be gone:</source>
+        <translation>Damit verschwindet alles, was zu deinem Konto gehört:</translation>
+    </message>
+    <message>
+        <source>all tasks, steps and projects</source>
+        <translation>alle Aufgaben, Unteraufgaben und Projekte</translation>
+    </message>
+    <message>
+        <source>the history of every task and the measured times</source>
+        <translation>der Verlauf jeder Aufgabe und die gemessenen Zeiten</translation>
+    </message>
+    <message>
+        <source>your settings, streak and points</source>
+        <translation>deine Einstellungen, Serie und Punkte</translation>
+    </message>
+    <message>
+        <source>the account itself — on every device</source>
+        <translation>das Konto selbst — auf allen Geräten</translation>
+    </message>
+    <message>
+        <source>This cannot be undone.</source>
+        <translation>Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Deleting your account …</source>
+        <translation>Konto wird gelöscht …</translation>
     </message>
 </context>
 <context>
@@ -553,6 +796,45 @@
     </message>
 </context>
 <context>
+    <name>LoginScreen</name>
+    <message>
+        <source>Almost there: confirm your email address with the link we sent you, then sign in.</source>
+        <translation>Fast geschafft: Bestätige deine E-Mail-Adresse mit dem Link, den wir dir geschickt haben, und melde dich dann an.</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Create account</source>
+        <translation>Konto erstellen</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Already have an account? Sign in</source>
+        <translation>Schon ein Konto? Anmelden</translation>
+    </message>
+    <message>
+        <source>No account yet? Create one</source>
+        <translation>Noch kein Konto? Jetzt erstellen</translation>
+    </message>
+    <message>
+        <source>Continue with Apple</source>
+        <translation>Weiter mit Apple</translation>
+    </message>
+    <message>
+        <source>Continue with Google</source>
+        <translation>Weiter mit Google</translation>
+    </message>
+</context>
+<context>
     <name>MinutesStepper</name>
     <message>
         <source>Less</source>
@@ -943,6 +1225,18 @@
         <source>Legal notice</source>
         <translation>Impressum</translation>
     </message>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Delete account</source>
+        <translation>Konto löschen</translation>
+    </message>
 </context>
 <context>
     <name>SettingsTopBar</name>
@@ -960,13 +1254,6 @@
     <message>
         <source>That did not work: </source>
         <translation>Hat nicht geklappt: </translation>
-    </message>
-</context>
-<context>
-    <name>StartupGate</name>
-    <message>
-        <source>Sign in</source>
-        <translation>Anmelden</translation>
     </message>
 </context>
 <context>
@@ -1109,6 +1396,29 @@
     <message>
         <source>none</source>
         <translation>keine</translation>
+    </message>
+</context>
+<context>
+    <name>TavrelApplication</name>
+    <message>
+        <source>The backend address &quot;%1&quot; is not a web address (https://…). Check TAVREL_BACKEND_URL.</source>
+        <translation>Die Backend-Adresse „%1“ ist keine Webadresse (https://…). Prüfe TAVREL_BACKEND_URL.</translation>
+    </message>
+    <message>
+        <source>The backend key is not a publishable key (sb_publishable_…, 46 characters). Check TAVREL_BACKEND_KEY.</source>
+        <translation>Der Backend-Schlüssel ist kein öffentlicher Schlüssel (sb_publishable_…, 46 Zeichen). Prüfe TAVREL_BACKEND_KEY.</translation>
+    </message>
+    <message>
+        <source>Your sign-in has ended. Sign in again to go on; nothing on this computer was lost.</source>
+        <translation>Deine Anmeldung ist abgelaufen. Melde dich neu an, um weiterzumachen; auf diesem Computer ist nichts verloren gegangen.</translation>
+    </message>
+    <message>
+        <source>This computer has no keychain to keep your sign-in, so you will have to sign in again after a restart.</source>
+        <translation>Dieser Computer hat keinen Schlüsselbund für deine Anmeldung, daher musst du dich nach einem Neustart wieder anmelden.</translation>
+    </message>
+    <message>
+        <source>This app is not connected to a server, so it cannot take a sign-in link.</source>
+        <translation>Diese App ist mit keinem Server verbunden und kann daher keinen Anmeldelink annehmen.</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,19 @@
 #include "app/startup_gate_controller.h"
 #include "core/theme/qml_theme.h"
 #include "core/theme/theme_fonts.h"
+#include "data/auth/account_deletion_service.h"
+#include "data/auth/auth_repository.h"
 #include "data/providers.h"
+#include "fake_transport.h"
 #include "fixed_clock.h"
 #include "gallery_renderer.h"
 #include "gallery_seed.h"
 #include "l10n/language.h"
+#include "platform/supabase/auth_client.h"
+#include "platform/supabase/functions_client.h"
+#include "platform/supabase/secret_store.h"
+#include "platform/url_opener.h"
+#include "wait_for.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -14,6 +22,33 @@
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+class NoBrowser : public UrlOpener
+{
+public:
+    bool open(const QUrl &) override { return false; }
+};
+
+// A backend for the account's pictures: the first sign-in works (the account screen's user); after
+// it a sign-up stays busy, a password is always wrong, and the deletion finds no server.
+void scriptSignInServer(FakeTransport &network, bool english)
+{
+    const QJsonObject user { { "id"_L1, "5b3c1f3e-0000-4000-8000-000000000001"_L1 },
+        { "email"_L1, english ? "ada@example.org"_L1 : "ada@beispiel.de"_L1 },
+        { "last_sign_in_at"_L1, "2026-03-10T07:42:00Z"_L1 },
+        { "user_metadata"_L1, QJsonObject { { "display_name"_L1, "Ada"_L1 } } } };
+    network.answerJson(u"POST /auth/v1/token?grant_type=password"_s, 200,
+        QJsonObject { { "access_token"_L1, "a1"_L1 }, { "refresh_token"_L1, "r1"_L1 },
+            { "expires_in"_L1, 3600 }, { "user"_L1, user } });
+    network.hold(u"POST /auth/v1/signup"_s);
+    for (int shot = 0; shot < 16; ++shot)
+        network.answer(u"POST /auth/v1/token?grant_type=password"_s, 400,
+            R"({"code":"invalid_credentials","message":"Invalid login credentials"})");
+}
+
+} // namespace
 
 // Renders every gallery shot in both languages and all three appearances over a sample store.
 int main(int argc, char **argv)
@@ -42,6 +77,18 @@ int main(int argc, char **argv)
         AppDatabase database(dataDir.filePath(u"tavrel.sqlite"_s));
         Providers providers(&database, clock);
         Providers::inject(&providers);
+        FakeTransport network;
+        scriptSignInServer(network, code == Language::english);
+        MemorySecretStore secrets;
+        NoBrowser browser;
+        const auto backend = std::get<BackendConfig>(BackendConfig::parse(
+            u"http://127.0.0.1:9"_s, u"sb_publishable_gallerygallerygallerygallery012"_s));
+        AuthClient auth(backend, network, secrets, clock);
+        waitForTask(auth.signInWithPassword(u"ada@example.org"_s, u"-"_s));
+        FunctionsClient functions(backend, network, auth);
+        AccountDeletionService deletion(functions, u"hilfe@tavrel.app"_s);
+        AuthRepository account(auth, browser, database);
+        providers.setAccount(&account, &deletion);
         // The shell reads today's count from the gate; nothing is adopted or rolled over here.
         StartupGateController gate({});
         gate.setTodayTasksSource(providers.taskLists().todayTasksProvider());
@@ -57,6 +104,8 @@ int main(int argc, char **argv)
                     ++failures;
             }
         }
+        // The sign-up left waiting ends while the client that sent it still exists.
+        network.release();
         StartupGateController::inject(nullptr);
         Providers::inject(nullptr);
     }

@@ -5,6 +5,31 @@ using namespace Qt::StringLiterals;
 QList<GalleryShot> galleryShots()
 {
     return {
+        { u"login"_s, u"import Tavrel.Auth"_s, u"LoginScreen { id: screen; anchors.fill: parent }"_s },
+        // The gallery's server never answers a sign-up, and refuses every password.
+        { u"login_busy"_s, u"import Tavrel.Auth"_s, u"LoginScreen { id: screen; anchors.fill: parent }"_s,
+            u"screen.controller.busy"_s, uR"(
+                screen.controller.switchMode()
+                screen.emailField.text = "ada@example.org"
+                screen.passwordField.text = "correct horse"
+                screen.controller.submit(screen.emailField.text, screen.passwordField.text))"_s },
+        { u"login_error"_s, u"import Tavrel.Auth"_s, uR"(Item {
+                anchors.fill: parent
+                LoginScreen { id: screen; anchors.fill: parent }
+                SnackBarHost { id: snackBar }
+            })"_s,
+            u"snackBar.opened && !screen.controller.busy"_s, uR"(
+                screen.emailField.text = "ada@example.org"
+                screen.passwordField.text = "not the password"
+                screen.controller.submit(screen.emailField.text, screen.passwordField.text))"_s },
+        { u"account"_s, u"import Tavrel.Settings"_s, u"AccountScreen { id: screen; anchors.fill: parent }"_s,
+            u"screen.controller.signedIn"_s },
+        { u"account_delete"_s, u"import Tavrel.Settings"_s,
+            u"DeleteAccountDialog { id: dialog; Component.onCompleted: open() }"_s, u"dialog.opened"_s },
+        { u"account_delete_failed"_s, u"import Tavrel.Settings\nimport Tavrel.Auth"_s,
+            u"DeleteAccountDialog { id: dialog; Component.onCompleted: open() }"_s,
+            u"dialog.opened && dialog.state === AccountDeletionController.Failed"_s,
+            u"dialog.controller.start()"_s, u"dialog.opened"_s },
         { u"home"_s, u"import Tavrel.App"_s, u"HomeShell { id: shell; anchors.fill: parent }"_s,
             u"Gate.todayTaskCount >= 0"_s },
         { u"today"_s, u"import Tavrel.Today"_s, u"TodayScreen { id: screen; anchors.fill: parent }"_s,

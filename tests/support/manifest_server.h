@@ -9,7 +9,7 @@
 #include <chrono>
 
 // A loopback HTTP server that answers every request with one status and body, optionally after a
-// delay, and counts the requests it receives.
+// delay, and counts the requests it receives (keeping the last one's request line).
 class ManifestServer : public QObject
 {
 public:
@@ -28,6 +28,8 @@ public:
         return QUrl(QStringLiteral("http://127.0.0.1:%1/desktop_version.json").arg(m_server.serverPort()));
     }
     int requestCount() const { return m_requests; }
+    // "POST /auth/v1/signup HTTP/1.1", say.
+    QByteArray lastRequestLine() const { return m_lastRequestLine; }
 
     void answer(int status, const QByteArray &body, std::chrono::milliseconds delay = {})
     {
@@ -44,7 +46,7 @@ private:
             m_pending[socket] += socket->readAll();
             if (!m_pending[socket].contains("\r\n\r\n"))
                 return;
-            m_pending.remove(socket);
+            m_lastRequestLine = m_pending.take(socket).split('\r').first();
             ++m_requests;
             QTimer::singleShot(m_delay, socket, [socket, response = response()] {
                 socket->write(response);
@@ -64,6 +66,7 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_pending;
     int m_requests = 0;
+    QByteArray m_lastRequestLine;
     int m_status = 200;
     QByteArray m_body;
     std::chrono::milliseconds m_delay {};

@@ -7,6 +7,7 @@ import Tavrel.Controls
 import Tavrel.Data
 import Tavrel.Update
 import Tavrel.Settings
+import Tavrel.Auth
 
 // How the day is planned, the time per weekday, the end of the day, streak and holiday mode,
 // language and appearance, updates and the legal pages. Every control writes at once; what is
@@ -17,8 +18,9 @@ Page {
     readonly property alias controller: settings
     readonly property alias scroller: scroller
 
-    // Asks whoever shows the screen to close it.
+    // Asks whoever shows the screen to close it, or to show the account screen.
     signal closeRequested()
+    signal accountRequested()
 
     objectName: "settingsScreen"
     focus: true
@@ -30,6 +32,13 @@ Page {
     SettingsController {
         id: settings
         providers: Providers
+    }
+
+    AccountController {
+        id: account
+        providers: Providers
+        onFailed: message => SnackBar.showFailure(message)
+        onSignedOut: screen.closeRequested()
     }
 
     header: SettingsTopBar {
@@ -247,6 +256,47 @@ Page {
 
             SettingsDivider {}
 
+            ColumnLayout {
+                objectName: "accountBlock"
+                visible: account.signedIn
+                enabled: !account.busy
+                spacing: 0
+                Layout.fillWidth: true
+
+                SectionLabel {
+                    text: qsTr("Account")
+                    Layout.fillWidth: true
+                }
+                SettingsTile {
+                    objectName: "accountRow"
+                    Layout.fillWidth: true
+                    clickable: true
+                    leadingIcon: Icons.accountCircle
+                    title: qsTr("Account")
+                    subtitle: account.email
+                    onClicked: screen.accountRequested()
+                    MaterialIcon { icon: Icons.chevronRight; size: 24; color: Theme.onSurfaceVariant }
+                }
+                SettingsTile {
+                    objectName: "signOutRow"
+                    Layout.fillWidth: true
+                    clickable: true
+                    leadingIcon: Icons.logout
+                    title: qsTr("Sign out")
+                    onClicked: account.signOut()
+                }
+                SettingsTile {
+                    objectName: "deleteAccountRow"
+                    Layout.fillWidth: true
+                    clickable: true
+                    leadingIcon: Icons.deleteIcon
+                    titleColor: Theme.error
+                    title: qsTr("Delete account")
+                    onClicked: deleteDialog.open()
+                }
+                SettingsDivider {}
+            }
+
             UpdateTile {
                 objectName: "updateTile"
                 Layout.fillWidth: true
@@ -274,5 +324,10 @@ Page {
                 font.pixelSize: Theme.bodySmallSize
             }
         }
+    }
+
+    DeleteAccountOffer {
+        id: deleteDialog
+        onDeleted: screen.closeRequested()
     }
 }

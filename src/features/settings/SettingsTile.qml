@@ -5,14 +5,15 @@ import QtQuick.Templates as T
 import Tavrel.Theme
 import Tavrel.Controls
 
-// A settings row: title, optional subtitle and whatever trails it (a switch, a button, an icon).
-// Clickable only when `clickable` is set.
+// A settings row: an optional icon, title, optional subtitle and whatever trails it (a switch, a
+// button, an icon). Clickable only when `clickable` is set.
 T.ItemDelegate {
     id: tile
 
     property string title
     property string subtitle
     property color titleColor: Theme.onSurface
+    property string leadingIcon
     property bool clickable: false
     default property alias trailing: trailingBox.data
 
@@ -33,6 +34,14 @@ T.ItemDelegate {
         width: tile.availableWidth
         height: tile.availableHeight
         spacing: 12
+
+        MaterialIcon {
+            visible: tile.leadingIcon !== ""
+            icon: tile.leadingIcon
+            size: 24
+            color: tile.titleColor === Theme.onSurface ? Theme.onSurfaceVariant : tile.titleColor
+            Layout.alignment: Qt.AlignVCenter
+        }
 
         ColumnLayout {
             spacing: 2

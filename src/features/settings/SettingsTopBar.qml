@@ -4,9 +4,11 @@ import QtQuick.Layouts
 import Tavrel.Theme
 import Tavrel.Controls
 
-// Back and the title "Settings".
+// Back and the screen's title ("Settings" unless given another).
 ToolBar {
     id: bar
+
+    property string title: qsTr("Settings")
 
     signal backRequested()
 
@@ -27,7 +29,7 @@ ToolBar {
             onClicked: bar.backRequested()
         }
         TopBarTitle {
-            text: qsTr("Settings")
+            text: bar.title
             Layout.fillWidth: true
         }
     }

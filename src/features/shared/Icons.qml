@@ -3,9 +3,11 @@ import QtQuick
 
 // The Material icons the app shows, by name, as code points of the icon font (MaterialIcon).
 QtObject {
+    readonly property string accountCircle: "\ue853"
     readonly property string add: "\ue145"
     readonly property string arrowBack: "\ue5c4"
     readonly property string arrowUpward: "\ue5d8"
+    readonly property string badge: "\uea67"
     readonly property string beachAccess: "\ueb3e"
     readonly property string bolt: "\uea0b"
     readonly property string calendarToday: "\ue935"
@@ -29,7 +31,11 @@ QtObject {
     readonly property string flag: "\ue153"
     readonly property string formatListNumbered: "\ue242"
     readonly property string inbox: "\ue156"
+    readonly property string key: "\ue73c"
     readonly property string localFireDepartment: "\uef55"
+    readonly property string login: "\uea77"
+    readonly property string logout: "\ue9ba"
+    readonly property string mail: "\ue158"
     readonly property string moreVert: "\ue5d4"
     readonly property string openInNew: "\ue89e"
     readonly property string palette: "\ue40a"

@@ -9,6 +9,9 @@ T.Button {
 
     property string variant: "filled"
     property string iconCode
+    // The label's colour where the button has no container (a destructive action takes the error
+    // colour).
+    property color accent: Theme.primary
 
     readonly property bool hasContainer: variant === "filled" || variant === "tonal"
     readonly property bool large: variant === "filled" || variant === "tonal"
@@ -17,7 +20,7 @@ T.Button {
             return Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Theme.disabledContentOpacity)
         if (variant === "filled")
             return Theme.onPrimary
-        return variant === "tonal" ? Theme.onSecondaryContainer : Theme.primary
+        return variant === "tonal" ? Theme.onSecondaryContainer : button.accent
     }
 
     implicitHeight: variant === "text" ? 40 : Theme.buttonHeight
@@ -27,23 +30,31 @@ T.Button {
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
 
-    contentItem: Row {
-        spacing: 8
+    // Centred, so that a button stretched across a column keeps its label in the middle.
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
 
-        MaterialIcon {
-            visible: button.iconCode !== ""
-            icon: button.iconCode
-            size: 18
-            color: button.labelColor
-            anchors.verticalCenter: parent.verticalCenter
-        }
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 8
 
-        AppText {
-            text: button.text
-            color: button.labelColor
-            font.pixelSize: button.large ? Theme.filledButtonLabelSize : Theme.outlinedButtonLabelSize
-            font.weight: button.large ? Theme.filledButtonLabelWeight : Theme.outlinedButtonLabelWeight
-            anchors.verticalCenter: parent.verticalCenter
+            MaterialIcon {
+                visible: button.iconCode !== ""
+                icon: button.iconCode
+                size: 18
+                color: button.labelColor
+                anchors.verticalCenter: parent.verticalCenter
+            }
+
+            AppText {
+                text: button.text
+                color: button.labelColor
+                font.pixelSize: button.large ? Theme.filledButtonLabelSize : Theme.outlinedButtonLabelSize
+                font.weight: button.large ? Theme.filledButtonLabelWeight : Theme.outlinedButtonLabelWeight
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "data/store_error.h"
 #include "platform/logging.h"
+#include "platform/supabase/auth_error.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +17,10 @@ QString failureText(const std::exception &error)
         return QCoreApplication::translate("FailureText",
             "Your change could not be saved. Everything saved before is still there; try again, "
             "and restart the app if it keeps happening.");
+    }
+    if (const auto *authError = dynamic_cast<const AuthError *>(&error)) {
+        qCInfo(lcAuth) << "Action failed:" << authError->what();
+        return authError->text();
     }
     qCWarning(lcUi) << "Action failed:" << error.what();
     return QCoreApplication::translate(

@@ -17,14 +17,15 @@ using namespace Qt::Literals::StringLiterals;
 class AppFixture
 {
 public:
-    explicit AppFixture(const QString &seedSql = {}, const Clock &clock = Clock::system())
+    explicit AppFixture(const QString &seedSql = {}, const Clock &clock = Clock::system(),
+        const AppConfig &config = {}, SecretStore *secrets = nullptr)
     {
         if (!seedSql.isEmpty()) {
             AppDatabase database(path());
             auto seed = [seedSql](SqlConnection &c) { c.executeScript(seedSql); };
             waitForTask(database.write(std::move(seed)));
         }
-        app = std::make_unique<TavrelApplication>(AppConfig {}, path(), clock);
+        app = std::make_unique<TavrelApplication>(config, path(), clock, secrets);
         loaded = app->load(engine);
     }
 
