@@ -1,10 +1,17 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tavrel.Controls
 
 Item {
     width: 420
     height: 600
+
+    // Holds a copied text; pasting is how a title too long for a field usually arrives.
+    TextArea {
+        id: clipboardSource
+        visible: false
+    }
 
     Component {
         id: section
@@ -127,6 +134,39 @@ Item {
             mouseClick(findChild(row(shown, "b"), "titleText"))
             wait(50)
             compare(moves.count, 0)
+        }
+
+        function paste(field, text) {
+            clipboardSource.text = text
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            field.forceActiveFocus()
+            field.paste()
+        }
+
+        // Both step fields stop at the limit and say why; below it they say nothing.
+        function test_fullStepFieldSaysWhy_data() {
+            return [{ tag: "adding" }, { tag: "renaming" }]
+        }
+
+        function test_fullStepFieldSaysWhy(data) {
+            const shown = make(fourSteps)
+            let field = findChild(shown, "addStepInput")
+            let hint = findChild(shown, "addStepLimitHint")
+            if (data.tag === "renaming") {
+                const item = row(shown, "b")
+                item.forceActiveFocus()
+                keyClick(Qt.Key_F2)
+                field = findChild(item, "titleEditor")
+                hint = findChild(item, "titleLimitHint")
+                field.text = ""
+            }
+            paste(field, "Schritt ".repeat(100))
+            compare(field.length, ControlRules.maxTitleLength)
+            verify(hint.visible)
+            compare(hint.text, "Titles are limited to 500 characters")
+            keyClick(Qt.Key_Backspace)
+            verify(!hint.visible)
         }
 
         function test_keyboardMoveAndRename() {

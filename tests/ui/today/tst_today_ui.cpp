@@ -3,6 +3,8 @@
 #include "l10n/language.h"
 #include "ui_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickStyle>
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void droppingBetweenRowsLandsThere_data();
     void droppingBetweenRowsLandsThere();
     void enterSavesAndKeepsTheSheetOpen();
+    void pastedTitleStopsAtTheLimitAndSaysWhy();
     void detailsToggleAndDot();
     void escapeClosesTheSheet();
     void captureFieldsWearTheThemeFieldStyle();
@@ -267,6 +270,29 @@ void TestTodayUi::enterSavesAndKeepsTheSheetOpen()
     QVERIFY(sheet->property("opened").toBool());
     QVERIFY(title->hasActiveFocus());
     QCOMPARE(title->property("text").toString(), u" "_s);
+}
+
+// A pasted page fills the title up to the limit and the sheet says why it stops; what is saved is
+// what the field shows.
+void TestTodayUi::pastedTitleStopsAtTheLimitAndSaysWhy()
+{
+    UiFixture f;
+    QVERIFY(f.show(captureImports, captureBody));
+    QTRY_VERIFY(f.find<QObject>(u"quickCaptureSheet"_s)->property("opened").toBool());
+    QQuickItem *title = f.find(u"captureTitle"_s);
+    QTRY_VERIFY(title->hasActiveFocus());
+    QQuickItem *hint = f.find(u"titleLimitHint"_s);
+    QVERIFY(hint && !hint->isVisible());
+    QGuiApplication::clipboard()->setText(u"Umzugskartons "_s.repeated(50));
+    QMetaObject::invokeMethod(title, "paste");
+    QCOMPARE(title->property("length").toInt(), 500);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->property("text").toString(), u"Titles are limited to 500 characters"_s);
+    QTest::keyClick(f.window(), Qt::Key_Backspace);
+    QVERIFY(!hint->isVisible());
+    QTest::keyClick(f.window(), Qt::Key_Return);
+    QTRY_COMPARE(f.data.tasks().size(), 1);
+    QCOMPARE(f.data.tasks().first().title, u"Umzugskartons "_s.repeated(50).first(499));
 }
 
 void TestTodayUi::detailsToggleAndDot()
