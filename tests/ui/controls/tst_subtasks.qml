@@ -169,6 +169,28 @@ Item {
             verify(!hint.visible)
         }
 
+        function test_longStepTitleKeepsTheRowControls_data() {
+            return [
+                { tag: "long words", title: "Donaudampfschifffahrtskapitänsmütze ".repeat(14).slice(0, 500) },
+                { tag: "one unbroken word", title: "W".repeat(500) }
+            ]
+        }
+
+        function test_longStepTitleKeepsTheRowControls(data) {
+            const shown = make([{ id: "long", title: data.title, done: false, position: 10 }])
+            const item = row(shown, "long")
+            for (const name of ["doneBox", "titleText", "deleteButton"]) {
+                const part = findChild(item, name)
+                const at = part.mapToItem(item, 0, 0)
+                verify(at.x >= 0 && at.x + part.width <= item.width + 1, name + " at " + at.x + " of " + item.width)
+                // The tick box's touch area is a little taller than the row; its middle stays inside.
+                const middle = at.y + part.height / 2
+                verify(middle > 0 && middle < item.height, name + " middle at " + middle + " of " + item.height)
+            }
+            const title = findChild(item, "titleText")
+            verify(title.contentWidth <= title.width + 1)
+        }
+
         function test_keyboardMoveAndRename() {
             const shown = make(fourSteps)
             const item = row(shown, "c")

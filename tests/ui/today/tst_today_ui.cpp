@@ -49,6 +49,8 @@ private Q_SLOTS:
     void germanTitleLines();
     void longDatesFitBesideTheButtons_data();
     void longDatesFitBesideTheButtons();
+    void longTitlesStayInTheirRow_data();
+    void longTitlesStayInTheirRow();
     void dismissButtonShowsTheNextCard();
     void emptyDayOffersTheBacklog();
     void keyboardTicksAndReorders();
@@ -155,6 +157,34 @@ void TestTodayUi::longDatesFitBesideTheButtons()
     f.window()->setWidth(900);
     QTRY_COMPARE(date->property("text").toString(), QLocale().toString(day, QLocale::LongFormat));
     QVERIFY(!date->property("truncated").toBool());
+}
+
+void TestTodayUi::longTitlesStayInTheirRow_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("long words") << u"Donaudampfschifffahrtskapitänsmütze "_s.repeated(14).first(500);
+    QTest::newRow("one unbroken word") << QString(500, u'W');
+}
+
+// A title at the length limit takes its few lines; the tick box and the priority stay in the row.
+void TestTodayUi::longTitlesStayInTheirRow()
+{
+    QFETCH(QString, title);
+    UiFixture f;
+    const QString id = f.todayTask(title, TodayFixture::minutes(30));
+    f.todayTask(u"Short"_s);
+    QVERIFY(f.show(todayImports, todayBody));
+    QTRY_VERIFY(f.find(u"reorder-"_s + id));
+    QQuickItem *row = f.find(u"reorder-"_s + id);
+    QVERIFY(UiFixture::fitsInside(row, f.window()->contentItem()));
+    for (const QString &name : { u"doneBox"_s, u"taskTitle"_s, u"rowPriority"_s }) {
+        QList<QQuickItem *> found;
+        UiFixture::collect(row, name, found);
+        QVERIFY2(UiFixture::fitsInside(found.value(0), row), qPrintable(name));
+    }
+    QList<QQuickItem *> box;
+    UiFixture::collect(row, u"doneBox"_s, box);
+    QCOMPARE(box.value(0)->width(), box.value(0)->implicitWidth());
 }
 
 void TestTodayUi::dismissButtonShowsTheNextCard()
