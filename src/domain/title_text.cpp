@@ -28,3 +28,10 @@ QString cappedTitle(const QString &text)
 {
     return cutBefore(text, maxTitleLength);
 }
+
+QString quotableTitle(const QString &text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    return cutBefore(text, length - 1) + u'…';
+}

@@ -15,3 +15,7 @@ QString oneLineTitle(const QString &text);
 // `text` cut to maxTitleLength. A character that does not fit goes whole: a surrogate pair split at
 // the limit, by this cut or by a text field's own, loses its first half too.
 QString cappedTitle(const QString &text);
+
+// `text` to quote inside a sentence: whole when it has at most `length` characters, else cut to fit
+// with "…" at the end. A surrogate pair at the cut goes whole, as above.
+QString quotableTitle(const QString &text, qsizetype length);

@@ -61,6 +61,24 @@ private Q_SLOTS:
         QVERIFY(capped.size() <= maxTitleLength);
         QVERIFY(capped.isEmpty() || !capped.back().isHighSurrogate());
     }
+
+    void quotableTitle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("short stays") << u"Miete"_s << u"Miete"_s;
+        QTest::newRow("exactly ten stays") << u"0123456789"_s << u"0123456789"_s;
+        QTest::newRow("one over is cut with an ellipsis") << u"0123456789A"_s << u"012345678…"_s;
+        QTest::newRow("pair at the cut goes whole") << u"01234567\U0001F680xyz"_s << u"01234567…"_s;
+    }
+
+    void quotableTitle()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(::quotableTitle(text, 10), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTitleText)
