@@ -94,6 +94,7 @@ Item {
             const row = rows(screen)[1]
             compare(row.title, data.title)
             verify(row.width <= root.width)
+            verify(row.height <= root.height / 4, "one title does not take over the list: " + row.height)
             for (const name of ["doneTitle", "bringBackButton"]) {
                 const part = findChild(row, name)
                 const at = part.mapToItem(row, 0, 0)

@@ -177,6 +177,8 @@ void TestTodayUi::longTitlesStayInTheirRow()
     QTRY_VERIFY(f.find(u"reorder-"_s + id));
     QQuickItem *row = f.find(u"reorder-"_s + id);
     QVERIFY(UiFixture::fitsInside(row, f.window()->contentItem()));
+    // One title does not take over the list.
+    QVERIFY2(row->height() <= f.window()->height() / 4, qPrintable(QString::number(row->height())));
     for (const QString &name : { u"doneBox"_s, u"taskTitle"_s, u"rowPriority"_s }) {
         QList<QQuickItem *> found;
         UiFixture::collect(row, name, found);
