@@ -16,7 +16,7 @@ SubtaskRepository::SubtaskRepository(AppDatabase *database, const Clock &clock)
 
 QCoro::Task<void> SubtaskRepository::add(QString taskId, QString title)
 {
-    title = oneLineTitle(title);
+    title = cappedTitle(oneLineTitle(title));
     auto work
         = [taskId = std::move(taskId), title = std::move(title), nowMs = m_clock.nowMs()](SqlConnection &c) {
               // Descending order puts absent positions last, so they count only when no step has one.
@@ -44,7 +44,7 @@ QCoro::Task<void> SubtaskRepository::updateColumns(QString subtaskId, RowValues 
 
 QCoro::Task<void> SubtaskRepository::rename(QString subtaskId, QString title)
 {
-    return updateColumns(std::move(subtaskId), RowValues().set(u"title"_s, oneLineTitle(title)));
+    return updateColumns(std::move(subtaskId), RowValues().set(u"title"_s, cappedTitle(oneLineTitle(title))));
 }
 
 QCoro::Task<void> SubtaskRepository::setDone(QString subtaskId, bool done)

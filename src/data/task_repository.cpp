@@ -81,7 +81,7 @@ QCoro::Task<void> TaskRepository::updateColumns(QString taskId, RowValues values
 
 QCoro::Task<QString> TaskRepository::createInBacklog(NewTask task)
 {
-    task.title = oneLineTitle(task.title);
+    task.title = cappedTitle(oneLineTitle(task.title));
     RowValues values;
     values.set(u"user_id"_s, m_userId).set(u"title"_s, task.title).set(u"note"_s, task.note);
     values.set(u"project_id"_s, task.projectId);
@@ -113,7 +113,7 @@ QCoro::Task<void> TaskRepository::addDetail(QString taskId, QString text)
 QCoro::Task<void> TaskRepository::updateDetails(QString taskId, TaskDetails details)
 {
     if (details.title)
-        details.title = oneLineTitle(*details.title);
+        details.title = cappedTitle(oneLineTitle(*details.title));
     auto work = [userId = m_userId, taskId = std::move(taskId), details = std::move(details),
                     now = m_clock.now()](SqlConnection &c) {
         const std::optional<Task> old = TaskRows::read(c, taskId);

@@ -54,7 +54,11 @@ import Tavrel.Controls
 ApplicationWindow {
     id: window
     property bool galleryReady: %2
+    property bool galleryRestored: %8
     function pick(english, german) { return "%3" === "en" ? english : german }
+    function galleryRestore() {
+        %9
+    }
     width: 480
     height: 860
     visible: true
@@ -79,7 +83,7 @@ ApplicationWindow {
     }
 }
 )"_s.arg(shot.imports, shot.readyWhen, language, shot.body, shot.prepare.isEmpty() ? u"false"_s : u"true"_s,
-        shot.prepareWhen, shot.prepare);
+        shot.prepareWhen, shot.prepare, shot.restoredWhen, shot.restore);
 }
 
 bool GalleryRenderer::render(const GalleryShot &shot, const QString &appearance, const QString &language)
@@ -118,5 +122,16 @@ bool GalleryRenderer::render(const GalleryShot &shot, const QString &appearance,
         return false;
     }
     std::printf("gallery: %s\n", qPrintable(path));
+    if (shot.restore.isEmpty())
+        return true;
+    QMetaObject::invokeMethod(window, "galleryRestore");
+    waited.restart();
+    while (!window->property("galleryRestored").toBool()) {
+        if (waited.elapsed() > s_readyTimeoutMs) {
+            report(name + u": not restored after 15 s"_s);
+            return false;
+        }
+        wait(50);
+    }
     return true;
 }

@@ -17,6 +17,10 @@ struct GalleryShot
     // signal may never come.
     QString prepare = {};
     QString prepareWhen = QStringLiteral("true");
+    // Statements run after the picture, putting back what `prepare` changed in the shared store; the
+    // next picture waits until `restoredWhen` holds.
+    QString restore = {};
+    QString restoredWhen = QStringLiteral("true");
 };
 
 // Every shot of the gallery, in the order they are rendered. Add a screen with one entry here.

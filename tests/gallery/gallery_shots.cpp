@@ -52,6 +52,17 @@ QList<GalleryShot> galleryShots()
                 }
             })"_s,
             u"sheet.opened"_s },
+        // A pasted title longer than the field takes: the field stops and says why.
+        { u"quick_capture_full_title"_s, u"import Tavrel.Capture"_s, uR"(QuickCaptureSheet {
+                id: sheet
+                Component.onCompleted: {
+                    open()
+                    controller.detailsExpanded = false
+                }
+                onOpened: controller.title = window.pick("Pack the kitchen boxes, label every box with its room and what is inside, ",
+                                                         "Küchenkisten packen, jede Kiste mit Raum und Inhalt beschriften, ").repeat(8)
+            })"_s,
+            u"sheet.opened"_s },
         { u"quick_capture_details"_s, u"import Tavrel.Capture"_s, uR"(QuickCaptureSheet {
                 id: sheet
                 Component.onCompleted: {
@@ -114,6 +125,23 @@ QList<GalleryShot> galleryShots()
             u"screen.controller.view === DuelController.Duel"_s },
         { u"focus"_s, u"import Tavrel.Focus"_s, u"FocusScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.loaded && screen.controller.title !== ''"_s },
+        // The current task renamed to a title at the length limit, and back after the picture.
+        { u"focus_long_title"_s, u"import Tavrel.Data\nimport Tavrel.Focus\nimport Tavrel.TaskDetail"_s,
+            uR"(Item {
+                id: shot
+                property string saved
+                anchors.fill: parent
+                FocusScreen { id: screen; anchors.fill: parent }
+                TaskDetailController { id: detail; providers: Providers; taskId: screen.controller.currentTaskId }
+            })"_s,
+            u"screen.controller.title.length === ControlRules.maxTitleLength"_s,
+            uR"(shot.saved = screen.controller.title
+            detail.editTitle(window.pick("Pack the kitchen boxes, label every box with its room and what is inside, ",
+                                         "Küchenkisten packen, jede Kiste mit Raum und Inhalt beschriften, ").repeat(8))
+            detail.saveText())"_s,
+            u"detail.state === TaskDetailController.Ready && screen.controller.title !== ''"_s,
+            u"detail.editTitle(shot.saved); detail.saveText()"_s,
+            u"screen.controller.title === shot.saved"_s },
         { u"done"_s, u"import Tavrel.Done"_s, u"DoneScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.loaded && screen.controller.taskCount > 0"_s },
         { u"progress_sheet"_s, u"import Tavrel.Done"_s,

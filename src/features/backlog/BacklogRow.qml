@@ -60,6 +60,7 @@ Rectangle {
                 Layout.fillWidth: true
 
                 PriorityQuickEdit {
+                    objectName: "rowPriority"
                     important: row.important
                     urgent: row.urgent
                     level: row.priorityLevel

@@ -77,6 +77,12 @@ BottomSheet {
         }
     }
 
+    TitleLimitHint {
+        width: parent.width
+        leftPadding: 16
+        length: titleField.length
+    }
+
     Row {
         spacing: 0
 

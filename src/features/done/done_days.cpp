@@ -1,5 +1,14 @@
 #include "done_days.h"
 
+#include "domain/title_text.h"
+
+namespace {
+
+// About one line of a snack bar, so the sentence around a long title is still read.
+constexpr qsizetype quotedTitleLength = 60;
+
+} // namespace
+
 QList<DoneGroup> DoneDays::group(const QList<Task> &doneList)
 {
     QList<DoneGroup> groups;
@@ -25,5 +34,5 @@ QString DoneDays::label(const std::optional<QDate> &day, const QDate &today, con
 
 QString DoneDays::broughtBackMessage(const QString &title)
 {
-    return tr("\"%1\" is back in your backlog").arg(title);
+    return tr("\"%1\" is back in your backlog").arg(quotableTitle(title, quotedTitleLength));
 }

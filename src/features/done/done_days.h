@@ -30,6 +30,6 @@ public:
     // "Today", "Yesterday" (one calendar day before today), "No date", or the full date.
     static QString label(const std::optional<QDate> &day, const QDate &today, const QLocale &locale);
 
-    // The confirmation after bringing a task back into the backlog.
+    // The confirmation after bringing a task back into the backlog; a long title is shortened.
     static QString broughtBackMessage(const QString &title);
 };

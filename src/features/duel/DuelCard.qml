@@ -48,7 +48,8 @@ T.AbstractButton {
                 font.pixelSize: Theme.titleLargeSize
                 font.weight: Theme.fontWeightSemiBold
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
+                // A word wider than the card breaks rather than running past its edge.
+                wrapMode: Text.Wrap
                 maximumLineCount: 4
                 elide: Text.ElideRight
                 Layout.fillWidth: true

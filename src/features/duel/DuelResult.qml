@@ -36,7 +36,10 @@ ColumnLayout {
         font.pixelSize: Theme.headlineSmallSize
         font.weight: Theme.fontWeightBold
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
+        // A few lines at most, so a long title leaves the buttons below in view.
+        wrapMode: Text.Wrap
+        maximumLineCount: 4
+        elide: Text.ElideRight
         Layout.fillWidth: true
     }
     M3Button {

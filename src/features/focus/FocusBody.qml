@@ -75,12 +75,16 @@ Item {
                     onLevelChosen: value => body.controller.setPriorityLevel(value)
                 }
 
+                // A few lines at most, so a long title leaves the steps and the timer in view; a
+                // word wider than the column breaks rather than running off it.
                 AppText {
                     objectName: "focusTitle"
                     Layout.fillWidth: true
                     text: body.controller.title
                     horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                    elide: Text.ElideRight
                     font.pixelSize: Theme.headlineMediumSize
                     font.weight: Theme.fontWeightBold
                 }

@@ -57,7 +57,10 @@ Popup {
         objectName: "snackBarText"
         text: host.queue.current
         color: Theme.inverseOnSurface
-        wrapMode: Text.WordWrap
+        // A message that quotes a long title stays a few lines high and within the bar.
+        wrapMode: Text.Wrap
+        maximumLineCount: 4
+        elide: Text.ElideRight
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
 

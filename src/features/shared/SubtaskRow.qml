@@ -32,12 +32,15 @@ Rectangle {
             renamed(title)
     }
 
-    implicitHeight: 44
+    implicitHeight: 44 + (limitHint.visible ? limitHint.implicitHeight + 6 : 0)
     radius: 12
     color: Theme.surfaceContainerLow
 
     RowLayout {
-        anchors.fill: parent
+        id: layout
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 44
         anchors.leftMargin: 4
         anchors.rightMargin: 4
         spacing: 4
@@ -76,6 +79,7 @@ Rectangle {
             selectionColor: Theme.primaryContainer
             selectedTextColor: Theme.onPrimaryContainer
             clip: true
+            maximumLength: ControlRules.maxTitleLength
             onAccepted: row.finishEditing(true)
             onActiveFocusChanged: if (!activeFocus) row.finishEditing(true)
             Keys.onEscapePressed: event => {
@@ -94,5 +98,16 @@ Rectangle {
             name: qsTr("Delete step")
             onClicked: row.deleted()
         }
+    }
+
+    TitleLimitHint {
+        id: limitHint
+        anchors.top: layout.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        leftPadding: layout.x + editor.x
+        rightPadding: 12
+        visible: row.editing && limitHint.reached
+        length: editor.length
     }
 }

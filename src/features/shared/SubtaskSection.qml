@@ -103,6 +103,7 @@ ColumnLayout {
             font.weight: Theme.fontWeightMedium
             color: Theme.onSurface
             clip: true
+            maximumLength: ControlRules.maxTitleLength
             Accessible.name: qsTr("Add a step")
             onAccepted: {
                 const title = text.trim()
@@ -119,5 +120,13 @@ ColumnLayout {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
+    }
+
+    TitleLimitHint {
+        objectName: "addStepLimitHint"
+        Layout.fillWidth: true
+        Layout.topMargin: -4
+        leftPadding: 12
+        length: input.length
     }
 }

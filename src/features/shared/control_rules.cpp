@@ -2,6 +2,7 @@
 
 #include "domain/gamification.h"
 #include "domain/position.h"
+#include "domain/title_text.h"
 #include "features/shared/qml_value.h"
 
 #include <algorithm>
@@ -16,6 +17,11 @@ QVariant nullable(std::optional<double> value)
 }
 
 } // namespace
+
+int ControlRules::maxTitleLength()
+{
+    return ::maxTitleLength;
+}
 
 int ControlRules::steppedMinutes(int value, int delta, int upperBound) const
 {

@@ -14,8 +14,13 @@ class ControlRules : public QObject
     QML_ELEMENT
     QML_SINGLETON
 
+    // The longest title a task or step takes; every title field stops there.
+    Q_PROPERTY(int maxTitleLength READ maxTitleLength CONSTANT)
+
 public:
     using QObject::QObject;
+
+    static int maxTitleLength();
 
     static constexpr int s_minutesStep = 30;
     static constexpr int s_minInterval = 1;

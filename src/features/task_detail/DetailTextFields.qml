@@ -37,12 +37,20 @@ ColumnLayout {
         objectName: "titleField"
         Layout.fillWidth: true
         Accessible.name: qsTr("Task")
+        maximumLength: ControlRules.maxTitleLength
         onTextEdited: fields.titleEdited(text)
         onAccepted: fields.editingEnded()
         onActiveFocusChanged: {
             if (!activeFocus)
                 fields.editingEnded()
         }
+    }
+
+    TitleLimitHint {
+        Layout.fillWidth: true
+        Layout.topMargin: -8
+        leftPadding: 16
+        length: titleField.length
     }
 
     FieldLabel { text: qsTr("Note") }

@@ -60,11 +60,12 @@ ColumnLayout {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                 }
+                // A renamed entry holds two titles; a long word in one breaks rather than running off.
                 AppText {
                     visible: entry.body !== ""
                     text: entry.body
                     Layout.fillWidth: true
-                    wrapMode: Text.WordWrap
+                    wrapMode: Text.Wrap
                 }
             }
         }

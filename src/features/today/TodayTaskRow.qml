@@ -154,6 +154,7 @@ Item {
             }
 
             PriorityQuickEdit {
+                objectName: "rowPriority"
                 important: row.important
                 urgent: row.urgent
                 level: row.priorityLevel

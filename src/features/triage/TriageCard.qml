@@ -45,7 +45,10 @@ Item {
             font.pixelSize: Theme.headlineSmallSize
             font.weight: Theme.fontWeightBold
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            // A few lines at most, so a long title leaves the answers in view.
+            wrapMode: Text.Wrap
+            maximumLineCount: 4
+            elide: Text.ElideRight
             Layout.fillWidth: true
         }
         AppText {
@@ -53,7 +56,7 @@ Item {
             text: card.task.note ?? ""
             color: Theme.onSurfaceVariant
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             maximumLineCount: 6
             elide: Text.ElideRight
             Layout.fillWidth: true

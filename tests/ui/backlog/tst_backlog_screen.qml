@@ -90,6 +90,37 @@ Item {
             tryCompare(screen.controller.tasks, "count", 2)
         }
 
+        // Inside `bounds`; a text also painted within its own width.
+        function verifyInside(item, bounds, name) {
+            verify(item, name)
+            const at = item.mapToItem(bounds, 0, 0)
+            verify(at.x >= -1 && at.y >= -1 && at.x + item.width <= bounds.width + 1
+                   && at.y + item.height <= bounds.height + 1, name + " inside")
+            if (item.elide !== undefined) // a Text
+                verify(item.contentWidth <= item.width + 1, name + " painted " + item.contentWidth)
+        }
+
+        // A stored title at the length limit, of words or of one word that cannot break.
+        function test_longTitleLeavesTheRowControls_data() {
+            return [
+                { tag: "long words", title: "Donaudampfschifffahrtskapitänsmütze ".repeat(14).slice(0, 500) },
+                { tag: "one unbroken word", title: "W".repeat(500) }
+            ]
+        }
+
+        function test_longTitleLeavesTheRowControls(data) {
+            TestStore.createTask({ title: data.title, estimatedMinutes: 30, dueInDays: 0 })
+            const screen = openScreen()
+            const list = find(screen, "backlogList")
+            tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).title === data.title)
+            const row = list.itemAtIndex(0)
+            verifyInside(row, root, "row")
+            for (const name of ["doneBox", "rowPriority", "rowTitle", "rowSubtitle", "todayButton"])
+                verifyInside(findChild(row, name), row, name)
+            const box = findChild(row, "doneBox")
+            compare(box.width, box.implicitWidth)
+        }
+
         function test_keyboardReorderOnlyInManualSort() {
             TestStore.createTask({ title: "a" })
             TestStore.createTask({ title: "b" })

@@ -14,6 +14,12 @@ Item {
     width: 480
     height: 900
 
+    // Holds a copied text; pasting is how a title too long for the field usually arrives.
+    TextArea {
+        id: clipboardSource
+        visible: false
+    }
+
     Component {
         id: pageComponent
         TaskDetailPage {
@@ -59,6 +65,26 @@ Item {
             compare(TestStore.task(id).title, "Taxes") // nothing written while typing
             find(page, "noteField").forceActiveFocus()
             tryVerify(() => TestStore.task(id).title === "Tax return")
+        }
+
+        function test_titleStopsAtTheLimitAndSaysWhy() {
+            const id = TestStore.createTask({ title: "Taxes" })
+            const page = openPage(id)
+            const title = find(page, "titleField")
+            tryCompare(title, "text", "Taxes")
+            const hint = find(page, "titleLimitHint")
+            verify(!hint.visible)
+            clipboardSource.text = "Steuererklärung ".repeat(40)
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            title.forceActiveFocus()
+            title.selectAll()
+            title.paste()
+            compare(title.length, ControlRules.maxTitleLength)
+            verify(hint.visible)
+            compare(hint.text, "Titles are limited to 500 characters")
+            find(page, "noteField").forceActiveFocus()
+            tryVerify(() => TestStore.task(id).title === "Steuererklärung ".repeat(40).slice(0, 500))
         }
 
         // Both fields in the theme's field style, the border turning primary while one is edited.

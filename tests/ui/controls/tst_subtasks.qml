@@ -1,10 +1,17 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tavrel.Controls
 
 Item {
     width: 420
     height: 600
+
+    // Holds a copied text; pasting is how a title too long for a field usually arrives.
+    TextArea {
+        id: clipboardSource
+        visible: false
+    }
 
     Component {
         id: section
@@ -127,6 +134,61 @@ Item {
             mouseClick(findChild(row(shown, "b"), "titleText"))
             wait(50)
             compare(moves.count, 0)
+        }
+
+        function paste(field, text) {
+            clipboardSource.text = text
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            field.forceActiveFocus()
+            field.paste()
+        }
+
+        // Both step fields stop at the limit and say why; below it they say nothing.
+        function test_fullStepFieldSaysWhy_data() {
+            return [{ tag: "adding" }, { tag: "renaming" }]
+        }
+
+        function test_fullStepFieldSaysWhy(data) {
+            const shown = make(fourSteps)
+            let field = findChild(shown, "addStepInput")
+            let hint = findChild(shown, "addStepLimitHint")
+            if (data.tag === "renaming") {
+                const item = row(shown, "b")
+                item.forceActiveFocus()
+                keyClick(Qt.Key_F2)
+                field = findChild(item, "titleEditor")
+                hint = findChild(item, "titleLimitHint")
+                field.text = ""
+            }
+            paste(field, "Schritt ".repeat(100))
+            compare(field.length, ControlRules.maxTitleLength)
+            verify(hint.visible)
+            compare(hint.text, "Titles are limited to 500 characters")
+            keyClick(Qt.Key_Backspace)
+            verify(!hint.visible)
+        }
+
+        function test_longStepTitleKeepsTheRowControls_data() {
+            return [
+                { tag: "long words", title: "Donaudampfschifffahrtskapitänsmütze ".repeat(14).slice(0, 500) },
+                { tag: "one unbroken word", title: "W".repeat(500) }
+            ]
+        }
+
+        function test_longStepTitleKeepsTheRowControls(data) {
+            const shown = make([{ id: "long", title: data.title, done: false, position: 10 }])
+            const item = row(shown, "long")
+            for (const name of ["doneBox", "titleText", "deleteButton"]) {
+                const part = findChild(item, name)
+                const at = part.mapToItem(item, 0, 0)
+                verify(at.x >= 0 && at.x + part.width <= item.width + 1, name + " at " + at.x + " of " + item.width)
+                // The tick box's touch area is a little taller than the row; its middle stays inside.
+                const middle = at.y + part.height / 2
+                verify(middle > 0 && middle < item.height, name + " middle at " + middle + " of " + item.height)
+            }
+            const title = findChild(item, "titleText")
+            verify(title.contentWidth <= title.width + 1)
         }
 
         function test_keyboardMoveAndRename() {

@@ -79,6 +79,32 @@ Item {
             compare(closeSpy.count, 1)
         }
 
+        // A stored title at the length limit, of words or of one word that cannot break.
+        function test_longTitleKeepsBringBackInTheRow_data() {
+            return [
+                { tag: "long words", title: "Donaudampfschifffahrtskapitänsmütze ".repeat(14).slice(0, 500) },
+                { tag: "one unbroken word", title: "W".repeat(500) }
+            ]
+        }
+
+        function test_longTitleKeepsBringBackInTheRow(data) {
+            TestStore.todayTask(data.title, true)
+            const screen = openScreen(1)
+            tryCompare(find(screen, "doneList"), "count", 2)
+            const row = rows(screen)[1]
+            compare(row.title, data.title)
+            verify(row.width <= root.width)
+            verify(row.height <= root.height / 4, "one title does not take over the list: " + row.height)
+            for (const name of ["doneTitle", "bringBackButton"]) {
+                const part = findChild(row, name)
+                const at = part.mapToItem(row, 0, 0)
+                verify(at.x >= 0 && at.x + part.width <= row.width + 1, name + " at " + at.x + " of " + row.width)
+                verify(at.y >= -1 && at.y + part.height <= row.height + 1, name)
+            }
+            const title = findChild(row, "doneTitle")
+            verify(title.contentWidth <= title.width + 1, "painted " + title.contentWidth + " of " + title.width)
+        }
+
         function test_groupBringBackAndOpen() {
             const rent = TestStore.todayTask("Pay rent", true)
             TestStore.todayTask("Water plants", true)

@@ -25,11 +25,16 @@ void click(UiFixture &f, QQuickItem *item)
         f.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
 }
 
-QString titleIn(UiFixture &f, const QString &card)
+QQuickItem *titleOf(UiFixture &f, const QString &card)
 {
     QList<QQuickItem *> found;
     UiFixture::collect(f.find(card), u"cardTitle"_s, found);
-    return textOf(found.value(0));
+    return found.value(0);
+}
+
+QString titleIn(UiFixture &f, const QString &card)
+{
+    return textOf(titleOf(f, card));
 }
 
 // Today's list as the screens see it has caught up with the store, as it has long done when the
@@ -51,6 +56,8 @@ private Q_SLOTS:
     void keysAnswerAndEnterStartsFocus();
     void tapAndCloseWritesNothing();
     void emptyDay();
+    void longTitlesStayInsideCardsAndResult_data();
+    void longTitlesStayInsideCardsAndResult();
 };
 
 void TestDuelUi::keysAnswerAndEnterStartsFocus()
@@ -113,6 +120,36 @@ void TestDuelUi::emptyDay()
     QTRY_VERIFY(UiFixture::shown(f.find(u"emptyState"_s)));
     QVERIFY(!UiFixture::shown(f.find(u"duelView"_s)));
     QVERIFY(!UiFixture::shown(f.find(u"resultView"_s)));
+}
+
+void TestDuelUi::longTitlesStayInsideCardsAndResult_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("long words") << u"Donaudampfschifffahrtskapitänsmütze "_s.repeated(14).first(500);
+    QTest::newRow("one unbroken word") << QString(500, u'W');
+}
+
+void TestDuelUi::longTitlesStayInsideCardsAndResult()
+{
+    QFETCH(QString, title);
+    UiFixture f;
+    f.todayTask(title);
+    f.todayTask(title);
+    settle(f);
+    QVERIFY(f.show(imports, body));
+    QTRY_VERIFY(UiFixture::shown(f.find(u"duelView"_s)));
+    QTRY_COMPARE(titleIn(f, u"lowerCard"_s), title);
+    QQuickItem *content = f.window()->contentItem();
+    for (const QString &card : { u"upperCard"_s, u"lowerCard"_s }) {
+        QVERIFY2(UiFixture::fitsInside(f.find(card), content), qPrintable(card));
+        QVERIFY2(UiFixture::fitsInside(titleOf(f, card), f.find(card)), qPrintable(card));
+    }
+
+    click(f, f.find(u"upperCard"_s));
+    QTRY_VERIFY(UiFixture::shown(f.find(u"resultView"_s)));
+    QVERIFY(UiFixture::fitsInside(f.find(u"winnerTitle"_s), content));
+    QVERIFY(UiFixture::fitsInside(f.find(u"focusButton"_s), content));
+    QVERIFY(UiFixture::fitsInside(f.find(u"closeButton"_s), content));
 }
 
 QTEST_MAIN(TestDuelUi)

@@ -96,6 +96,41 @@ Item {
             fuzzyCompare(done.width, later.width * 2, 1)
         }
 
+        // Inside the window and wholly above the top of Done, so nothing is scrolled away or covered.
+        function verifyAboveDone(screen, name) {
+            const item = find(screen, name)
+            const at = item.mapToItem(root, 0, 0)
+            const doneTop = find(screen, "doneButton").mapToItem(root, 0, 0).y
+            verify(at.x >= 0 && at.x + item.width <= root.width, name + " fits the width")
+            verify(at.y >= 0 && at.y + item.height <= doneTop, name + " stands above Done")
+        }
+
+        // A stored title at the length limit, of words or of one word that cannot break.
+        function test_longTitleLeavesTheControlsInView_data() {
+            return [
+                { tag: "long words", title: "Donaudampfschifffahrtskapitänsmütze ".repeat(14).slice(0, 500) },
+                { tag: "one unbroken word", title: "W".repeat(500) }
+            ]
+        }
+
+        function test_longTitleLeavesTheControlsInView(data) {
+            const id = TestStore.createTask({ title: data.title, estimatedMinutes: 30 })
+            TestStore.moveToToday(id)
+            TestStore.todayTask("Second")
+            const screen = openScreen(2)
+            const title = find(screen, "focusTitle")
+            tryCompare(title, "text", data.title)
+            for (const name of ["laterButton", "doneButton"]) {
+                const button = find(screen, name)
+                const at = button.mapToItem(root, 0, 0)
+                verify(at.x >= 0 && at.x + button.width <= root.width && at.y + button.height <= root.height, name)
+            }
+            verifyAboveDone(screen, "focusTimer")
+            verifyAboveDone(screen, "addStepInput")
+            verifyAboveDone(screen, "focusTitle")
+            verify(title.contentWidth <= title.width + 1, "painted " + title.contentWidth + " of " + title.width)
+        }
+
         function test_keys() {
             const first = TestStore.todayTask("First")
             const second = TestStore.todayTask("Second")

@@ -3,6 +3,8 @@
 #include "l10n/language.h"
 #include "ui_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickStyle>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,12 +49,15 @@ private Q_SLOTS:
     void germanTitleLines();
     void longDatesFitBesideTheButtons_data();
     void longDatesFitBesideTheButtons();
+    void longTitlesStayInTheirRow_data();
+    void longTitlesStayInTheirRow();
     void dismissButtonShowsTheNextCard();
     void emptyDayOffersTheBacklog();
     void keyboardTicksAndReorders();
     void droppingBetweenRowsLandsThere_data();
     void droppingBetweenRowsLandsThere();
     void enterSavesAndKeepsTheSheetOpen();
+    void pastedTitleStopsAtTheLimitAndSaysWhy();
     void detailsToggleAndDot();
     void escapeClosesTheSheet();
     void captureFieldsWearTheThemeFieldStyle();
@@ -152,6 +157,36 @@ void TestTodayUi::longDatesFitBesideTheButtons()
     f.window()->setWidth(900);
     QTRY_COMPARE(date->property("text").toString(), QLocale().toString(day, QLocale::LongFormat));
     QVERIFY(!date->property("truncated").toBool());
+}
+
+void TestTodayUi::longTitlesStayInTheirRow_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("long words") << u"Donaudampfschifffahrtskapitänsmütze "_s.repeated(14).first(500);
+    QTest::newRow("one unbroken word") << QString(500, u'W');
+}
+
+// A title at the length limit takes its few lines; the tick box and the priority stay in the row.
+void TestTodayUi::longTitlesStayInTheirRow()
+{
+    QFETCH(QString, title);
+    UiFixture f;
+    const QString id = f.todayTask(title, TodayFixture::minutes(30));
+    f.todayTask(u"Short"_s);
+    QVERIFY(f.show(todayImports, todayBody));
+    QTRY_VERIFY(f.find(u"reorder-"_s + id));
+    QQuickItem *row = f.find(u"reorder-"_s + id);
+    QVERIFY(UiFixture::fitsInside(row, f.window()->contentItem()));
+    // One title does not take over the list.
+    QVERIFY2(row->height() <= f.window()->height() / 4, qPrintable(QString::number(row->height())));
+    for (const QString &name : { u"doneBox"_s, u"taskTitle"_s, u"rowPriority"_s }) {
+        QList<QQuickItem *> found;
+        UiFixture::collect(row, name, found);
+        QVERIFY2(UiFixture::fitsInside(found.value(0), row), qPrintable(name));
+    }
+    QList<QQuickItem *> box;
+    UiFixture::collect(row, u"doneBox"_s, box);
+    QCOMPARE(box.value(0)->width(), box.value(0)->implicitWidth());
 }
 
 void TestTodayUi::dismissButtonShowsTheNextCard()
@@ -267,6 +302,29 @@ void TestTodayUi::enterSavesAndKeepsTheSheetOpen()
     QVERIFY(sheet->property("opened").toBool());
     QVERIFY(title->hasActiveFocus());
     QCOMPARE(title->property("text").toString(), u" "_s);
+}
+
+// A pasted page fills the title up to the limit and the sheet says why it stops; what is saved is
+// what the field shows.
+void TestTodayUi::pastedTitleStopsAtTheLimitAndSaysWhy()
+{
+    UiFixture f;
+    QVERIFY(f.show(captureImports, captureBody));
+    QTRY_VERIFY(f.find<QObject>(u"quickCaptureSheet"_s)->property("opened").toBool());
+    QQuickItem *title = f.find(u"captureTitle"_s);
+    QTRY_VERIFY(title->hasActiveFocus());
+    QQuickItem *hint = f.find(u"titleLimitHint"_s);
+    QVERIFY(hint && !hint->isVisible());
+    QGuiApplication::clipboard()->setText(u"Umzugskartons "_s.repeated(50));
+    QMetaObject::invokeMethod(title, "paste");
+    QCOMPARE(title->property("length").toInt(), 500);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->property("text").toString(), u"Titles are limited to 500 characters"_s);
+    QTest::keyClick(f.window(), Qt::Key_Backspace);
+    QVERIFY(!hint->isVisible());
+    QTest::keyClick(f.window(), Qt::Key_Return);
+    QTRY_COMPARE(f.data.tasks().size(), 1);
+    QCOMPARE(f.data.tasks().first().title, u"Umzugskartons "_s.repeated(50).first(499));
 }
 
 void TestTodayUi::detailsToggleAndDot()

@@ -89,6 +89,18 @@ struct UiFixture : TodayFixture
             QTest::keyClick(window(), c.toLatin1());
     }
 
+    // Within `bounds` (a little slack for rounding) and, for a text, painted within its own width.
+    static bool fitsInside(QQuickItem *item, QQuickItem *bounds)
+    {
+        if (!item || !bounds)
+            return false;
+        const QRectF area = item->mapRectToItem(bounds, QRectF(0, 0, item->width(), item->height()));
+        const bool textFits
+            = !item->inherits("QQuickText") || item->property("contentWidth").toReal() <= item->width() + 1;
+        return textFits
+            && QRectF(0, 0, bounds->width(), bounds->height()).adjusted(-1, -1, 1, 1).contains(area);
+    }
+
     // Visible in the window: itself and every ancestor.
     static bool shown(const QQuickItem *item) { return item && item->isVisible(); }
 };

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void assigningByKeysAndBackToTheStart();
     void fineSortThroughTheSheet();
     void emptyBacklogAndDimmedFineSort();
+    void longTitleLeavesTheAnswersInView_data();
+    void longTitleLeavesTheAnswersInView();
 };
 
 void TestTriageUi::assigningByKeysAndBackToTheStart()
@@ -146,6 +148,32 @@ void TestTriageUi::emptyBacklogAndDimmedFineSort()
     QTest::qWait(50);
     QVERIFY(!f.find<QObject>(u"levelSheet"_s)->property("visible").toBool());
     QVERIFY(!f.find(u"triageRunner"_s));
+}
+
+void TestTriageUi::longTitleLeavesTheAnswersInView_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("long words") << u"Donaudampfschifffahrtskapitänsmütze "_s.repeated(14).first(500);
+    QTest::newRow("one unbroken word") << QString(500, u'W');
+}
+
+void TestTriageUi::longTitleLeavesTheAnswersInView()
+{
+    QFETCH(QString, title);
+    UiFixture f;
+    f.backlogTask(title, { .note = u"A note"_s });
+    QVERIFY(f.show(imports, body));
+    QQuickItem *assign = f.find(u"assignCard"_s);
+    QTRY_VERIFY(UiFixture::shown(assign));
+    click(f, assign);
+    QQuickItem *runner = nullptr;
+    QTRY_VERIFY((runner = f.find(u"triageRunner"_s)) && runner->hasActiveFocus());
+    QTRY_VERIFY(!f.find(u"screen"_s)->property("stack").value<QQuickItem *>()->property("busy").toBool());
+    QCOMPARE(textOf(inside(runner, u"cardTitle"_s)), title);
+    for (const QString &name :
+        { u"cardTitle"_s, u"question"_s, u"choice-A"_s, u"choice-D"_s, u"backAction"_s, u"skipAction"_s }) {
+        QVERIFY2(UiFixture::fitsInside(inside(runner, name), runner), qPrintable(name));
+    }
 }
 
 QTEST_MAIN(TestTriageUi)

@@ -2,6 +2,7 @@
 #include "data/project_repository.h"
 #include "data/subtask_repository.h"
 #include "data_fixture.h"
+#include "domain/title_text.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void stepsAreAppendedAfterTheLast();
     void stepsAppendAfterAPositionlessStep();
     void stepsReorderRenameTickAndDelete();
+    void stepTitlesAreStoredCapped_data();
+    void stepTitlesAreStoredCapped();
     void projectsAreListedActiveByName();
     void goalsListByStatusNameThenName();
     void goalUpdatesAndLinks();
@@ -105,6 +108,34 @@ void TestSubtaskProjectGoal::stepsReorderRenameTickAndDelete()
     // Writes to a step that does not exist change nothing and do not fail.
     r.run(r.subtasks.rename(u"missing"_s, u"x"_s));
     QCOMPARE(r.stepsOf(u"t1"_s), steps);
+}
+
+void TestSubtaskProjectGoal::stepTitlesAreStoredCapped_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("stored");
+
+    const QString full(maxTitleLength, u'x');
+    QTest::newRow("at the limit") << full << full;
+    QTest::newRow("a pasted page") << QString(4 * maxTitleLength, u'x') << full;
+    // Line breaks become spaces first, so the cut falls where the user sees it.
+    QTest::newRow("pasted lines") << QString(300, u'a') + u"\r\n"_s + QString(300, u'b')
+                                  << QString(300, u'a') + u' ' + QString(maxTitleLength - 301, u'b');
+    QTest::newRow("emoji across the limit")
+        << full.first(maxTitleLength - 1) + u"\U0001F680"_s << full.first(maxTitleLength - 1);
+}
+
+// Whatever a caller passes, added or renamed, no step title is longer than a field accepts.
+void TestSubtaskProjectGoal::stepTitlesAreStoredCapped()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, stored);
+    Repos r;
+    r.run(r.subtasks.add(u"t1"_s, title));
+    r.run(r.subtasks.add(u"t1"_s, u"Short"_s));
+    QCOMPARE(r.stepsOf(u"t1"_s).first().title, stored);
+    r.run(r.subtasks.rename(r.stepsOf(u"t1"_s).last().id, title));
+    QCOMPARE(stepTitles(r.stepsOf(u"t1"_s)), QStringList({ stored, stored }));
 }
 
 void TestSubtaskProjectGoal::projectsAreListedActiveByName()

@@ -94,25 +94,36 @@ void TestTaskRepository::createdTasksStandNewestFirst()
 void TestTaskRepository::textsRoundTripExactly_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("quotes") << u"It's \"done\"; DROP TABLE tasks; --"_s;
-    QTest::newRow("newlines") << u"line 1\nline 2\r\n\tend"_s;
-    QTest::newRow("emoji") << u"Plan 🚀 für Übermorgen 👩‍💻"_s;
-    QTest::newRow("10,000 characters") << QString(10000, u'x');
-    QTest::newRow("empty") << QString();
+    // The title is one line of at most maxTitleLength; note and draft keep every character.
+    QTest::addColumn<QString>("title");
+    const QString quotes = u"It's \"done\"; DROP TABLE tasks; --"_s;
+    const QString emoji = u"Plan 🚀 für Übermorgen 👩‍💻"_s;
+    const QString full(maxTitleLength, u'x');
+    const QString pastedLines = QString(300, u'a') + u"\r\n"_s + QString(300, u'b');
+    const QString joinedAndCut = QString(300, u'a') + u' ' + QString(maxTitleLength - 301, u'b');
+    QTest::newRow("quotes") << quotes << quotes;
+    QTest::newRow("newlines") << u"line 1\nline 2\r\n\tend"_s << u"line 1 line 2 \tend"_s;
+    QTest::newRow("emoji") << emoji << emoji;
+    QTest::newRow("10,000 characters") << QString(10000, u'x') << full;
+    QTest::newRow("one over the limit") << full + u'y' << full;
+    QTest::newRow("pasted lines cut after joining") << pastedLines << joinedAndCut;
+    QTest::newRow("emoji across the limit")
+        << full.first(maxTitleLength - 1) + u"🚀"_s << full.first(maxTitleLength - 1);
+    QTest::newRow("empty") << QString() << QString();
 }
 
 void TestTaskRepository::textsRoundTripExactly()
 {
     QFETCH(QString, text);
+    QFETCH(QString, title);
     Repo r;
     const QString id = r.create(text, { .note = text });
     TaskDetails details;
     details.draft = text;
-    // Saving the same text as title again is no rename: the title is one line on both paths.
+    // Saving the same text as title again is no rename: the title is cut the same way on both paths.
     details.title = text;
     r.run(r.tasks.updateDetails(id, details));
     const Task stored = *r.data.task(id);
-    const QString title = oneLineTitle(text);
     QCOMPARE(stored.title, title);
     QCOMPARE(stored.note, std::optional(text));
     QCOMPARE(stored.draft, std::optional(text));

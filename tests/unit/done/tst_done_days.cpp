@@ -66,6 +66,7 @@ private Q_SLOTS:
     void grouping();
     void labels_data();
     void labels();
+    void broughtBackMessage_data();
     void broughtBackMessage();
     void rowModelUpdatesInPlace();
 };
@@ -119,9 +120,21 @@ void TestDoneDays::labels()
     QCOMPARE(DoneDays::label(day, today, QLocale(QLocale::English, QLocale::UnitedStates)), label);
 }
 
+void TestDoneDays::broughtBackMessage_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("whole title") << u"Pay rent"_s << u"\"Pay rent\" is back in your backlog"_s;
+    // The end of the sentence stays in view.
+    QTest::newRow("long title shortened")
+        << QString(500, u'W') << u"\""_s + QString(59, u'W') + u"…\" is back in your backlog"_s;
+}
+
 void TestDoneDays::broughtBackMessage()
 {
-    QCOMPARE(DoneDays::broughtBackMessage(u"Pay rent"_s), u"\"Pay rent\" is back in your backlog"_s);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QCOMPARE(DoneDays::broughtBackMessage(title), message);
 }
 
 void TestDoneDays::rowModelUpdatesInPlace()
