@@ -1422,6 +1422,13 @@
     </message>
 </context>
 <context>
+    <name>TitleLimitHint</name>
+    <message>
+        <source>Titles are limited to %1 characters</source>
+        <translation>Titel sind auf %1 Zeichen begrenzt</translation>
+    </message>
+</context>
+<context>
     <name>TodayCapacityController</name>
     <message>
         <source>%1 available − %2 buffer = %3 to plan with</source>
