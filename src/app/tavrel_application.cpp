@@ -129,7 +129,7 @@ QCoro::Task<void> TavrelApplication::signInWithLink(QUrl link)
     try {
         co_await m_backend->authRepository().signInWithReturnedLink(link);
     } catch (const AuthError &error) {
-        qCInfo(lcAuth) << "a returning sign-in link was refused:" << error.what();
+        qCInfo(lcAccount) << "a returning sign-in link was refused:" << error.what();
         if (self)
             m_gate.tell(error.text());
     }

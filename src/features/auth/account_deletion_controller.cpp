@@ -61,7 +61,7 @@ QCoro::Task<void> AccountDeletionController::deleteAccount()
             throw DeleteAccountException(DeleteAccountFailure::NotConfigured, QStringLiteral("no backend"));
         co_await deletion->deleteServerSide();
     } catch (const DeleteAccountException &error) {
-        qCWarning(lcAuth) << "the account was not deleted:" << error.what();
+        qCWarning(lcAccount) << "the account was not deleted:" << error.what();
         failure = error.kind();
     }
     if (failure) {
@@ -76,7 +76,7 @@ QCoro::Task<void> AccountDeletionController::deleteAccount()
             co_await repository->forgetDeletedAccount();
     } catch (const std::exception &error) {
         // The account is gone on the server; what is left here is only a copy of it.
-        qCWarning(lcAuth) << "the deleted account's local rows were not removed:" << error.what();
+        qCWarning(lcAccount) << "the deleted account's local rows were not removed:" << error.what();
     }
     if (self)
         setState(State::Deleted);

@@ -187,11 +187,28 @@ Page {
             font.weight: Theme.fontWeightSemiBold
             wrapMode: Text.Wrap
         }
-        footer: DialogButtons {
-            standardButtons: Dialog.Cancel
-            M3Button {
-                text: qsTr("Sign out")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        footer: Item {
+            implicitHeight: confirmButtons.implicitHeight + 32
+
+            Row {
+                id: confirmButtons
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+
+                M3Button {
+                    anchors.verticalCenter: parent.verticalCenter
+                    variant: "text"
+                    text: qsTr("Cancel")
+                    onClicked: otherDevicesDialog.reject()
+                }
+                M3Button {
+                    objectName: "confirmSignOutOthersButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Sign out")
+                    onClicked: otherDevicesDialog.accept()
+                }
             }
         }
         AppText {

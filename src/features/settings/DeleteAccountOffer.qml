@@ -8,7 +8,7 @@ Item {
 
     function open() {
         loader.active = true
-        loader.item.open()
+        loader.item.open() // qmllint disable property
     }
 
     Loader {

@@ -19,7 +19,7 @@ QString failureText(const std::exception &error)
             "and restart the app if it keeps happening.");
     }
     if (const auto *authError = dynamic_cast<const AuthError *>(&error)) {
-        qCInfo(lcAuth) << "Action failed:" << authError->what();
+        qCInfo(lcAccount) << "Action failed:" << authError->what();
         return authError->text();
     }
     qCWarning(lcUi) << "Action failed:" << error.what();

@@ -78,7 +78,7 @@ QCoro::Task<void> AuthClient::restoreSession()
     if (kept) {
         m_session = AuthSession::fromJson(QJsonDocument::fromJson(*kept).object(), nowSecs());
         if (!m_session) {
-            qCWarning(lcAuth) << "the kept session could not be read; signing in is needed again";
+            qCWarning(lcAccount) << "the kept session could not be read; signing in is needed again";
             co_await m_secrets.remove(m_config.sessionKey());
         }
     }
@@ -257,7 +257,7 @@ QCoro::Task<QJsonObject> AuthClient::call(
     const HttpResponse response = co_await m_transport.send(std::move(request));
     if (!response.answered() || response.status >= 400) {
         const AuthError error = AuthError::fromResponse(response);
-        qCInfo(lcAuth) << method << path << "failed:" << error.what();
+        qCInfo(lcAccount) << method << path << "failed:" << error.what();
         throw error;
     }
     co_return QJsonDocument::fromJson(response.body).object();
@@ -322,8 +322,8 @@ QCoro::Task<void> AuthClient::refreshSession()
         scheduleRetry();
         co_return;
     }
-    qCWarning(lcAuth) << "the server refused to renew the session; signed out on this device:"
-                      << failure->what();
+    qCWarning(lcAccount) << "the server refused to renew the session; signed out on this device:"
+                         << failure->what();
     co_await setSession(std::nullopt, Event::SignedOut);
     if (self)
         Q_EMIT sessionLost();

@@ -68,7 +68,7 @@ QCoro::Task<bool> KeychainSecretStore::run(QKeychain::Job *job, bool absenceIsFi
 
 void KeychainSecretStore::giveUp(const QString &reason)
 {
-    qCWarning(lcAuth) << "no keychain; the session is kept in memory for this run only:" << reason;
+    qCWarning(lcAccount) << "no keychain; the session is kept in memory for this run only:" << reason;
     if (std::exchange(m_available, false))
         Q_EMIT becameUnavailable();
 }

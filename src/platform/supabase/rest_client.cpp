@@ -1,0 +1,119 @@
+#include "platform/supabase/rest_client.h"
+
+#include "platform/logging.h"
+#include "platform/supabase/auth_client.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+std::string technical(RestError::Kind kind, int status, const QString &code)
+{
+    return u"table request failed: kind %1, status %2, code '%3'"_s.arg(int(kind))
+        .arg(status)
+        .arg(code)
+        .toStdString();
+}
+
+// A table or column name as it may stand in an address: the names are ours, but a name that is
+// not one never reaches the server as part of a path or a filter.
+bool isPlainName(const QString &name)
+{
+    static const QRegularExpression plain(u"^[a-z_][a-z0-9_]*$"_s);
+    return plain.match(name).hasMatch();
+}
+
+} // namespace
+
+RestError::RestError(Kind kind, int status, const QString &code, const QString &message)
+    : std::runtime_error(
+        technical(kind, status, code) + (message.isEmpty() ? "" : ": " + message.toStdString()))
+    , m_kind(kind)
+    , m_status(status)
+    , m_code(code)
+{ }
+
+RestClient::RestClient(BackendConfig config, HttpTransport &transport, AuthClient &auth)
+    : m_config(std::move(config))
+    , m_transport(transport)
+    , m_auth(auth)
+{ }
+
+QCoro::Task<QList<QJsonObject>> RestClient::select(QString table, Filter equalTo)
+{
+    QUrl url = tableUrl(table);
+    // Encoded here, every character but the unreserved ones: a "+" or "&" in a value stays
+    // part of the value.
+    QStringList query { u"select=*"_s };
+    for (const auto &[column, value] : std::as_const(equalTo)) {
+        if (!isPlainName(column))
+            throw std::invalid_argument("not a column name");
+        query.append(column + u"=eq."_s + QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    }
+    url.setQuery(query.join(u'&'), QUrl::StrictMode);
+    HttpRequest request { .method = "GET"_ba, .url = url };
+    request.headers.append(std::pair("Accept-Profile"_ba, "public"_ba));
+    const QByteArray body = co_await send(std::move(request));
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isArray())
+        throw RestError(RestError::Kind::BadAnswer, 200);
+    QList<QJsonObject> rows;
+    for (const QJsonValue &row : document.array()) {
+        if (!row.isObject())
+            throw RestError(RestError::Kind::BadAnswer, 200);
+        rows.append(row.toObject());
+    }
+    co_return rows;
+}
+
+QCoro::Task<void> RestClient::upsert(QString table, QList<QJsonObject> rows, QString conflictTarget)
+{
+    if (rows.isEmpty())
+        co_return;
+    if (!isPlainName(conflictTarget))
+        throw std::invalid_argument("not a column name");
+    QUrl url = tableUrl(table);
+    url.setQuery(u"on_conflict="_s + conflictTarget);
+    QJsonArray array;
+    for (const QJsonObject &row : std::as_const(rows))
+        array.append(row);
+    HttpRequest request {
+        .method = "POST"_ba, .url = url, .body = QJsonDocument(array).toJson(QJsonDocument::Compact)
+    };
+    request.headers.append(std::pair("Content-Profile"_ba, "public"_ba));
+    request.headers.append(std::pair("Content-Type"_ba, "application/json"_ba));
+    request.headers.append(std::pair("Prefer"_ba, "resolution=merge-duplicates,return=minimal"_ba));
+    co_await send(std::move(request));
+}
+
+QCoro::Task<QByteArray> RestClient::send(HttpRequest request)
+{
+    request.headers.append(std::pair("apikey"_ba, m_config.publishableKey.toUtf8()));
+    request.headers.append(std::pair("Authorization"_ba, "Bearer " + m_auth.bearer()));
+    const HttpResponse response = co_await m_transport.send(std::move(request));
+    if (response.cancelled())
+        throw RestError(RestError::Kind::Cancelled);
+    if (response.outcome == HttpResponse::Outcome::TimedOut)
+        throw RestError(RestError::Kind::TimedOut);
+    if (!response.answered())
+        throw RestError(RestError::Kind::Unreachable);
+    if (response.status >= 400) {
+        const QJsonObject error = QJsonDocument::fromJson(response.body).object();
+        const RestError refused(RestError::Kind::Refused, response.status, error.value("code"_L1).toString(),
+            error.value("message"_L1).toString());
+        qCInfo(lcNet) << refused.what();
+        throw refused;
+    }
+    co_return response.body;
+}
+
+QUrl RestClient::tableUrl(const QString &table) const
+{
+    if (!isPlainName(table))
+        throw std::invalid_argument("not a table name");
+    return m_config.endpoint(u"/rest/v1/"_s + table);
+}

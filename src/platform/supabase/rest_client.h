@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/http_transport.h"
+#include "platform/supabase/backend_config.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <stdexcept>
+#include <utility>
+
+class AuthClient;
+
+// A table read or write the backend did not do: a refusal (with its status, code and message) or
+// no answer.
+class RestError : public std::runtime_error
+{
+public:
+    enum class Kind
+    {
+        Refused,
+        Unreachable,
+        TimedOut,
+        Cancelled,
+        BadAnswer, // a success whose body is not the rows it should be
+    };
+
+    explicit RestError(Kind kind, int status = 0, const QString &code = {}, const QString &message = {});
+
+    Kind kind() const { return m_kind; }
+    int status() const { return m_status; }
+    QString code() const { return m_code; }
+
+private:
+    Kind m_kind;
+    int m_status;
+    QString m_code;
+};
+
+// The backend's tables, read and written as the signed-in user: the server's row-level rules
+// decide which rows that is.
+class RestClient
+{
+public:
+    using Filter = QList<std::pair<QString, QString>>;
+
+    RestClient(BackendConfig config, HttpTransport &transport, AuthClient &auth);
+
+    // Every column of the rows of `table` whose columns equal the given values.
+    QCoro::Task<QList<QJsonObject>> select(QString table, Filter equalTo = {});
+    // Inserts the rows, and overwrites whole the rows that exist already under `conflictTarget`.
+    // The rows must all have the same keys. Nothing is sent for no rows.
+    QCoro::Task<void> upsert(
+        QString table, QList<QJsonObject> rows, QString conflictTarget = QStringLiteral("id"));
+
+private:
+    QCoro::Task<QByteArray> send(HttpRequest request);
+    QUrl tableUrl(const QString &table) const;
+
+    BackendConfig m_config;
+    HttpTransport &m_transport;
+    AuthClient &m_auth;
+};
