@@ -173,10 +173,11 @@ void TestRealtimeClient::leavingStopsTheChannelAndFreesItsName()
 
     // Without channels the socket has no reason to stay open.
     delete second;
-    QTRY_VERIFY(!realtime->isConnected());
-    QCOMPARE(connection.count(), 2);
+    QTRY_COMPARE(connection.count(), 2);
+    QCOMPARE(connection.last().first().toBool(), false);
     QTest::qWait(300);
     QVERIFY(!realtime->isConnected());
+    QCOMPARE(connection.count(), 2);
 }
 
 void TestRealtimeClient::aRefusedJoinSaysWhyAndIsNotRetriedAtOnce_data()
@@ -197,7 +198,7 @@ void TestRealtimeClient::aRefusedJoinSaysWhyAndIsNotRetriedAtOnce()
     RealtimeChannel *channel = realtime->channel(u"refused"_s, table, filter);
     QSignalSpy states(channel, &RealtimeChannel::stateChanged);
     QTRY_COMPARE(channel->state(), State::Errored);
-    QVERIFY(!channel->errorReason().isEmpty());
+    QVERIFY2(channel->errorReason().startsWith(u"Unable to subscribe"_s), qPrintable(channel->errorReason()));
 
     QTest::qWait(500);
     QCOMPARE(states.count(), 1);
@@ -282,8 +283,8 @@ void TestRealtimeClient::aServerThatGoesAwayIsRejoinedWhenItIsBack()
     QTRY_COMPARE(channel->state(), State::Joined);
 
     server.reset();
-    QTRY_VERIFY(!realtime->isConnected());
-    QCOMPARE(channel->state(), State::Joining);
+    QTRY_COMPARE(channel->state(), State::Joining);
+    QVERIFY(!realtime->isConnected());
     // Several attempts meet a closed port meanwhile.
     QTest::qWait(1500);
     server = startServer(samePort);
