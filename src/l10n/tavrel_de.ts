@@ -125,6 +125,10 @@
         <source>All other sessions will end. You stay signed in on this device.</source>
         <translation>Alle anderen Anmeldungen werden beendet. Auf diesem Gerät bleibst du angemeldet.</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>AddButton</name>

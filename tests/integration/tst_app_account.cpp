@@ -49,6 +49,9 @@ void TestAppAccount::initTestCase()
 
 void TestAppAccount::init()
 {
+    // Each test starts as a device nobody signed in on yet.
+    m_app.reset();
+    m_secrets = MemorySecretStore();
     start(m_server.autoconfirmUrl());
     QTRY_COMPARE(m_app->gate().page(), StartupGateController::Page::Login);
 }
@@ -131,10 +134,12 @@ void TestAppAccount::aDeletionTheServerRefusesChangesNothing_data()
     QTest::addColumn<bool>("serverAway");
     QTest::addColumn<QString>("failure");
 
-    QTest::newRow("session revoked") << false
-                                     << u"Your sign-in is no longer valid. Sign in again and retry."_s;
+    // In German, the app's language on a system that speaks neither German nor English.
+    QTest::newRow("session revoked")
+        << false << u"Deine Anmeldung gilt nicht mehr. Melde dich neu an und versuch es erneut."_s;
     QTest::newRow("server away")
-        << true << u"No connection to the server. Nothing was deleted — please try again later."_s;
+        << true
+        << u"Keine Verbindung zum Server. Es wurde nichts gelöscht — versuch es später noch einmal."_s;
 }
 
 void TestAppAccount::aDeletionTheServerRefusesChangesNothing()

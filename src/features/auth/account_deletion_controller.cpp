@@ -41,6 +41,12 @@ QString AccountDeletionController::failureText() const
         .arg(support);
 }
 
+void AccountDeletionController::ask()
+{
+    if (m_state == State::Failed)
+        setState(State::Idle);
+}
+
 void AccountDeletionController::start()
 {
     if (m_state == State::Deleting || m_state == State::Deleted)

@@ -34,6 +34,8 @@ public:
     // Tests without a graph hand in the services here.
     void setServices(AccountDeletionService *deletion, AuthRepository *repository);
 
+    // The dialog asks again: back to the question, unless a deletion runs or is done.
+    Q_INVOKABLE void ask();
     Q_INVOKABLE void start();
 
 Q_SIGNALS:

@@ -218,8 +218,11 @@ Page {
         }
     }
 
-    DeleteAccountOffer {
+    DeleteAccountDialog {
         id: deleteDialog
-        onDeleted: screen.closeRequested()
+        onFinished: deleted => {
+            if (deleted)
+                screen.closeRequested()
+        }
     }
 }

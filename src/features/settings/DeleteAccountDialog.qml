@@ -7,7 +7,7 @@ import Tavrel.Data
 import Tavrel.Auth
 
 // Deleting the account: what goes with it, then the deletion itself, then this device signed out
-// and emptied. `finished` tells whether the account was deleted. One dialog per attempt.
+// and emptied. `finished` tells whether the account was deleted; each opening asks afresh.
 Dialog {
     id: dialog
 
@@ -25,6 +25,7 @@ Dialog {
     title: state === AccountDeletionController.Failed ? qsTr("Not deleted") : qsTr("Delete your account for good?")
     closePolicy: state === AccountDeletionController.Deleting || state === AccountDeletionController.Deleted
                  ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onAboutToShow: deletion.ask()
     onClosed: finished(state === AccountDeletionController.Deleted)
 
     AccountDeletionController {

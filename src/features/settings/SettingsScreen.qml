@@ -326,8 +326,11 @@ Page {
         }
     }
 
-    DeleteAccountOffer {
+    DeleteAccountDialog {
         id: deleteDialog
-        onDeleted: screen.closeRequested()
+        onFinished: deleted => {
+            if (deleted)
+                screen.closeRequested()
+        }
     }
 }
