@@ -299,6 +299,9 @@ QCoro::Task<void> AuthClient::refreshSession()
         const QJsonObject body { { "refresh_token"_L1, m_session->refreshToken } };
         const QJsonObject answer
             = co_await call("POST"_ba, u"/token"_s, u"grant_type=refresh_token"_s, body, {});
+        // The client may have gone while the answer was on its way (the network client outlives it).
+        if (!self)
+            co_return;
         renewed = AuthSession::fromJson(answer, nowSecs());
         if (!renewed)
             failure = AuthError(AuthError::Kind::BadAnswer);
