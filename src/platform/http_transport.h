@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QUrl>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 // One request as the backend client sends it.
@@ -39,6 +40,19 @@ struct HttpResponse
     // cancellation leave no answer.
     bool answered() const { return outcome == Outcome::Finished && status != 0; }
 };
+
+// The kind of a client's error that stands for a request left without an answer (`Kind` has
+// Cancelled, TimedOut and Unreachable); none when the server answered.
+template <typename Kind> std::optional<Kind> noAnswerKind(const HttpResponse &response)
+{
+    if (response.cancelled())
+        return Kind::Cancelled;
+    if (response.outcome == HttpResponse::Outcome::TimedOut)
+        return Kind::TimedOut;
+    if (!response.answered())
+        return Kind::Unreachable;
+    return std::nullopt;
+}
 
 // The seam between the backend client and the network: the app sends through HttpClient, unit
 // tests through a scripted fake.

@@ -245,11 +245,8 @@ QCoro::Task<QJsonObject> AuthClient::call(
     QUrl url = m_config.endpoint(u"/auth/v1"_s + path);
     url.setQuery(query);
     HttpRequest request { .method = method, .url = url };
-    request.headers = {
-        { "apikey", m_config.publishableKey.toUtf8() },
-        { "Authorization", "Bearer " + (bearer.isEmpty() ? m_config.publishableKey.toUtf8() : bearer) },
-        { "X-Supabase-Api-Version", "2024-01-01" },
-    };
+    request.headers = m_config.headers(bearer);
+    request.headers.append(std::pair("X-Supabase-Api-Version"_ba, "2024-01-01"_ba));
     if (!body.isEmpty()) {
         request.headers.append(std::pair("Content-Type"_ba, "application/json;charset=UTF-8"_ba));
         request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);

@@ -63,12 +63,8 @@ AuthError::AuthError(Kind kind, int status, const QString &code, const QString &
 
 AuthError AuthError::fromResponse(const HttpResponse &response)
 {
-    if (response.cancelled())
-        return AuthError(Kind::Cancelled);
-    if (response.outcome == HttpResponse::Outcome::TimedOut)
-        return AuthError(Kind::TimedOut);
-    if (!response.answered())
-        return AuthError(Kind::Unreachable);
+    if (const std::optional<Kind> missing = noAnswerKind<Kind>(response))
+        return AuthError(*missing);
     const QJsonObject body = QJsonDocument::fromJson(response.body).object();
     return AuthError(Kind::Refused, response.status, codeOf(body), messageOf(body));
 }

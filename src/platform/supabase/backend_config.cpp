@@ -29,6 +29,12 @@ std::variant<BackendConfig, BackendConfig::Problem> BackendConfig::parse(
     return BackendConfig { .url = address, .publishableKey = key.trimmed() };
 }
 
+QList<std::pair<QByteArray, QByteArray>> BackendConfig::headers(const QByteArray &bearer) const
+{
+    const QByteArray key = publishableKey.toUtf8();
+    return { { "apikey", key }, { "Authorization", "Bearer " + (bearer.isEmpty() ? key : bearer) } };
+}
+
 QUrl BackendConfig::endpoint(const QString &path) const
 {
     QUrl result = url;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
+#include <utility>
 #include <variant>
 
 // Where the backend is and the key the app presents to it. Only a publishable key is accepted: a
@@ -19,6 +22,9 @@ struct BackendConfig
     QString publishableKey;
 
     static std::variant<BackendConfig, Problem> parse(const QString &url, const QString &key);
+
+    // What every call presents: the key, and the user's access token (the key when empty).
+    QList<std::pair<QByteArray, QByteArray>> headers(const QByteArray &bearer) const;
 
     // "https://abc.supabase.co/auth/v1" + path.
     QUrl endpoint(const QString &path) const;

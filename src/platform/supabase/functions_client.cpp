@@ -45,21 +45,14 @@ QCoro::Task<QByteArray> FunctionsClient::invoke(
     HttpRequest request {
         .method = "POST"_ba, .url = m_config.endpoint(u"/functions/v1/"_s + name), .timeout = timeout
     };
-    request.headers = {
-        { "apikey", m_config.publishableKey.toUtf8() },
-        { "Authorization", "Bearer " + m_auth.bearer() },
-    };
+    request.headers = m_config.headers(m_auth.bearer());
     if (body) {
         request.headers.append(std::pair("Content-Type"_ba, "application/json"_ba));
         request.body = QJsonDocument(*body).toJson(QJsonDocument::Compact);
     }
     const HttpResponse response = co_await m_transport.send(std::move(request));
-    if (response.cancelled())
-        throw FunctionError(FunctionError::Kind::Cancelled);
-    if (response.outcome == HttpResponse::Outcome::TimedOut)
-        throw FunctionError(FunctionError::Kind::TimedOut);
-    if (!response.answered())
-        throw FunctionError(FunctionError::Kind::Unreachable);
+    if (const auto missing = noAnswerKind<FunctionError::Kind>(response))
+        throw FunctionError(*missing);
     if (response.status >= 400) {
         qCInfo(lcNet) << "function" << name << "answered" << response.status;
         throw FunctionError(FunctionError::Kind::Status, response.status, response.body);

@@ -92,15 +92,10 @@ QCoro::Task<void> RestClient::upsert(QString table, QList<QJsonObject> rows, QSt
 
 QCoro::Task<QByteArray> RestClient::send(HttpRequest request)
 {
-    request.headers.append(std::pair("apikey"_ba, m_config.publishableKey.toUtf8()));
-    request.headers.append(std::pair("Authorization"_ba, "Bearer " + m_auth.bearer()));
+    request.headers.append(m_config.headers(m_auth.bearer()));
     const HttpResponse response = co_await m_transport.send(std::move(request));
-    if (response.cancelled())
-        throw RestError(RestError::Kind::Cancelled);
-    if (response.outcome == HttpResponse::Outcome::TimedOut)
-        throw RestError(RestError::Kind::TimedOut);
-    if (!response.answered())
-        throw RestError(RestError::Kind::Unreachable);
+    if (const auto missing = noAnswerKind<RestError::Kind>(response))
+        throw RestError(*missing);
     if (response.status >= 400) {
         const QJsonObject error = QJsonDocument::fromJson(response.body).object();
         const RestError refused(RestError::Kind::Refused, response.status, error.value("code"_L1).toString(),
