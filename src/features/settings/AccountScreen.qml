@@ -13,6 +13,7 @@ Page {
     id: screen
 
     readonly property alias controller: account
+    readonly property alias otherDevicesDialog: otherDevicesDialog
 
     signal closeRequested()
 
@@ -66,30 +67,30 @@ Page {
                 objectName: "displayNameRow"
                 Layout.fillWidth: true
                 clickable: true
+                opensPage: true
                 leadingIcon: Icons.badge
                 title: qsTr("Display name")
                 subtitle: account.displayName !== "" ? account.displayName : qsTr("Not set")
                 onClicked: displayNameDialog.open()
-                MaterialIcon { icon: Icons.chevronRight; size: 24; color: Theme.onSurfaceVariant }
             }
             SettingsTile {
                 objectName: "emailRow"
                 Layout.fillWidth: true
                 clickable: true
+                opensPage: true
                 leadingIcon: Icons.mail
                 title: qsTr("Email address")
                 subtitle: account.email !== "" ? account.email : "—"
                 onClicked: emailDialog.open()
-                MaterialIcon { icon: Icons.chevronRight; size: 24; color: Theme.onSurfaceVariant }
             }
             SettingsTile {
                 objectName: "passwordRow"
                 Layout.fillWidth: true
                 clickable: true
+                opensPage: true
                 leadingIcon: Icons.key
                 title: qsTr("Change password")
                 onClicked: passwordDialog.open()
-                MaterialIcon { icon: Icons.chevronRight; size: 24; color: Theme.onSurfaceVariant }
             }
 
             SettingsDivider {}

@@ -271,11 +271,11 @@ Page {
                     objectName: "accountRow"
                     Layout.fillWidth: true
                     clickable: true
+                    opensPage: true
                     leadingIcon: Icons.accountCircle
                     title: qsTr("Account")
                     subtitle: account.email
                     onClicked: screen.accountRequested()
-                    MaterialIcon { icon: Icons.chevronRight; size: 24; color: Theme.onSurfaceVariant }
                 }
                 SettingsTile {
                     objectName: "signOutRow"

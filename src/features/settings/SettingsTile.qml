@@ -6,7 +6,7 @@ import Tavrel.Theme
 import Tavrel.Controls
 
 // A settings row: an optional icon, title, optional subtitle and whatever trails it (a switch, a
-// button, an icon). Clickable only when `clickable` is set.
+// button, an icon; a chevron when it opens a page or dialog). Clickable only when `clickable` is set.
 T.ItemDelegate {
     id: tile
 
@@ -14,6 +14,7 @@ T.ItemDelegate {
     property string subtitle
     property color titleColor: Theme.onSurface
     property string leadingIcon
+    property bool opensPage: false
     property bool clickable: false
     default property alias trailing: trailingBox.data
 
@@ -67,6 +68,14 @@ T.ItemDelegate {
         Row {
             id: trailingBox
             spacing: 4
+            Layout.alignment: Qt.AlignVCenter
+        }
+
+        MaterialIcon {
+            visible: tile.opensPage
+            icon: Icons.chevronRight
+            size: 24
+            color: Theme.onSurfaceVariant
             Layout.alignment: Qt.AlignVCenter
         }
     }
