@@ -75,6 +75,7 @@ QCoro::Task<HttpResponse> HttpClient::await(QNetworkReply *reply, std::chrono::m
         co_return response;
     response.error = guarded->error();
     response.status = guarded->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.headers = guarded->rawHeaderPairs();
     response.body = guarded->readAll();
     if (!response.answered())
         qCInfo(lcNet) << "request failed:" << guarded->url().toDisplayString() << guarded->errorString();

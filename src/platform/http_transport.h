@@ -33,7 +33,18 @@ struct HttpResponse
     Outcome outcome = Outcome::Finished;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     int status = 0;
+    QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
+
+    // The value of the answer's header `name` (any case); empty when it has none.
+    QByteArray header(QByteArrayView name) const
+    {
+        for (const auto &[key, value] : headers) {
+            if (name.compare(key, Qt::CaseInsensitive) == 0)
+                return value;
+        }
+        return {};
+    }
 
     bool cancelled() const { return outcome == Outcome::Cancelled; }
     // The server answered, with whatever status; a transport error, the time-out and a

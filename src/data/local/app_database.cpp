@@ -65,9 +65,11 @@ QString AppDatabase::defaultFilePath()
 
 QCoro::Task<void> AppDatabase::wipe()
 {
-    auto deleteAll = [](SqlConnection &connection) {
+    auto deleteAll = [this](SqlConnection &connection) {
         for (const TableSpec *table : Tables::all())
             connection.execute(u"DELETE FROM \""_s + table->name + u'"');
+        // Counted in the wiping job itself: every job after it sees the new count.
+        ++m_wipes;
     };
     auto deleting = write(std::move(deleteAll));
     co_await std::move(deleting);

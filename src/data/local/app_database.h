@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPromise>
 #include <QThread>
+#include <atomic>
 #include <memory>
 #include <type_traits>
 
@@ -41,6 +42,9 @@ public:
 
     // Deletes every row of every table in one transaction; every watcher re-reads.
     QCoro::Task<void> wipe();
+    // How many wipes have committed. Read inside a job, it tells whether a wipe came between two
+    // jobs: work that spans several must not write rows of before the wipe into the emptied store.
+    quint64 wipeCount() const { return m_wipes.load(); }
 
     // Hands rows written before sign-in (user "local-user") over to `userId`; yields the number
     // of rows changed. Does nothing for an empty id or "local-user".
@@ -61,6 +65,7 @@ private:
     void post(StoreWorker::Job job) { m_worker->post(std::move(job)); }
 
     QString m_filePath;
+    std::atomic<quint64> m_wipes = 0;
     QThread m_thread;
     StoreWorker *m_worker = nullptr;
 };

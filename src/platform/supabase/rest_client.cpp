@@ -45,6 +45,12 @@ RestClient::RestClient(BackendConfig config, HttpTransport &transport, AuthClien
 
 QCoro::Task<QList<QJsonObject>> RestClient::select(QString table, Filter equalTo)
 {
+    Read read = co_await selectIfChanged(std::move(table), std::move(equalTo), {});
+    co_return std::move(*read.rows);
+}
+
+QCoro::Task<RestClient::Read> RestClient::selectIfChanged(QString table, Filter equalTo, QByteArray etag)
+{
     QUrl url = tableUrl(table);
     // Encoded here, every character but the unreserved ones: a "+" or "&" in a value stays
     // part of the value.
@@ -57,17 +63,25 @@ QCoro::Task<QList<QJsonObject>> RestClient::select(QString table, Filter equalTo
     url.setQuery(query.join(u'&'), QUrl::StrictMode);
     HttpRequest request { .method = "GET"_ba, .url = url };
     request.headers.append(std::pair("Accept-Profile"_ba, "public"_ba));
-    const QByteArray body = co_await send(std::move(request));
-    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!etag.isEmpty())
+        request.headers.append(std::pair("If-None-Match"_ba, etag));
+    const HttpResponse response = co_await send(std::move(request));
+    Read read { .etag = response.header("ETag") };
+    // "Not modified" can only answer a read that named a tag; anything else must carry rows.
+    if (response.status == 304 && !etag.isEmpty())
+        co_return Read { .etag = read.etag.isEmpty() ? etag : read.etag };
+    const QJsonDocument document = QJsonDocument::fromJson(response.body);
     if (!document.isArray())
-        throw RestError(RestError::Kind::BadAnswer, 200);
+        throw RestError(RestError::Kind::BadAnswer, response.status);
     QList<QJsonObject> rows;
+    rows.reserve(document.array().size());
     for (const QJsonValue &row : document.array()) {
         if (!row.isObject())
-            throw RestError(RestError::Kind::BadAnswer, 200);
+            throw RestError(RestError::Kind::BadAnswer, response.status);
         rows.append(row.toObject());
     }
-    co_return rows;
+    read.rows = std::move(rows);
+    co_return read;
 }
 
 QCoro::Task<void> RestClient::upsert(QString table, QList<QJsonObject> rows, QString conflictTarget)
@@ -90,7 +104,7 @@ QCoro::Task<void> RestClient::upsert(QString table, QList<QJsonObject> rows, QSt
     co_await send(std::move(request));
 }
 
-QCoro::Task<QByteArray> RestClient::send(HttpRequest request)
+QCoro::Task<HttpResponse> RestClient::send(HttpRequest request)
 {
     request.headers.append(m_config.headers(m_auth.bearer()));
     const HttpResponse response = co_await m_transport.send(std::move(request));
@@ -103,7 +117,7 @@ QCoro::Task<QByteArray> RestClient::send(HttpRequest request)
         qCInfo(lcNet) << refused.what();
         throw refused;
     }
-    co_return response.body;
+    co_return response;
 }
 
 QUrl RestClient::tableUrl(const QString &table) const

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -45,17 +46,29 @@ class RestClient
 public:
     using Filter = QList<std::pair<QString, QString>>;
 
+    // A table read that may have found the rows unchanged since the read that gave `etag`.
+    struct Read
+    {
+        // The rows; none when the server said they are the same as at `etag`.
+        std::optional<QList<QJsonObject>> rows;
+        // The server's tag for this answer; empty when it gives none.
+        QByteArray etag;
+    };
+
     RestClient(BackendConfig config, HttpTransport &transport, AuthClient &auth);
 
     // Every column of the rows of `table` whose columns equal the given values.
     QCoro::Task<QList<QJsonObject>> select(QString table, Filter equalTo = {});
+    // The same read, asking the server to answer "not modified" when the rows still carry `etag`
+    // (the tag of an earlier answer to the same read).
+    QCoro::Task<Read> selectIfChanged(QString table, Filter equalTo, QByteArray etag);
     // Inserts the rows, and overwrites whole the rows that exist already under `conflictTarget`.
     // The rows must all have the same keys. Nothing is sent for no rows.
     QCoro::Task<void> upsert(
         QString table, QList<QJsonObject> rows, QString conflictTarget = QStringLiteral("id"));
 
 private:
-    QCoro::Task<QByteArray> send(HttpRequest request);
+    QCoro::Task<HttpResponse> send(HttpRequest request);
     QUrl tableUrl(const QString &table) const;
 
     BackendConfig m_config;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/sync/conflict_rule.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// What one reconcile of a table decided: the remote rows to write into the store and the local
+// rows to push, each in the order the keys were walked (local keys first, then remote-only ones).
+template <typename Row> struct ReconcilePlan
+{
+    QList<Row> write;
+    QList<Row> push;
+
+    bool isEmpty() const { return write.isEmpty() && push.isEmpty(); }
+};
+
+// Judges every key of either side by resolveConflict. A later row with a key seen before replaces
+// the earlier one.
+template <typename Row, typename KeyOf, typename SnapshotOf>
+ReconcilePlan<Row> planReconcile(
+    const QList<Row> &local, const QList<Row> &remote, KeyOf keyOf, SnapshotOf snapshotOf)
+{
+    QHash<QString, const Row *> localByKey;
+    QHash<QString, const Row *> remoteByKey;
+    QList<QString> keys;
+    localByKey.reserve(local.size());
+    remoteByKey.reserve(remote.size());
+    keys.reserve(local.size() + remote.size());
+    for (const Row &row : local) {
+        const Row *&slot = localByKey[keyOf(row)];
+        if (!slot)
+            keys.append(keyOf(row));
+        slot = &row;
+    }
+    for (const Row &row : remote) {
+        const QString key = keyOf(row);
+        const Row *&slot = remoteByKey[key];
+        if (!slot && !localByKey.contains(key))
+            keys.append(key);
+        slot = &row;
+    }
+
+    ReconcilePlan<Row> plan;
+    for (const QString &key : std::as_const(keys)) {
+        const Row *localRow = localByKey.value(key);
+        const Row *remoteRow = remoteByKey.value(key);
+        const auto snapshot
+            = [&](const Row *row) { return row ? std::optional(snapshotOf(*row)) : std::nullopt; };
+        switch (resolveConflict(snapshot(localRow), snapshot(remoteRow))) {
+        case SyncWinner::Local:
+            plan.push.append(*localRow);
+            break;
+        case SyncWinner::Remote:
+            plan.write.append(*remoteRow);
+            break;
+        case SyncWinner::Equal:
+            break;
+        }
+    }
+    return plan;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "data/local/record_mapping.h"
+#include "data/sync/synced_table.h"
+#include "platform/clock.h"
+#include "platform/supabase/realtime_client.h"
+#include "platform/supabase/rest_client.h"
+
+#include <QCoroTask>
+#include <QList>
+
+// The backend table of one record type, as one signed-in user reads and writes it. It keeps the
+// rows of its last read: when the server says they have not changed since, they are given again
+// without being sent or parsed anew.
+template <typename R> class SupabaseTableApi
+{
+public:
+    struct Rows
+    {
+        QList<R> rows;
+        // The server said nothing changed since the last read: `rows` are that read's.
+        bool unchanged = false;
+    };
+
+    SupabaseTableApi(RestClient &rest, RealtimeClient *realtime, QString userId, const Clock &clock)
+        : m_rest(rest)
+        , m_realtime(realtime)
+        , m_userId(std::move(userId))
+        , m_clock(clock)
+    { }
+
+    // Every row of the user the backend gives; a row a lenient reader does not accept is left out.
+    QCoro::Task<Rows> fetchAll();
+    // Inserts the rows, or overwrites them where their key exists. Nothing is sent for no rows.
+    QCoro::Task<void> upsertAll(QList<R> rows);
+    // The table's change feed for this user, or none without a realtime client. The caller owns it.
+    RealtimeChannel *changes() const;
+
+    QString table() const { return SyncedTable<R>::remote.toString(); }
+    QString userId() const { return m_userId; }
+
+private:
+    // Subtasks carry no user id; which of them the user may see is the backend's rule.
+    static bool filtersByUser() { return tableOf<R>().column(u"user_id") != nullptr; }
+
+    RestClient &m_rest;
+    RealtimeClient *m_realtime;
+    QString m_userId;
+    const Clock &m_clock;
+    QByteArray m_etag;
+    QList<R> m_lastRows;
+};
+
+template <typename R> QCoro::Task<typename SupabaseTableApi<R>::Rows> SupabaseTableApi<R>::fetchAll()
+{
+    RestClient::Filter filter;
+    if (filtersByUser())
+        filter.append({ QStringLiteral("user_id"), m_userId });
+    const QString name = table();
+    RestClient::Read read = co_await m_rest.selectIfChanged(name, std::move(filter), m_etag);
+    if (!read.rows)
+        co_return Rows { .rows = m_lastRows, .unchanged = true };
+
+    const QDateTime now = m_clock.now();
+    QList<R> rows;
+    rows.reserve(read.rows->size());
+    for (const QJsonObject &json : std::as_const(*read.rows)) {
+        if (std::optional<R> row = SyncedTable<R>::fromJson(json, now))
+            rows.append(std::move(*row));
+    }
+    // Kept only once the whole answer was read: a row that did not fit must not leave a tag
+    // that would hide the next answer.
+    m_etag = read.etag;
+    m_lastRows = rows;
+    co_return Rows { .rows = std::move(rows) };
+}
+
+template <typename R> QCoro::Task<void> SupabaseTableApi<R>::upsertAll(QList<R> rows)
+{
+    QList<QJsonObject> json;
+    json.reserve(rows.size());
+    for (const R &row : std::as_const(rows))
+        json.append(SyncedTable<R>::toJson(row));
+    const QString name = table();
+    const QString conflictTarget = tableOf<R>().primaryKey();
+    co_await m_rest.upsert(name, std::move(json), conflictTarget);
+}
+
+template <typename R> RealtimeChannel *SupabaseTableApi<R>::changes() const
+{
+    if (!m_realtime)
+        return nullptr;
+    const QString filter = filtersByUser() ? QStringLiteral("user_id=eq.") + m_userId : QString();
+    return m_realtime->channel(SyncedTable<R>::channel + m_userId, table(), filter);
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "data/local/app_database.h"
+#include "data/local/record_mapping.h"
+#include "data/local/table_writer.h"
+#include "data/sync/reconcile.h"
+#include "data/sync/supabase_table_api.h"
+#include "data/sync/table_sync.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <atomic>
+#include <memory>
+
+// The sync of one table: the backend's rows and the store's are judged row by row by the
+// conflict rule; remote winners are written into the store, then local winners are pushed in one
+// request.
+//
+// Beyond the rule, three guards: a remote winner is written only over the very row that was read
+// (a local edit made meanwhile waits for the next run); nothing is written once the engine is
+// cancelled or the store was wiped since the read; and a local row that does not belong to the
+// user (not yet handed over after sign-in, or another user's) is never pushed.
+//
+// An idle table costs one "not modified" answer: when the backend's rows are unchanged, no local
+// write touched the table since the last run, and that run found nothing to do, the store is not
+// read again.
+template <typename R> class TableSyncEngine final : public TableSync
+{
+public:
+    TableSyncEngine(AppDatabase &database, SupabaseTableApi<R> api)
+        : m_database(database)
+        , m_api(std::move(api))
+    {
+        connect(&m_database, &AppDatabase::tablesChanged, this, [this](const QSet<QString> &tables) {
+            if (tables.contains(tableOf<R>().name))
+                ++m_localWrites;
+        });
+    }
+    ~TableSyncEngine() override { cancel(); }
+
+    QCoro::Task<void> sync() override;
+    void listen() override;
+    void cancel() override;
+
+    QString table() const { return m_api.table(); }
+
+private:
+    struct LocalRows
+    {
+        QList<R> rows;
+        // Keys of the rows that are not the user's.
+        QSet<QString> foreign;
+        quint64 wipes = 0;
+    };
+    // Rows written per transaction: big first runs stay in step with the screens' own writes.
+    static constexpr qsizetype writeBatch = 500;
+
+    QCoro::Task<LocalRows> readLocal();
+    QCoro::Task<void> writeLocal(QList<R> rows, QHash<QString, R> readRows, quint64 wipes);
+
+    AppDatabase &m_database;
+    SupabaseTableApi<R> m_api;
+    std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
+    QPointer<RealtimeChannel> m_feed;
+    quint64 m_localWrites = 0;
+    // The local writes counted when the last run that found nothing to do read the store; none
+    // until then.
+    std::optional<quint64> m_quietAt;
+};
+
+template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync()
+{
+    const quint64 writesBefore = m_localWrites;
+    typename SupabaseTableApi<R>::Rows remote = co_await m_api.fetchAll();
+    if (m_cancelled->load())
+        co_return;
+    if (!remote.unchanged)
+        m_quietAt.reset();
+    if (m_quietAt == m_localWrites)
+        co_return;
+    m_quietAt.reset();
+
+    LocalRows local = co_await readLocal();
+    if (m_cancelled->load())
+        co_return;
+    ReconcilePlan<R> plan
+        = planReconcile(local.rows, remote.rows, &SyncedTable<R>::key, &SyncedTable<R>::snapshot);
+    plan.push.removeIf([&](const R &row) { return local.foreign.contains(SyncedTable<R>::key(row)); });
+
+    if (!plan.write.isEmpty()) {
+        QHash<QString, R> readRows;
+        for (const R &row : std::as_const(local.rows))
+            readRows.insert(SyncedTable<R>::key(row), row);
+        co_await writeLocal(std::move(plan.write), std::move(readRows), local.wipes);
+    }
+    if (!plan.push.isEmpty()) {
+        if (m_cancelled->load())
+            co_return;
+        co_await m_api.upsertAll(std::move(plan.push));
+    }
+    if (plan.isEmpty())
+        m_quietAt = writesBefore;
+}
+
+template <typename R> QCoro::Task<typename TableSyncEngine<R>::LocalRows> TableSyncEngine<R>::readLocal()
+{
+    const TableSpec &table = tableOf<R>();
+    const QString userColumn = table.column(u"user_id") ? QStringLiteral("user_id") : QString();
+    auto read = [&table, userColumn, userId = m_api.userId(), database = &m_database](SqlConnection &c) {
+        LocalRows local;
+        local.wipes = database->wipeCount();
+        local.rows = selectRecords<R>(c, QStringLiteral("SELECT * FROM \"%1\"").arg(table.name));
+        const QString key = table.primaryKey();
+        // A subtask belongs to whoever owns its task.
+        const QString foreignSql = userColumn.isEmpty()
+            ? QStringLiteral("SELECT s.id FROM subtasks s LEFT JOIN tasks t ON t.id = s.task_id "
+                             "WHERE t.user_id IS NULL OR t.user_id <> ?")
+            : QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE user_id <> ?").arg(key, table.name);
+        for (const SqlRow &row : c.select(foreignSql, { userId }))
+            local.foreign.insert(row.at(0).toString());
+        return local;
+    };
+    co_return co_await m_database.read(std::move(read));
+}
+
+template <typename R>
+QCoro::Task<void> TableSyncEngine<R>::writeLocal(QList<R> rows, QHash<QString, R> readRows, quint64 wipes)
+{
+    const TableSpec &table = tableOf<R>();
+    const QString selectOne
+        = QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ?").arg(table.name, table.primaryKey());
+    for (qsizetype start = 0; start < rows.size(); start += writeBatch) {
+        auto write = [&table, selectOne, batch = rows.mid(start, writeBatch), readRows, wipes,
+                         cancelled = m_cancelled, database = &m_database](SqlConnection &c) {
+            // Checked in the job, in the store's own order: a wipe or a cancel that came first
+            // keeps every row of this batch out.
+            if (cancelled->load() || database->wipeCount() != wipes)
+                return false;
+            for (const R &row : batch) {
+                const QString key = SyncedTable<R>::key(row);
+                const std::optional<R> stored = selectFirstRecord<R>(c, selectOne, { key });
+                const auto read = readRows.constFind(key);
+                const bool unchangedSinceRead = read == readRows.cend() ? !stored : stored == *read;
+                if (unchangedSinceRead)
+                    TableWriter::insertOrReplace(c, table, recordValues(row));
+            }
+            return true;
+        };
+        const bool written = co_await m_database.write(std::move(write));
+        if (!written)
+            co_return;
+    }
+}
+
+template <typename R> void TableSyncEngine<R>::listen()
+{
+    if (m_feed || m_cancelled->load())
+        return;
+    m_feed = m_api.changes();
+    if (m_feed)
+        connect(m_feed, &RealtimeChannel::changed, this, &TableSync::remoteChanges);
+}
+
+template <typename R> void TableSyncEngine<R>::cancel()
+{
+    m_cancelled->store(true);
+    delete m_feed.data();
+}
