@@ -13,7 +13,10 @@
 // of the wrong type throws RowFormatError, and with it the fetch of the table fails); task events
 // are strict for their keys but skip a row whose type is unknown; the compass and AI tables are
 // lenient (an unusable discriminating value skips the row, other unusable values fall back to a
-// default, and a creation or change time that is not text reads as `now`).
+// default, and a creation or change time that is not text reads as `now`). In every family a
+// required key that is missing or of the wrong type throws: such a row cannot be reconciled.
+// Instants are read in any ISO-8601 form and kept to the millisecond; a day's text that carries a
+// time or offset still reads as the calendar date it was written with.
 //
 // Writers never fail: every key of the table, absent values as null, instants as UTC text with
 // milliseconds, a task's calendar days as year-month-day.
