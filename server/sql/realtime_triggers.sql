@@ -28,45 +28,53 @@ begin
 end
 $$;
 
+-- The published public tables and who owns their rows: a table with a user_id column through it;
+-- a child table without one (owner_column null otherwise) through the column that references a
+-- parent table with user_id (parent_table). Table versions (table_versions.sql) use it too.
+create or replace function tavrel_realtime.owned_tables()
+returns table (table_name text, key_column text, owner_column text, parent_table text)
+language sql stable set search_path = '' as $$
+    select c.relname::text,
+           (select a.attname::text
+            from pg_catalog.pg_index i
+            join pg_catalog.pg_attribute a on a.attrelid = i.indrelid and a.attnum = i.indkey[0]
+            where i.indrelid = c.oid and i.indisprimary),
+           coalesce(u.attname::text, parent.column_name),
+           parent.table_name
+    from pg_catalog.pg_publication_tables p
+    join pg_catalog.pg_namespace n on n.nspname = p.schemaname
+    join pg_catalog.pg_class c on c.relname = p.tablename and c.relnamespace = n.oid
+    left join pg_catalog.pg_attribute u on u.attrelid = c.oid and u.attname = 'user_id' and not u.attisdropped
+    left join lateral (
+        select a.attname::text as column_name, pc.relname::text as table_name
+        from pg_catalog.pg_constraint k
+        join pg_catalog.pg_attribute a on a.attrelid = k.conrelid and a.attnum = k.conkey[1]
+        join pg_catalog.pg_class pc on pc.oid = k.confrelid
+        where k.conrelid = c.oid and k.contype = 'f'
+          and exists (select 1 from pg_catalog.pg_attribute pu
+                      where pu.attrelid = k.confrelid and pu.attname = 'user_id')
+        limit 1) parent on u.attname is null
+    where p.pubname = 'supabase_realtime' and p.schemaname = 'public'
+$$;
+
 do $$
 declare
     t record;
-    pk text;
     args text;
-    parent record;
     op text;
 begin
-    for t in select p.tablename::text as name, c.oid
-             from pg_publication_tables p
-             join pg_class c on c.relname = p.tablename
-             join pg_namespace n on n.oid = c.relnamespace and n.nspname = p.schemaname
-             where p.pubname = 'supabase_realtime' and p.schemaname = 'public'
-    loop
-        select a.attname into pk
-        from pg_index i join pg_attribute a on a.attrelid = i.indrelid and a.attnum = i.indkey[0]
-        where i.indrelid = t.oid and i.indisprimary;
-        args := null;
-        if exists (select 1 from pg_attribute where attrelid = t.oid and attname = 'user_id' and not attisdropped) then
-            args := format('%L, %L', pk, 'user_id');
-        else
-            -- A child table: its owner is the owner of the parent row it references.
-            select a.attname as column_name, pc.relname as table_name into parent
-            from pg_constraint k
-            join pg_attribute a on a.attrelid = k.conrelid and a.attnum = k.conkey[1]
-            join pg_class pc on pc.oid = k.confrelid
-            where k.conrelid = t.oid and k.contype = 'f'
-              and exists (select 1 from pg_attribute u where u.attrelid = k.confrelid and u.attname = 'user_id')
-            limit 1;
-            if parent.column_name is not null then
-                args := format('%L, %L, %L', pk, parent.column_name, parent.table_name);
-            end if;
-        end if;
+    for t in select * from tavrel_realtime.owned_tables() loop
+        args := case
+            when t.owner_column is null then null
+            when t.parent_table is null then format('%L, %L', t.key_column, 'user_id')
+            else format('%L, %L, %L', t.key_column, t.owner_column, t.parent_table)
+        end;
         foreach op in array array['insert', 'update', 'delete'] loop
-            execute format('drop trigger if exists %I on public.%I', 'tavrel_notify_' || op, t.name);
+            execute format('drop trigger if exists %I on public.%I', 'tavrel_notify_' || op, t.table_name);
             if args is not null then
                 execute format('create trigger %I after %s on public.%I referencing %s table as changed '
                                'for each statement execute function tavrel_realtime.notify_changes(%s)',
-                               'tavrel_notify_' || op, op, t.name,
+                               'tavrel_notify_' || op, op, t.table_name,
                                case when op = 'delete' then 'old' else 'new' end, args);
             end if;
         end loop;

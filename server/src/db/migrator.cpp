@@ -91,11 +91,14 @@ QString Migrator::run()
             return error;
     }
 
-    const QByteArray triggers = readResource(u":/tavrel-server/sql/realtime_triggers.sql"_s);
+    // Applied at each start, so tables added by later migrations get their triggers; in this order,
+    // as the table versions use what the realtime triggers define.
+    const QByteArray triggers = readResource(u":/tavrel-server/sql/realtime_triggers.sql"_s) + "\n;\n"
+        + readResource(u":/tavrel-server/sql/table_versions.sql"_s);
     error = exec(conn.get(), "begin; set local role tavrel_owner;\n" + triggers + "\n;commit;");
     if (!error.isEmpty()) {
         exec(conn.get(), "rollback");
-        return u"realtime triggers: "_s + error;
+        return u"triggers: "_s + error;
     }
     return {};
 }

@@ -21,6 +21,8 @@ QByteArray reasonPhrase(int status)
         return "Found";
     case 303:
         return "See Other";
+    case 304:
+        return "Not Modified";
     case 400:
         return "Bad Request";
     case 401:
@@ -194,7 +196,9 @@ void HttpConnection::send(const HttpResponse &response)
         = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     for (const auto &[name, value] : response.headers)
         out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    // A 304 has no body, and a length would claim to be the unchanged representation's.
+    if (response.status != 304)
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += m_keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     m_socket->write(out);
     // The body separately: large answers (thousands of rows) are not copied once more.

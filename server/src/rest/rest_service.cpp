@@ -2,6 +2,7 @@
 
 #include "db/pg_pool.h"
 #include "rest/postgrest_error.h"
+#include "rest/table_read_tag.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -354,20 +355,41 @@ QCoro::Task<HttpResponse> RestService::select(
     if (first > 0)
         tail += " offset " + QByteArray::number(first);
 
+    const std::optional<TableReadTag> tag = TableReadTag::of(caller, *table, request);
+    const QByteArray ifNoneMatch = request.header("if-none-match");
+    if (tag && !ifNoneMatch.isEmpty()) {
+        // The counter alone first: an unchanged table is answered without reading its rows.
+        const QList<PgStatement> readVersion { impersonate(caller, request), tag->versionStatement() };
+        const PgReply reply = co_await m_pool.run(readVersion);
+        if (!reply.ok())
+            co_return restDatabaseError(*reply.error, caller);
+        const QByteArray current = tag->value(reply.last().text(0, 0));
+        if (TableReadTag::listed(ifNoneMatch, current))
+            co_return HttpResponse::empty(304).withHeader("ETag", current);
+    }
+    // The counter is read before the rows, in an earlier statement of the same transaction: a
+    // write committed in between then makes the tag older than the rows, and the next read with
+    // it fetches them again. Read after them, the tag could count a write the rows lack, and the
+    // client would be told its stale rows are current until the next write.
+    QList<PgStatement> statements { impersonate(caller, request) };
+    if (tag)
+        statements.append(tag->versionStatement());
+
     const QByteArray from = " from public." + quoteIdent(table->name) + where.sql;
     const bool head = request.method == "HEAD";
     const Prefer prefer = parsePrefer(request.header("prefer"));
     std::optional<qint64> total;
     qint64 rows = 0;
     QByteArray json;
+    PgReply reply;
     if (prefer.count) {
         // The total and the page in one statement, so both come from the same snapshot. The page is
         // aggregated in the database here; counted reads are pages, not whole tables.
         const QByteArray sql = "select (select count(*)" + from + "), count(_row), "
             + (head ? QByteArray("null") : QByteArray("coalesce(json_agg(_row), '[]')::text"))
             + " from (select " + columns + from + tail + ") _row";
-        const QList<PgStatement> countRows { impersonate(caller, request), { sql, where.params } };
-        const PgReply reply = co_await m_pool.run(countRows);
+        statements.append({ sql, where.params });
+        reply = co_await m_pool.run(std::move(statements));
         if (!reply.ok())
             co_return restDatabaseError(*reply.error, caller);
         total = reply.last().text(0, 0).toLongLong();
@@ -377,9 +399,8 @@ QCoro::Task<HttpResponse> RestService::select(
         // One JSON object per row, joined here exactly as json_agg joins them. Aggregating in the
         // database would build the whole answer as one value and copy it several times on both sides.
         const QByteArray sql = "select row_to_json(_row) from (select " + columns + from + tail + ") _row";
-        const QList<PgStatement> selectRows { impersonate(caller, request),
-            { sql, where.params, PgJoin { "[", kJsonAggSeparator, "]" } } };
-        const PgReply reply = co_await m_pool.run(selectRows);
+        statements.append({ sql, where.params, PgJoin { "[", kJsonAggSeparator, "]" } });
+        reply = co_await m_pool.run(std::move(statements));
         if (!reply.ok())
             co_return restDatabaseError(*reply.error, caller);
         rows = reply.last().rowCount;
@@ -395,6 +416,8 @@ QCoro::Task<HttpResponse> RestService::select(
     }
     HttpResponse response = rowsBody(total && rows < *total ? 206 : 200, json, single);
     response.withHeader("Content-Range", contentRange(first, rows, total));
+    if (tag)
+        response.withHeader("ETag", tag->value(reply.results.at(1).text(0, 0)));
     if (head)
         response.body.clear();
     co_return response;
