@@ -16,6 +16,8 @@ BackendConnection::BackendConnection(const BackendConfig &config, HttpTransport 
     UrlOpener &urlOpener, AppDatabase &database, const Clock &clock, SecretStore *secrets,
     const QString &supportAddress)
     : m_auth(config, transport, chosen(secrets, m_keychain), clock)
+    , m_rest(config, transport, m_auth)
+    , m_realtime(config, m_auth)
     , m_functions(config, transport, m_auth)
     , m_authRepository(m_auth, urlOpener, database)
     , m_accountDeletion(m_functions, supportAddress)

@@ -1,5 +1,7 @@
 #include "data/providers.h"
 
+#include "data/sync/sync_engines.h"
+
 Providers::Providers(AppDatabase *database, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_database(database)
@@ -29,8 +31,28 @@ void Providers::setCurrentUserId(const QString &userId)
     Q_EMIT currentUserIdChanged();
 }
 
+void Providers::setSyncBackend(RestClient &rest, RealtimeClient *realtime)
+{
+    m_syncBackend = std::make_unique<SyncBackend>(SyncBackend { .rest = rest, .realtime = realtime });
+    m_syncController.reset();
+}
+
+SyncController *Providers::syncController()
+{
+    if (!m_syncController) {
+        SyncController::Engines engines;
+        if (m_syncBackend)
+            engines = makeSyncEngines(*m_database, *m_syncBackend, m_currentUserId, m_clock);
+        m_syncController = std::make_unique<SyncController>(std::move(engines));
+    }
+    return m_syncController.get();
+}
+
 void Providers::rebuild()
 {
+    // Nothing of the previous user's sync may run on: its controller stops before anyone follows
+    // the new user.
+    m_syncController.reset();
     m_repositories = std::make_shared<RepositorySet>(m_database, m_currentUserId, m_clock);
     Q_EMIT repositoriesChanged();
 

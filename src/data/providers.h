@@ -11,10 +11,15 @@
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <type_traits>
 
 class AccountDeletionService;
 class AuthRepository;
+class RealtimeClient;
+class RestClient;
+class SyncController;
+struct SyncBackend;
 
 // The provider graph: created once by the application from the store, it holds the current user,
 // the repositories of that user, and the areas of live queries and derived values the screens
@@ -70,6 +75,13 @@ public:
         m_accountDeletion = deletion;
     }
 
+    // Where the sync reaches the backend (`realtime` may be null: no change feeds); in local mode
+    // nothing is set. Set once at start.
+    void setSyncBackend(RestClient &rest, RealtimeClient *realtime);
+    // The sync of the current user, made when first asked for and replaced (the old one stopped)
+    // when the user changes. Inactive while nobody is signed in or without a backend.
+    SyncController *syncController();
+
     // The areas of the graph. Each announces its own replaced queries and changed values.
     const SettingValues &settingValues() const { return m_settingValues; }
     const TaskLists &taskLists() const { return m_taskLists; }
@@ -113,6 +125,8 @@ private:
     std::shared_ptr<RepositorySet> m_repositories;
     AuthRepository *m_authRepository = nullptr;
     AccountDeletionService *m_accountDeletion = nullptr;
+    std::unique_ptr<SyncBackend> m_syncBackend;
+    std::unique_ptr<SyncController> m_syncController;
 
     SettingValues m_settingValues;
     TaskLists m_taskLists;

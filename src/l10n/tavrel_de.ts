@@ -618,6 +618,22 @@
         <source>Your data could not be read. Nothing is lost; restart the app to try again.</source>
         <translation>Deine Daten konnten nicht gelesen werden. Es ist nichts verloren; starte die App neu und versuch es noch einmal.</translation>
     </message>
+    <message>
+        <source>The server could not be reached. Everything stays saved on this device and is sent when the connection is back.</source>
+        <translation>Der Server war nicht erreichbar. Alles bleibt auf diesem Gerät gespeichert und wird übertragen, sobald die Verbindung wieder da ist.</translation>
+    </message>
+    <message>
+        <source>The server did not let this device in. Sign out and in again; nothing on this device is lost.</source>
+        <translation>Der Server hat dieses Gerät nicht hereingelassen. Melde dich ab und wieder an; auf diesem Gerät geht nichts verloren.</translation>
+    </message>
+    <message>
+        <source>The server did not take the data. Everything stays saved on this device and is sent again with the next sync.</source>
+        <translation>Der Server hat die Daten nicht angenommen. Alles bleibt auf diesem Gerät gespeichert und wird bei der nächsten Synchronisierung erneut gesendet.</translation>
+    </message>
+    <message>
+        <source>The server sent data this version of the app cannot read. Nothing on this device was changed; an update of the app may help.</source>
+        <translation>Der Server hat Daten geschickt, die diese Version der App nicht lesen kann. Auf diesem Gerät wurde nichts geändert; ein Update der App kann helfen.</translation>
+    </message>
 </context>
 <context>
     <name>FocusBody</name>

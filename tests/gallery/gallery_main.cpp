@@ -11,6 +11,7 @@
 #include "l10n/language.h"
 #include "platform/supabase/auth_client.h"
 #include "platform/supabase/functions_client.h"
+#include "platform/supabase/rest_client.h"
 #include "platform/supabase/secret_store.h"
 #include "platform/url_opener.h"
 #include "wait_for.h"
@@ -89,6 +90,10 @@ int main(int argc, char **argv)
         AccountDeletionService deletion(functions, u"hilfe@tavrel.app"_s);
         AuthRepository account(auth, browser, database);
         providers.setAccount(&account, &deletion);
+        // Signed in, with a sync that finds no server: the today screen offers "Sync now".
+        RestClient rest(backend, network, auth);
+        providers.setSyncBackend(rest, nullptr);
+        providers.setCurrentUserId(auth.currentUser()->id);
         // The shell reads today's count from the gate; nothing is adopted or rolled over here.
         StartupGateController gate({});
         gate.setTodayTasksSource(providers.taskLists().todayTasksProvider());

@@ -37,6 +37,14 @@ QList<GalleryShot> galleryShots()
             u"Gate.todayTaskCount >= 0"_s },
         { u"today"_s, u"import Tavrel.Today"_s, u"TodayScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.loaded && screen.controller.hintKind !== TodayHint.None"_s },
+        // The gallery's server never answers: the sync the user asked for fails and says why.
+        { u"today_sync_failed"_s, u"import Tavrel.Today"_s, uR"(Item {
+                anchors.fill: parent
+                TodayScreen { id: screen; anchors.fill: parent }
+                SnackBarHost { id: snackBar }
+            })"_s,
+            u"snackBar.opened && !screen.controller.syncing"_s, u"screen.controller.syncNow()"_s,
+            u"screen.controller.loaded && screen.controller.syncVisible"_s },
         { u"today_capacity_sheet"_s, u"import Tavrel.Today"_s, uR"(TodayScreen {
                 id: screen
                 anchors.fill: parent

@@ -22,6 +22,10 @@ public:
     {
         m_answers[request].enqueue(HttpResponse { .status = status, .body = body });
     }
+    void answer(const QString &request, HttpResponse response)
+    {
+        m_answers[request].enqueue(std::move(response));
+    }
     void answerJson(const QString &request, int status, const QJsonObject &body)
     {
         answer(request, status, QJsonDocument(body).toJson(QJsonDocument::Compact));

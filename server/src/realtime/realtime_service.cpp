@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcRealtime, "tavrel.server.realtime")
+Q_LOGGING_CATEGORY(lcServerRealtime, "tavrel.server.realtime")
 
 namespace {
 
@@ -32,7 +32,7 @@ bool tokenExpired(const Caller &caller)
     return exp.isDouble() && qint64(exp.toDouble()) <= QDateTime::currentSecsSinceEpoch();
 }
 
-bool wants(const RealtimeClient::Subscription &s, const QString &table, const QString &type)
+bool wants(const RealtimePeer::Subscription &s, const QString &table, const QString &type)
 {
     return s.table == table && (s.event == "*"_L1 || s.event == type);
 }
@@ -92,7 +92,7 @@ void RealtimeService::onWebSocket()
             key = socket->request().rawHeader("apikey");
         const Caller caller = Caller::fromToken(key, m_config);
         const bool arrayFraming = query.queryItemValue(u"vsn"_s) == "2.0.0"_L1;
-        auto *client = new RealtimeClient(socket, caller, arrayFraming, m_config, m_catalog,
+        auto *client = new RealtimePeer(socket, caller, arrayFraming, m_config, m_catalog,
             m_config.realtimeIdleTimeoutSeconds * 1000, m_nextSubscriptionId, this);
         m_clients.removeAll(nullptr);
         m_clients.append(client);
@@ -114,10 +114,10 @@ void RealtimeService::onNotification(const QByteArray &payload)
 
 void RealtimeService::dispatch(const Change &change)
 {
-    for (const QPointer<RealtimeClient> &client : std::as_const(m_clients)) {
+    for (const QPointer<RealtimePeer> &client : std::as_const(m_clients)) {
         if (!client)
             continue;
-        for (const RealtimeClient::Channel &channel : client->channels()) {
+        for (const RealtimePeer::Channel &channel : client->channels()) {
             if (tokenExpired(channel.caller))
                 continue;
             const bool service = channel.caller.role == "service_role"_L1;
@@ -125,7 +125,7 @@ void RealtimeService::dispatch(const Change &change)
             if (change.type == "DELETE"_L1 && !service && channel.caller.userId() != change.owner)
                 continue;
             QList<int> ids;
-            for (const RealtimeClient::Subscription &s : channel.subscriptions) {
+            for (const RealtimePeer::Subscription &s : channel.subscriptions) {
                 if (!wants(s, change.table, change.type))
                     continue;
                 // Cheap pre-check; row-level security still decides for whatever passes.
@@ -209,7 +209,7 @@ QCoro::Task<> RealtimeService::deliver(Batch batch)
     if (!batch.client || !batch.client->channels().contains(batch.topic))
         co_return;
 
-    const RealtimeClient::Channel channel = batch.client->channels().value(batch.topic);
+    const RealtimePeer::Channel channel = batch.client->channels().value(batch.topic);
     for (const auto &[change, ids] : std::as_const(batch.changes)) {
         const TableCatalog::Table *table = m_catalog.table(change.table);
         QJsonObject record { { table->primaryKey, change.key } };
@@ -223,7 +223,7 @@ QCoro::Task<> RealtimeService::deliver(Batch batch)
             record.insert(u"user_id"_s, change.owner);
         }
         QJsonArray matching;
-        for (const RealtimeClient::Subscription &s : channel.subscriptions) {
+        for (const RealtimePeer::Subscription &s : channel.subscriptions) {
             if (ids.contains(s.id) && (change.type == "DELETE"_L1 || !s.filter || s.filter->matches(record)))
                 matching.append(s.id);
         }

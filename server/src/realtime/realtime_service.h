@@ -2,7 +2,7 @@
 
 #include "config/server_config.h"
 #include "db/pg_listener.h"
-#include "realtime/realtime_client.h"
+#include "realtime/realtime_peer.h"
 #include "rest/table_catalog.h"
 
 #include <QCoroTask>
@@ -38,7 +38,7 @@ private:
     // Changes waiting for one subscriber's channel, with the subscription ids each may concern.
     struct Batch
     {
-        QPointer<RealtimeClient> client;
+        QPointer<RealtimePeer> client;
         QString topic;
         QList<QPair<Change, QList<int>>> changes;
     };
@@ -54,7 +54,7 @@ private:
     PgPool &m_pool;
     PgListener m_listener;
     QWebSocketServer m_sockets;
-    QList<QPointer<RealtimeClient>> m_clients;
+    QList<QPointer<RealtimePeer>> m_clients;
     QList<Batch> m_batches; // collected during one turn of the event loop
     QTimer m_flush;
     int m_nextSubscriptionId = 0;

@@ -87,6 +87,20 @@ void insertOrReplace(SqlConnection &connection, const TableSpec &table, const Ro
     connection.execute(insertSql(u"INSERT OR REPLACE"_s, table, values), valuesOf(values));
 }
 
+void upsert(SqlConnection &connection, const TableSpec &table, const RowValues &values)
+{
+    checkInsert(table, values);
+    const QString key = table.primaryKey();
+    QStringList assignments;
+    for (const auto &entry : values.entries()) {
+        if (entry.first != key)
+            assignments.append(quoted(entry.first) + u" = excluded."_s + quoted(entry.first));
+    }
+    const QString sql = insertSql(u"INSERT"_s, table, values) + u" ON CONFLICT ("_s + quoted(key)
+        + u") DO UPDATE SET "_s + assignments.join(u", "_s);
+    connection.execute(sql, valuesOf(values));
+}
+
 int update(SqlConnection &connection, const TableSpec &table, const RowValues &values,
     const QString &whereSql, const QVariantList &whereParams)
 {

@@ -15,6 +15,9 @@ QString insert(SqlConnection &connection, const TableSpec &table, RowValues valu
 // Inserts or, when the primary key exists, replaces the whole row.
 void insertOrReplace(SqlConnection &connection, const TableSpec &table, const RowValues &values);
 
+// Inserts one whole row or, when the primary key exists, overwrites that row's columns in place.
+void upsert(SqlConnection &connection, const TableSpec &table, const RowValues &values);
+
 // Sets the given columns on every row matching `whereSql`; yields the number of changed rows.
 int update(SqlConnection &connection, const TableSpec &table, const RowValues &values,
     const QString &whereSql, const QVariantList &whereParams);

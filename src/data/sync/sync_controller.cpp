@@ -1,6 +1,7 @@
 #include "data/sync/sync_controller.h"
 
 #include "platform/logging.h"
+#include "platform/supabase/rest_client.h"
 
 #include <QCoroSignal>
 #include <QPointer>
@@ -26,6 +27,13 @@ QCoro::Task<void> runEngines(SyncController::Engines engines, std::function<void
     for (const std::shared_ptr<TableSync> &engine : engines) {
         try {
             co_await engine->sync();
+        } catch (const RestError &error) {
+            if (!first)
+                first = std::current_exception();
+            // The network went away with the app: nothing after this may run.
+            if (error.kind() == RestError::Kind::Cancelled)
+                break;
+            qCInfo(lcSync) << "a table failed to sync:" << error.what();
         } catch (...) {
             qCInfo(lcSync) << "a table failed to sync:" << describe(std::current_exception());
             if (!first)

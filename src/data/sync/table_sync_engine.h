@@ -18,8 +18,8 @@
 // request.
 //
 // Beyond the rule, three guards: a remote winner is written only over the very row that was read
-// (a local edit made meanwhile waits for the next run); nothing is written once the engine is
-// cancelled or the store was wiped since the read; and a local row that does not belong to the
+// (a local edit made meanwhile waits for the next run); nothing is written or sent once the engine
+// is cancelled or the store was wiped since the read; and a local row that does not belong to the
 // user (not yet handed over after sign-in, or another user's) is never pushed.
 //
 // An idle table costs one "not modified" answer: when the backend's rows are unchanged, no local
@@ -71,17 +71,24 @@ private:
 
 template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync()
 {
+    if (m_cancelled->load())
+        co_return;
     const quint64 writesBefore = m_localWrites;
+    // The store is read first, as the rows it holds now are the ones a remote winner may replace;
+    // only a store known to be unchanged waits for the backend's answer to be read at all.
+    const bool localQuiet = m_quietAt == writesBefore;
+    std::optional<LocalRows> read;
+    if (!localQuiet)
+        read = co_await readLocal();
     typename SupabaseTableApi<R>::Rows remote = co_await m_api.fetchAll();
     if (m_cancelled->load())
         co_return;
-    if (!remote.unchanged)
-        m_quietAt.reset();
-    if (m_quietAt == m_localWrites)
+    if (localQuiet && remote.unchanged)
         co_return;
     m_quietAt.reset();
-
-    LocalRows local = co_await readLocal();
+    if (!read)
+        read = co_await readLocal();
+    const LocalRows &local = *read;
     if (m_cancelled->load())
         co_return;
     ReconcilePlan<R> plan
@@ -95,7 +102,8 @@ template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync()
         co_await writeLocal(std::move(plan.write), std::move(readRows), local.wipes);
     }
     if (!plan.push.isEmpty()) {
-        if (m_cancelled->load())
+        // Rows read before a wipe belong to a store that was emptied since: they stay unsent.
+        if (m_cancelled->load() || m_database.wipeCount() != local.wipes)
             co_return;
         co_await m_api.upsertAll(std::move(plan.push));
     }
@@ -143,7 +151,7 @@ QCoro::Task<void> TableSyncEngine<R>::writeLocal(QList<R> rows, QHash<QString, R
                 const auto read = readRows.constFind(key);
                 const bool unchangedSinceRead = read == readRows.cend() ? !stored : stored == *read;
                 if (unchangedSinceRead)
-                    TableWriter::insertOrReplace(c, table, recordValues(row));
+                    TableWriter::upsert(c, table, recordValues(row));
             }
             return true;
         };

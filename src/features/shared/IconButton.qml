@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 import Tavrel.Theme
 
 // A round icon button with a state layer. `name` is what screen readers announce and, when
-// `showToolTip` is set, the tooltip on hover.
+// `showToolTip` is set, the tooltip on hover. While `busy`, the icon turns and the button takes no
+// presses.
 T.AbstractButton {
     id: button
 
@@ -13,10 +14,12 @@ T.AbstractButton {
     property color iconColor: Theme.onSurfaceVariant
     property string name
     property bool showToolTip: false
+    property bool busy: false
 
     implicitWidth: 40
     implicitHeight: 40
     focusPolicy: Qt.StrongFocus
+    enabled: !busy
     Accessible.role: Accessible.Button
     Accessible.name: name
     ToolTip.visible: showToolTip && hovered && name !== ""
@@ -24,10 +27,21 @@ T.AbstractButton {
     ToolTip.delay: 500
 
     contentItem: MaterialIcon {
+        id: iconItem
+
         icon: button.iconCode
         size: button.iconSize
         color: button.iconColor
-        opacity: button.enabled ? 1 : Theme.disabledContentOpacity
+        opacity: button.enabled || button.busy ? 1 : Theme.disabledContentOpacity
+
+        RotationAnimator on rotation {
+            running: button.busy
+            from: 0
+            to: 360
+            duration: 1000
+            loops: Animation.Infinite
+            onStopped: iconItem.rotation = 0
+        }
     }
 
     background: Item {

@@ -1,10 +1,39 @@
 #include "failure_text.h"
 
 #include "data/store_error.h"
+#include "data/sync/row_formats.h"
 #include "platform/logging.h"
 #include "platform/supabase/auth_error.h"
+#include "platform/supabase/rest_client.h"
 
 #include <QCoreApplication>
+
+namespace {
+
+QString backendFailureText(const RestError &error)
+{
+    switch (error.kind()) {
+    case RestError::Kind::Unreachable:
+    case RestError::Kind::TimedOut:
+    case RestError::Kind::Cancelled:
+        return QCoreApplication::translate("FailureText",
+            "The server could not be reached. Everything stays saved on this device and is sent "
+            "when the connection is back.");
+    case RestError::Kind::Refused:
+        if (error.status() == 401 || error.status() == 403)
+            return QCoreApplication::translate("FailureText",
+                "The server did not let this device in. Sign out and in again; nothing on this "
+                "device is lost.");
+        break;
+    case RestError::Kind::BadAnswer:
+        break;
+    }
+    return QCoreApplication::translate("FailureText",
+        "The server did not take the data. Everything stays saved on this device and is sent "
+        "again with the next sync.");
+}
+
+} // namespace
 
 QString failureText(const std::exception &error)
 {
@@ -21,6 +50,16 @@ QString failureText(const std::exception &error)
     if (const auto *authError = dynamic_cast<const AuthError *>(&error)) {
         qCInfo(lcAccount) << "Action failed:" << authError->what();
         return authError->text();
+    }
+    if (const auto *restError = dynamic_cast<const RestError *>(&error)) {
+        qCInfo(lcSync) << "Action failed:" << restError->what();
+        return backendFailureText(*restError);
+    }
+    if (dynamic_cast<const RowFormatError *>(&error)) {
+        qCWarning(lcSync) << "Action failed:" << error.what();
+        return QCoreApplication::translate("FailureText",
+            "The server sent data this version of the app cannot read. Nothing on this device was "
+            "changed; an update of the app may help.");
     }
     qCWarning(lcUi) << "Action failed:" << error.what();
     return QCoreApplication::translate(

@@ -119,6 +119,7 @@ Rectangle {
         IconButton {
             objectName: "syncButton"
             visible: bar.controller.syncVisible
+            busy: bar.controller.syncing
             iconCode: Icons.sync
             name: qsTr("Sync now")
             showToolTip: true

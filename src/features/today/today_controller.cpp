@@ -191,8 +191,11 @@ void TodayController::applyHint()
 
 void TodayController::syncNow()
 {
-    if (m_actions.syncNow)
-        runSync(m_actions.syncNow());
+    if (!m_actions.syncNow || m_syncing)
+        return;
+    m_syncing = true;
+    Q_EMIT syncingChanged();
+    runSync(m_actions.syncNow());
 }
 
 void TodayController::setDone(const QString &taskId, bool done)
@@ -243,10 +246,16 @@ void TodayController::setPriorityLevel(const QString &taskId, const QVariant &le
 QCoro::Task<void> TodayController::runSync(QCoro::Task<void> task)
 {
     QPointer<TodayController> self(this);
+    QString failure;
     try {
         co_await std::move(task);
     } catch (const std::exception &error) {
-        if (self)
-            Q_EMIT self->syncFailed(failureText(error));
+        failure = failureText(error);
     }
+    if (!self)
+        co_return;
+    m_syncing = false;
+    Q_EMIT syncingChanged();
+    if (!failure.isEmpty())
+        Q_EMIT syncFailed(failure);
 }

@@ -42,6 +42,7 @@ class TodayController : public ScreenController
     Q_PROPERTY(bool capacityOver READ capacityOver NOTIFY textsChanged)
     Q_PROPERTY(bool duelVisible READ duelVisible NOTIFY textsChanged)
     Q_PROPERTY(bool syncVisible READ syncVisible NOTIFY syncVisibleChanged)
+    Q_PROPERTY(bool syncing READ syncing NOTIFY syncingChanged)
     // "", "loadTooMuch", "loadSpareTime", "dominant", "goal" or "project".
     Q_PROPERTY(TodayHintKinds::Kind hintKind READ hintKind NOTIFY hintChanged)
     Q_PROPERTY(QString hintText READ hintText NOTIFY hintChanged)
@@ -98,6 +99,8 @@ public:
     bool capacityOver() const { return m_capacity.isOver(); }
     bool duelVisible() const { return m_model.openCount() > 1; }
     bool syncVisible() const { return bool(m_actions.syncNow); }
+    // A sync the user asked for is running.
+    bool syncing() const { return m_syncing; }
     TodayHintKind hintKind() const { return m_hint.kind; }
     QString hintText() const;
     const TodayHint &hint() const { return m_hint; }
@@ -123,6 +126,7 @@ Q_SIGNALS:
     void loadStateChanged();
     void textsChanged();
     void syncVisibleChanged();
+    void syncingChanged();
     void hintChanged();
     void progressChanged();
     void syncFailed(const QString &message);
@@ -141,6 +145,7 @@ private:
     QMetaObject::Connection m_todayConnection;
     TaskRepository *m_taskRepository = nullptr;
     Actions m_actions;
+    bool m_syncing = false;
 
     TodayTaskModel m_model;
     Planning m_planning;

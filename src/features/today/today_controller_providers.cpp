@@ -1,6 +1,7 @@
 // How the today screen follows the provider graph: every query and value it shows, re-read after any
 // of them changes, and the queries themselves followed when the graph rebuilds them.
 #include "data/providers.h"
+#include "data/sync/sync_controller.h"
 #include "domain/gamification.h"
 #include "today_controller.h"
 
@@ -46,8 +47,11 @@ void TodayController::followProviders()
     }
     setTaskRepository(graph->taskRepository());
     SettingsRepository *settingsRepository = graph->settingsRepository();
+    SyncController *sync = graph->syncController();
     setActions({ .setDailyLimit
-        = [settingsRepository](int limit) { return settingsRepository->setDailyLimit(limit); } });
+        = [settingsRepository](int limit) { return settingsRepository->setDailyLimit(limit); },
+        .syncNow = sync->isActive() ? std::function([sync] { return sync->syncNow(); })
+                                    : std::function<QCoro::Task<void>()>() });
     setTodaySource(tasks.todayTasksProvider());
     readProviders();
 }

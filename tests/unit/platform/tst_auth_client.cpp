@@ -528,7 +528,7 @@ void TestAuthClient::noSecretReachesTheLog()
 
     QVERIFY(!logged.isEmpty());
     for (const QString &line : std::as_const(logged)) {
-        for (const QString secret :
+        for (const QString &secret :
             { u"access-secret"_s, u"password-secret"_s, u"r1"_s, u"ada@example.org"_s })
             QVERIFY2(!line.contains(secret), qPrintable(line));
     }

@@ -1,7 +1,13 @@
+#include "data/sync/sync_controller.h"
+#include "fake_transport.h"
 #include "features/today/today_controller.h"
 #include "l10n/language.h"
+#include "platform/supabase/auth_client.h"
+#include "platform/supabase/rest_client.h"
+#include "platform/supabase/secret_store.h"
 #include "today_fixture.h"
 
+#include <QCoroSignal>
 #include <QSignalSpy>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,6 +26,15 @@ void attach(TodayController &controller, TodayFixture &f, int count)
     QTRY_VERIFY(controller.loaded());
     QTRY_COMPARE(controller.tasks()->count(), count);
 }
+
+// Holds a run until opened.
+class RunGate : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void opened();
+};
 
 } // namespace
 
@@ -47,6 +62,9 @@ private Q_SLOTS:
     void hintTexts();
     void holidayLastsThroughItsLastDay_data();
     void holidayLastsThroughItsLastDay();
+    void syncNowIsBusyUntilItsRunEnds_data();
+    void syncNowIsBusyUntilItsRunEnds();
+    void syncIsOfferedOnlyWhenActive();
 };
 
 void TestTodayController::dateLineInTheChosenLanguage()
@@ -289,6 +307,74 @@ void TestTodayController::holidayLastsThroughItsLastDay()
     attach(controller, f, 0);
     QTRY_COMPARE(f.providers.settingValues().pausedUntil(), pausedUntil);
     QCOMPARE(controller.holiday(), holiday);
+}
+
+void TestTodayController::syncNowIsBusyUntilItsRunEnds_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("success says nothing") << -1 << QString();
+    QTest::newRow("no server")
+        << int(RestError::Kind::Unreachable)
+        << u"The server could not be reached. Everything stays saved on this device and "
+           "is sent when the connection is back."_s;
+    QTest::newRow("refused")
+        << int(RestError::Kind::Refused)
+        << u"The server did not take the data. Everything stays saved on this device and is "
+           "sent again with the next sync."_s;
+}
+
+void TestTodayController::syncNowIsBusyUntilItsRunEnds()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, message);
+    TodayController controller;
+    RunGate finish;
+    int runs = 0;
+    controller.setActions({ .syncNow = [&]() -> QCoro::Task<void> {
+        ++runs;
+        co_await qCoro(&finish, &RunGate::opened);
+        if (failure >= 0)
+            throw RestError(RestError::Kind(failure), 500);
+    } });
+    QSignalSpy failed(&controller, &TodayController::syncFailed);
+
+    controller.syncNow();
+    QVERIFY(controller.syncing());
+    // A second press while the first runs changes nothing.
+    controller.syncNow();
+    QCOMPARE(runs, 1);
+    Q_EMIT finish.opened();
+
+    QTRY_VERIFY(!controller.syncing());
+    QCOMPARE(failed.count(), failure >= 0 ? 1 : 0);
+    if (failure >= 0)
+        QCOMPARE(failed.first().first().toString(), message);
+}
+
+void TestTodayController::syncIsOfferedOnlyWhenActive()
+{
+    const QString userId = u"5b3c1f3e-0000-4000-8000-000000000001"_s;
+    TodayFixture f;
+    FakeTransport network;
+    MemorySecretStore secrets;
+    const auto config = std::get<BackendConfig>(BackendConfig::parse(
+        u"http://127.0.0.1:54321"_s, u"sb_publishable_abcdefghijklmnopqrstuvwxyz01234"_s));
+    AuthClient auth(config, network, secrets, f.data.clock());
+    RestClient rest(config, network, auth);
+    f.providers.setSyncBackend(rest, nullptr);
+    TodayController controller;
+    attach(controller, f, 0);
+    QVERIFY(!controller.syncVisible());
+
+    f.providers.setCurrentUserId(userId);
+    QTRY_VERIFY(controller.syncVisible());
+    // The new user's sync started at once.
+    QTRY_VERIFY(network.sent().contains(u"GET /rest/v1/tasks?select=*&user_id=eq."_s + userId));
+    QTRY_VERIFY(!f.providers.syncController()->isRunning());
+
+    f.providers.setCurrentUserId(AppDatabase::localUserId);
+    QTRY_VERIFY(!controller.syncVisible());
 }
 
 QTEST_MAIN(TestTodayController)

@@ -14,7 +14,7 @@
 // One realtime WebSocket speaking the Phoenix channel protocol (JSON, v1 objects or v2 arrays):
 // heartbeats, joins with postgres_changes subscriptions, token updates and leaves. It only keeps
 // the subscriptions; RealtimeService decides what reaches it.
-class RealtimeClient : public QObject
+class RealtimePeer : public QObject
 {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
         QList<Subscription> subscriptions;
     };
 
-    RealtimeClient(QWebSocket *socket, Caller keyCaller, bool arrayFraming, const ServerConfig &config,
+    RealtimePeer(QWebSocket *socket, Caller keyCaller, bool arrayFraming, const ServerConfig &config,
         const TableCatalog &catalog, int idleTimeoutMs, int &nextSubscriptionId, QObject *parent = nullptr);
 
     const QHash<QString, Channel> &channels() const { return m_channels; }

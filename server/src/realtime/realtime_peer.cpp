@@ -1,4 +1,4 @@
-#include "realtime/realtime_client.h"
+#include "realtime/realtime_peer.h"
 
 #include <QJsonDocument>
 
@@ -11,7 +11,7 @@ constexpr int kMaxSubscriptionsPerChannel = 32;
 
 } // namespace
 
-RealtimeClient::RealtimeClient(QWebSocket *socket, Caller keyCaller, bool arrayFraming,
+RealtimePeer::RealtimePeer(QWebSocket *socket, Caller keyCaller, bool arrayFraming,
     const ServerConfig &config, const TableCatalog &catalog, int idleTimeoutMs, int &nextSubscriptionId,
     QObject *parent)
     : QObject(parent)
@@ -33,14 +33,14 @@ RealtimeClient::RealtimeClient(QWebSocket *socket, Caller keyCaller, bool arrayF
         QTimer::singleShot(1000, m_socket, &QWebSocket::abort);
     });
     m_idle.start();
-    connect(m_socket, &QWebSocket::textMessageReceived, this, &RealtimeClient::onMessage);
+    connect(m_socket, &QWebSocket::textMessageReceived, this, &RealtimePeer::onMessage);
     connect(m_socket, &QWebSocket::binaryMessageReceived, this, [this] {
         m_socket->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported, u"text frames only"_s);
     });
     connect(m_socket, &QWebSocket::disconnected, this, &QObject::deleteLater);
 }
 
-void RealtimeClient::send(const QString &topic, const QString &event, const QJsonObject &payload,
+void RealtimePeer::send(const QString &topic, const QString &event, const QJsonObject &payload,
     const QJsonValue &ref, const QString &joinRef)
 {
     QJsonDocument doc;
@@ -56,14 +56,14 @@ void RealtimeClient::send(const QString &topic, const QString &event, const QJso
     m_socket->sendTextMessage(QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
 }
 
-void RealtimeClient::reply(const QString &topic, const QJsonValue &ref, const QString &status,
+void RealtimePeer::reply(const QString &topic, const QJsonValue &ref, const QString &status,
     const QJsonObject &response, const QString &joinRef)
 {
     send(topic, u"phx_reply"_s, QJsonObject { { u"status"_s, status }, { u"response"_s, response } }, ref,
         joinRef);
 }
 
-void RealtimeClient::onMessage(const QString &text)
+void RealtimePeer::onMessage(const QString &text)
 {
     m_idle.start();
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
@@ -101,7 +101,7 @@ void RealtimeClient::onMessage(const QString &text)
         reply(topic, ref, u"error"_s, { { u"reason"_s, u"unmatched topic"_s } });
 }
 
-void RealtimeClient::join(
+void RealtimePeer::join(
     const QString &topic, const QJsonObject &payload, const QJsonValue &ref, const QString &joinRef)
 {
     auto refuse = [&](const QString &reason) {
@@ -158,7 +158,7 @@ void RealtimeClient::join(
     }
 }
 
-void RealtimeClient::updateToken(const QString &topic, const QJsonObject &payload)
+void RealtimePeer::updateToken(const QString &topic, const QJsonObject &payload)
 {
     auto it = m_channels.find(topic);
     if (it == m_channels.end())
@@ -179,7 +179,7 @@ void RealtimeClient::updateToken(const QString &topic, const QJsonObject &payloa
     send(topic, u"phx_close"_s, {}, {}, joinRef);
 }
 
-void RealtimeClient::leave(const QString &topic, const QJsonValue &ref)
+void RealtimePeer::leave(const QString &topic, const QJsonValue &ref)
 {
     const QString joinRef = m_channels.value(topic).joinRef;
     m_channels.remove(topic);
