@@ -80,7 +80,7 @@ QList<std::pair<quint32, int>> seedsToRun()
     const quint32 first = range.first().toUInt();
     const quint32 last = range.last().toUInt();
     for (quint32 seed = first; seed <= last; ++seed)
-        runs.append({ seed, steps > 0 ? steps : 40 });
+        runs.append({ seed, steps > 0 ? steps : 60 });
     return runs;
 }
 
@@ -206,7 +206,9 @@ void TestSyncSimulation::step(Run &run, int index)
         default:
             break;
         }
-        device.syncNow();
+        // Devices sync now and then, so edits of one row meet as conflicts.
+        if (run.random.bounded(100) < 30)
+            device.syncNow();
     } catch (const std::exception &error) {
         // A run the faults broke; the next one tries again.
         qDebug() << "step" << index << "on" << device.name << "failed:" << error.what();

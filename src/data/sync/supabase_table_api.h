@@ -31,7 +31,8 @@ public:
 
     // Every row of the user the backend gives; a row a lenient reader does not accept is left out.
     QCoro::Task<Rows> fetchAll();
-    // Inserts the rows, or overwrites them where their key exists. Nothing is sent for no rows.
+    // Inserts the rows, or overwrites them where their key exists. Nothing is sent for no rows;
+    // many rows go in several requests, as a server takes bodies of limited size.
     QCoro::Task<void> upsertAll(QList<R> rows);
     // The table's change feed for this user, or none without a realtime client. The caller owns it.
     RealtimeChannel *changes() const;
@@ -40,6 +41,10 @@ public:
     QString userId() const { return m_userId; }
 
 private:
+    // Rows per request: a task is under a kilobyte in JSON, so a request stays far below the
+    // megabytes a server accepts.
+    static constexpr qsizetype pushBatch = 2000;
+
     // Subtasks carry no user id; which of them the user may see is the backend's rule.
     static bool filtersByUser() { return tableOf<R>().column(u"user_id") != nullptr; }
 
@@ -77,13 +82,15 @@ template <typename R> QCoro::Task<typename SupabaseTableApi<R>::Rows> SupabaseTa
 
 template <typename R> QCoro::Task<void> SupabaseTableApi<R>::upsertAll(QList<R> rows)
 {
-    QList<QJsonObject> json;
-    json.reserve(rows.size());
-    for (const R &row : std::as_const(rows))
-        json.append(SyncedTable<R>::toJson(row));
     const QString name = table();
     const QString conflictTarget = tableOf<R>().primaryKey();
-    co_await m_rest.upsert(name, std::move(json), conflictTarget);
+    for (qsizetype start = 0; start < rows.size(); start += pushBatch) {
+        QList<QJsonObject> json;
+        json.reserve(std::min(pushBatch, rows.size() - start));
+        for (const R &row : rows.mid(start, pushBatch))
+            json.append(SyncedTable<R>::toJson(row));
+        co_await m_rest.upsert(name, std::move(json), conflictTarget);
+    }
 }
 
 template <typename R> RealtimeChannel *SupabaseTableApi<R>::changes() const

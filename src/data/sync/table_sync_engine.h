@@ -54,7 +54,7 @@ private:
         quint64 wipes = 0;
     };
     // Rows written per transaction: big first runs stay in step with the screens' own writes.
-    static constexpr qsizetype writeBatch = 500;
+    static constexpr qsizetype writeBatch = 2000;
 
     QCoro::Task<LocalRows> readLocal();
     QCoro::Task<void> writeLocal(QList<R> rows, QHash<QString, R> readRows, quint64 wipes);

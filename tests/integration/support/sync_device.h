@@ -21,9 +21,10 @@ struct SyncDevice
 {
     static inline const QString password = QStringLiteral("correct horse battery");
 
-    // Signs in as `email`, or signs up a new user and sets `email` when it is empty.
-    SyncDevice(
-        TestServer &server, HttpTransport &transport, QString name, QString &email, bool listening = false)
+    // Signs in as `email`, or signs up a new user and sets `email` when it is empty; then starts
+    // syncing unless told not to yet.
+    SyncDevice(TestServer &server, HttpTransport &transport, QString name, QString &email,
+        bool listening = false, bool syncing = true)
         : name(std::move(name))
     {
         const auto config = std::get<BackendConfig>(
@@ -42,11 +43,18 @@ struct SyncDevice
         if (listening)
             realtime = std::make_unique<RealtimeClient>(config, *auth);
         repositories = std::make_unique<RepositorySet>(database.get(), userId(), clock);
+        if (syncing)
+            startSync();
+    }
+
+    // Makes the controller, whose first run starts at once, and waits for that run to end.
+    void startSync()
+    {
         const SyncBackend backend { .rest = *rest, .realtime = realtime.get() };
         // A long interval: runs happen when the test says so, or when the feed reports a change.
         sync = std::make_unique<SyncController>(
             makeSyncEngines(*database, backend, userId(), clock), std::chrono::hours(1));
-        QTest::qWaitFor([this] { return !sync->isRunning(); }, 10000);
+        QTest::qWaitFor([this] { return !sync->isRunning(); }, 120000);
     }
 
     QString userId() const { return auth->currentUser()->id; }
