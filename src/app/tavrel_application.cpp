@@ -68,6 +68,8 @@ TavrelApplication::TavrelApplication(const AppConfig &config, const QString &dat
 
 TavrelApplication::~TavrelApplication()
 {
+    // The sync's engines use the backend's clients, which go before the graph does.
+    m_providers.setSyncBackend(nullptr, nullptr);
     StartupGateController::inject(nullptr);
     UpdateContext::inject(nullptr);
     Providers::inject(nullptr);
@@ -98,7 +100,7 @@ void TavrelApplication::connectBackend(const Clock &clock, SecretStore *secrets)
     m_backend = std::make_unique<BackendConnection>(std::get<BackendConfig>(parsed), m_http, m_urlOpener,
         m_database, clock, secrets, m_config.supportAddress);
     m_providers.setAccount(&m_backend->authRepository(), &m_backend->accountDeletion());
-    m_providers.setSyncBackend(m_backend->rest(), &m_backend->realtime());
+    m_providers.setSyncBackend(&m_backend->rest(), &m_backend->realtime());
     AuthClient &auth = m_backend->auth();
     connect(&auth, &AuthClient::sessionLost, this, [this] {
         m_gate.tell(tr("Your sign-in has ended. Sign in again to go on; nothing on this computer was lost."));

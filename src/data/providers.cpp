@@ -31,10 +31,12 @@ void Providers::setCurrentUserId(const QString &userId)
     Q_EMIT currentUserIdChanged();
 }
 
-void Providers::setSyncBackend(RestClient &rest, RealtimeClient *realtime)
+void Providers::setSyncBackend(RestClient *rest, RealtimeClient *realtime)
 {
-    m_syncBackend = std::make_unique<SyncBackend>(SyncBackend { .rest = rest, .realtime = realtime });
     m_syncController.reset();
+    m_syncBackend.reset();
+    if (rest)
+        m_syncBackend = std::make_unique<SyncBackend>(SyncBackend { .rest = *rest, .realtime = realtime });
 }
 
 SyncController *Providers::syncController()

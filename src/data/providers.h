@@ -76,8 +76,8 @@ public:
     }
 
     // Where the sync reaches the backend (`realtime` may be null: no change feeds); in local mode
-    // nothing is set. Set once at start.
-    void setSyncBackend(RestClient &rest, RealtimeClient *realtime);
+    // nothing is set. Set at start; a null `rest` stops the sync for good, before the clients go.
+    void setSyncBackend(RestClient *rest, RealtimeClient *realtime);
     // The sync of the current user, made when first asked for and replaced (the old one stopped)
     // when the user changes. Inactive while nobody is signed in or without a backend.
     SyncController *syncController();

@@ -92,7 +92,7 @@ int main(int argc, char **argv)
         providers.setAccount(&account, &deletion);
         // Signed in, with a sync that finds no server: the today screen offers "Sync now".
         RestClient rest(backend, network, auth);
-        providers.setSyncBackend(rest, nullptr);
+        providers.setSyncBackend(&rest, nullptr);
         providers.setCurrentUserId(auth.currentUser()->id);
         // The shell reads today's count from the gate; nothing is adopted or rolled over here.
         StartupGateController gate({});
@@ -111,6 +111,7 @@ int main(int argc, char **argv)
         }
         // The sign-up left waiting ends while the client that sent it still exists.
         network.release();
+        providers.setSyncBackend(nullptr, nullptr);
         StartupGateController::inject(nullptr);
         Providers::inject(nullptr);
     }

@@ -80,6 +80,8 @@ template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync()
     std::optional<LocalRows> read;
     if (!localQuiet)
         read = co_await readLocal();
+    if (m_cancelled->load())
+        co_return;
     typename SupabaseTableApi<R>::Rows remote = co_await m_api.fetchAll();
     if (m_cancelled->load())
         co_return;

@@ -27,21 +27,20 @@ T.AbstractButton {
     ToolTip.delay: 500
 
     contentItem: MaterialIcon {
-        id: iconItem
-
         icon: button.iconCode
         size: button.iconSize
         color: button.iconColor
         opacity: button.enabled || button.busy ? 1 : Theme.disabledContentOpacity
+    }
 
-        RotationAnimator on rotation {
-            running: button.busy
-            from: 0
-            to: 360
-            duration: 1000
-            loops: Animation.Infinite
-            onStopped: iconItem.rotation = 0
-        }
+    RotationAnimator {
+        target: button.contentItem
+        running: button.busy
+        from: 0
+        to: 360
+        duration: 1000
+        loops: Animation.Infinite
+        onStopped: button.contentItem.rotation = 0
     }
 
     background: Item {

@@ -1,5 +1,5 @@
 #include "data/sync/sync_controller.h"
-#include "wait_for.h"
+#include "failure_of.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>
@@ -67,16 +67,6 @@ struct Fixture
     QList<FakeEngine *> engines;
     std::unique_ptr<SyncController> controller;
 };
-
-QString failureOf(QCoro::Task<void> run)
-{
-    try {
-        waitForTask(std::move(run));
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "data/sync/sync_engines.h"
+#include "failure_of.h"
 #include "sync_fixture.h"
 
 #include <QTest>
@@ -19,16 +20,6 @@ QStringList idsOf(const QJsonArray &rows)
     for (const QJsonValue &row : rows)
         ids.append(row.toObject().value("id"_L1).toString());
     return ids;
-}
-
-QString failureOf(QCoro::Task<void> run)
-{
-    try {
-        waitForTask(std::move(run));
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 } // namespace

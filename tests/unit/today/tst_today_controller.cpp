@@ -362,7 +362,7 @@ void TestTodayController::syncIsOfferedOnlyWhenActive()
         u"http://127.0.0.1:54321"_s, u"sb_publishable_abcdefghijklmnopqrstuvwxyz01234"_s));
     AuthClient auth(config, network, secrets, f.data.clock());
     RestClient rest(config, network, auth);
-    f.providers.setSyncBackend(rest, nullptr);
+    f.providers.setSyncBackend(&rest, nullptr);
     TodayController controller;
     attach(controller, f, 0);
     QVERIFY(!controller.syncVisible());
