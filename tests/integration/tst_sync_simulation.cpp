@@ -218,7 +218,7 @@ void TestSyncSimulation::step(Run &run, int index)
 template <typename R> QList<R> TestSyncSimulation::serverRows(Run &run)
 {
     RestClient::Filter filter;
-    if (tableOf<R>().column(u"user_id"))
+    if (carriesUserId<R>())
         filter.append({ u"user_id"_s, run.devices.front()->userId() });
     const QString table = SyncedTable<R>::remote.toString();
     QList<R> server;

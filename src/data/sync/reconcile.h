@@ -5,12 +5,15 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // What one reconcile of a table decided: the remote rows to write into the store and the local
 // rows to push, each in the order the keys were walked (local keys first, then remote-only ones).
 template <typename Row> struct ReconcilePlan
 {
     QList<Row> write;
+    // For each row to write, the local row it replaces (none for a row new to the store).
+    QList<std::optional<Row>> replaced;
     QList<Row> push;
 
     bool isEmpty() const { return write.isEmpty() && push.isEmpty(); }
@@ -54,6 +57,7 @@ ReconcilePlan<Row> planReconcile(
             break;
         case SyncWinner::Remote:
             plan.write.append(*remoteRow);
+            plan.replaced.append(localRow ? std::optional(*localRow) : std::nullopt);
             break;
         case SyncWinner::Equal:
             break;

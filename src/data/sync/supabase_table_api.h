@@ -45,9 +45,6 @@ private:
     // megabytes a server accepts.
     static constexpr qsizetype pushBatch = 2000;
 
-    // Subtasks carry no user id; which of them the user may see is the backend's rule.
-    static bool filtersByUser() { return tableOf<R>().column(u"user_id") != nullptr; }
-
     RestClient &m_rest;
     RealtimeClient *m_realtime;
     QString m_userId;
@@ -59,7 +56,8 @@ private:
 template <typename R> QCoro::Task<typename SupabaseTableApi<R>::Rows> SupabaseTableApi<R>::fetchAll()
 {
     RestClient::Filter filter;
-    if (filtersByUser())
+    // Subtasks carry no user id: which of them the user may see is the backend's rule.
+    if (carriesUserId<R>())
         filter.append({ QStringLiteral("user_id"), m_userId });
     const QString name = table();
     RestClient::Read read = co_await m_rest.selectIfChanged(name, std::move(filter), m_etag);
@@ -97,6 +95,6 @@ template <typename R> RealtimeChannel *SupabaseTableApi<R>::changes() const
 {
     if (!m_realtime)
         return nullptr;
-    const QString filter = filtersByUser() ? QStringLiteral("user_id=eq.") + m_userId : QString();
+    const QString filter = carriesUserId<R>() ? QStringLiteral("user_id=eq.") + m_userId : QString();
     return m_realtime->channel(SyncedTable<R>::channel + m_userId, table(), filter);
 }

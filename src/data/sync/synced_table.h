@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/local/record_mapping.h"
 #include "data/sync/conflict_rule.h"
 #include "data/sync/row_formats.h"
 #include "domain/records.h"
@@ -13,6 +14,12 @@
 // matched by, what the conflict rule sees of a row, and its backend form. Every reader may skip a
 // row (the strict ones throw instead); `now` fills the times a lenient reader finds missing.
 template <typename R> struct SyncedTable;
+
+// Whether rows of R name their user; subtasks do not (their task does).
+template <typename R> bool carriesUserId()
+{
+    return tableOf<R>().column(u"user_id") != nullptr;
+}
 
 // The parts most tables share: matched by id, changed when updated, deleted when deletedAt is set.
 template <typename R> struct EditableTable

@@ -7,7 +7,6 @@
 #include "data/sync/supabase_table_api.h"
 #include "data/sync/table_sync.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <atomic>
@@ -57,7 +56,7 @@ private:
     static constexpr qsizetype writeBatch = 2000;
 
     QCoro::Task<LocalRows> readLocal();
-    QCoro::Task<void> writeLocal(QList<R> rows, QHash<QString, R> readRows, quint64 wipes);
+    QCoro::Task<void> writeLocal(QList<R> rows, QList<std::optional<R>> replaced, quint64 wipes);
 
     AppDatabase &m_database;
     SupabaseTableApi<R> m_api;
@@ -97,12 +96,8 @@ template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync()
         = planReconcile(local.rows, remote.rows, &SyncedTable<R>::key, &SyncedTable<R>::snapshot);
     plan.push.removeIf([&](const R &row) { return local.foreign.contains(SyncedTable<R>::key(row)); });
 
-    if (!plan.write.isEmpty()) {
-        QHash<QString, R> readRows;
-        for (const R &row : std::as_const(local.rows))
-            readRows.insert(SyncedTable<R>::key(row), row);
-        co_await writeLocal(std::move(plan.write), std::move(readRows), local.wipes);
-    }
+    if (!plan.write.isEmpty())
+        co_await writeLocal(std::move(plan.write), std::move(plan.replaced), local.wipes);
     if (!plan.push.isEmpty()) {
         // Rows read before a wipe belong to a store that was emptied since: they stay unsent.
         if (m_cancelled->load() || m_database.wipeCount() != local.wipes)
@@ -116,17 +111,16 @@ template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync()
 template <typename R> QCoro::Task<typename TableSyncEngine<R>::LocalRows> TableSyncEngine<R>::readLocal()
 {
     const TableSpec &table = tableOf<R>();
-    const QString userColumn = table.column(u"user_id") ? QStringLiteral("user_id") : QString();
-    auto read = [&table, userColumn, userId = m_api.userId(), database = &m_database](SqlConnection &c) {
+    auto read = [&table, userId = m_api.userId(), database = &m_database](SqlConnection &c) {
         LocalRows local;
         local.wipes = database->wipeCount();
         local.rows = selectRecords<R>(c, QStringLiteral("SELECT * FROM \"%1\"").arg(table.name));
-        const QString key = table.primaryKey();
         // A subtask belongs to whoever owns its task.
-        const QString foreignSql = userColumn.isEmpty()
-            ? QStringLiteral("SELECT s.id FROM subtasks s LEFT JOIN tasks t ON t.id = s.task_id "
-                             "WHERE t.user_id IS NULL OR t.user_id <> ?")
-            : QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE user_id <> ?").arg(key, table.name);
+        const QString foreignSql = carriesUserId<R>()
+            ? QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE user_id <> ?")
+                  .arg(table.primaryKey(), table.name)
+            : QStringLiteral("SELECT s.id FROM subtasks s LEFT JOIN tasks t ON t.id = s.task_id "
+                             "WHERE t.user_id IS NULL OR t.user_id <> ?");
         for (const SqlRow &row : c.select(foreignSql, { userId }))
             local.foreign.insert(row.at(0).toString());
         return local;
@@ -135,24 +129,24 @@ template <typename R> QCoro::Task<typename TableSyncEngine<R>::LocalRows> TableS
 }
 
 template <typename R>
-QCoro::Task<void> TableSyncEngine<R>::writeLocal(QList<R> rows, QHash<QString, R> readRows, quint64 wipes)
+QCoro::Task<void> TableSyncEngine<R>::writeLocal(
+    QList<R> rows, QList<std::optional<R>> replaced, quint64 wipes)
 {
     const TableSpec &table = tableOf<R>();
     const QString selectOne
         = QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ?").arg(table.name, table.primaryKey());
     for (qsizetype start = 0; start < rows.size(); start += writeBatch) {
-        auto write = [&table, selectOne, batch = rows.mid(start, writeBatch), readRows, wipes,
-                         cancelled = m_cancelled, database = &m_database](SqlConnection &c) {
+        auto write = [&table, selectOne, batch = rows.mid(start, writeBatch),
+                         batchReplaced = replaced.mid(start, writeBatch), wipes, cancelled = m_cancelled,
+                         database = &m_database](SqlConnection &c) {
             // Checked in the job, in the store's own order: a wipe or a cancel that came first
             // keeps every row of this batch out.
             if (cancelled->load() || database->wipeCount() != wipes)
                 return false;
-            for (const R &row : batch) {
-                const QString key = SyncedTable<R>::key(row);
-                const std::optional<R> stored = selectFirstRecord<R>(c, selectOne, { key });
-                const auto read = readRows.constFind(key);
-                const bool unchangedSinceRead = read == readRows.cend() ? !stored : stored == *read;
-                if (unchangedSinceRead)
+            for (qsizetype i = 0; i < batch.size(); ++i) {
+                const R &row = batch.at(i);
+                // Left alone when edited (or made) since the read: the next run judges it anew.
+                if (selectFirstRecord<R>(c, selectOne, { SyncedTable<R>::key(row) }) == batchReplaced.at(i))
                     TableWriter::upsert(c, table, recordValues(row));
             }
             return true;

@@ -113,6 +113,7 @@ void TstSyncRules::reconcileSplitsWritesAndPushes()
     // Local keys first in their order, then the remote-only ones in theirs.
     QCOMPARE(plan.push, (QList<Row> { local[0], local[2] }));
     QCOMPARE(plan.write, (QList<Row> { remote[1], remote[0], remote[4] }));
+    QCOMPARE(plan.replaced, (QList<std::optional<Row>> { local[1], std::nullopt, std::nullopt }));
 }
 
 void TstSyncRules::reconcileKeepsTheLastRowOfAKey()
