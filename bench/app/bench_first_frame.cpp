@@ -4,6 +4,7 @@
 // moment for the window to settle and saves it as a PNG (TAVREL_DATA_DIR picks the store).
 #include "app/tavrel_application.h"
 #include "core/theme/theme_fonts.h"
+#include "platform/local_time_zone.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 
 int main(int argc, char *argv[])
 {
+    pinLocalTimeZone();
     QElapsedTimer sinceMain;
     sinceMain.start();
     QGuiApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "data/providers.h"
 #include "fixed_clock.h"
+#include "platform/local_time_zone.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -179,6 +180,7 @@ void benchQueries(Providers &providers)
 
 int main(int argc, char **argv)
 {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     AppDatabase database(dir.filePath(u"tavrel.sqlite"_s));

@@ -6,6 +6,7 @@
 // Bytes are counted at the client's transport: request line, headers and bodies.
 #include "counting_transport.h"
 #include "platform/http_client.h"
+#include "platform/local_time_zone.h"
 #include "sync_device.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,7 @@ void seed(SyncDevice &device, int tasks, int events)
 
 int main(int argc, char **argv)
 {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     const int tasks = 10'000;
     const int events = 100'000;

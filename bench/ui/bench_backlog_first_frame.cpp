@@ -2,12 +2,14 @@
 // rows. The provider graph has read the lists already, as in the running app, so this is the
 // screen's own work: the controller's rows, the list's delegates, layout and render.
 #include "features/backlog/backlog_controller.h"
+#include "platform/local_time_zone.h"
 #include "ui_bench.h"
 
 using namespace uibench;
 
 int main(int argc, char **argv)
 {
+    pinLocalTimeZone();
     QGuiApplication app(argc, argv);
     Harness harness;
     harness.printPlatform();

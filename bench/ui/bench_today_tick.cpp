@@ -2,6 +2,7 @@
 // backlog and 20 on today's list: the store write, every live query's re-read, the model update and
 // the render. Alternates done and undone over the rows; prints the median and the worst case.
 #include "features/today/today_controller.h"
+#include "platform/local_time_zone.h"
 #include "ui_bench.h"
 
 using namespace uibench;
@@ -23,6 +24,7 @@ bool modelShows(TodayTaskModel *model, const QString &id, bool done)
 
 int main(int argc, char **argv)
 {
+    pinLocalTimeZone();
     QGuiApplication app(argc, argv);
     Harness harness;
     QQmlComponent component(&harness.engine);

@@ -24,6 +24,16 @@ $$;
 revoke execute on function tavrel_sync.table_version(text) from public;
 grant execute on function tavrel_sync.table_version(text) to authenticated;
 
+-- All of the caller's counters in one answer: a client that remembers them learns with one small
+-- request which of its tables it need not read again. Tables without a counter are left out.
+create or replace function tavrel_sync.table_versions_of_caller()
+returns table (table_name text, version bigint)
+language sql stable security definer set search_path = '' as $$
+    select v.table_name, v.version from tavrel_sync.table_versions v where v.user_id = auth.uid()
+$$;
+revoke execute on function tavrel_sync.table_versions_of_caller() from public;
+grant execute on function tavrel_sync.table_versions_of_caller() to authenticated;
+
 -- Arguments as notify_changes takes them: the key column, then 'user_id' or the column that
 -- references the parent row and the parent table; then the child tables (comma-separated) whose
 -- rows reference this table's. The changed rows are the transition tables old_rows and new_rows.

@@ -1,5 +1,6 @@
 #include "app/tavrel_application.h"
 #include "core/theme/theme_fonts.h"
+#include "platform/local_time_zone.h"
 #include "platform/single_instance.h"
 
 #include <QFileInfo>
@@ -26,6 +27,7 @@ QList<QUrl> linksAmong(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    pinLocalTimeZone();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tavrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("tavrel"));

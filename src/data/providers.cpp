@@ -43,9 +43,13 @@ SyncController *Providers::syncController()
 {
     if (!m_syncController) {
         SyncController::Engines engines;
-        if (m_syncBackend)
+        std::shared_ptr<RemoteCounterReader> counters;
+        if (m_syncBackend) {
             engines = makeSyncEngines(*m_database, *m_syncBackend, m_currentUserId, m_clock);
-        m_syncController = std::make_unique<SyncController>(std::move(engines));
+            counters = std::make_shared<RemoteCounterReader>(m_syncBackend->rest);
+        }
+        m_syncController = std::make_unique<SyncController>(
+            std::move(engines), std::chrono::seconds(10), std::move(counters));
     }
     return m_syncController.get();
 }

@@ -319,6 +319,36 @@ private Q_SLOTS:
             QVERIFY(r.header("ETag").isEmpty());
         }
     }
+
+    // The counters behind the tags, all in one read: each of the caller's tables it wrote to, and
+    // none of another user's.
+    void countersOfTheCallerInOneRead()
+    {
+        const TestSession user = m_server.signUp(u"etag"_s);
+        const TestSession other = m_server.signUp(u"etag"_s);
+        const QString counters = rest(u"rpc/table_versions"_s);
+        QCOMPARE(read(counters, user).array(), QJsonArray());
+
+        createTask(user);
+        createTask(user);
+        QCOMPARE(upsert(u"subtasks"_s, newRow(u"subtasks"_s, other), other), 201);
+        const auto versionsOf = [&](const TestSession &session) {
+            QHash<QString, qint64> versions;
+            const HttpResult r = read(counters, session);
+            for (const QJsonValue &row : r.array())
+                versions.insert(row["table_name"_L1].toString(), row["version"_L1].toInteger());
+            return versions;
+        };
+        QCOMPARE(versionsOf(user), (QHash<QString, qint64> { { u"tasks"_s, 2 } }));
+        const QHash<QString, qint64> others = versionsOf(other);
+        QCOMPARE(others.keys().size(), 2);
+        QVERIFY(others.value(u"tasks"_s) > 0 && others.value(u"subtasks"_s) > 0);
+
+        const HttpResult anonymous = m_server.request(
+            "GET", counters, m_server.publishableKey(), {}, { { "apikey", m_server.publishableKey() } });
+        QCOMPARE(anonymous.status, 401);
+        QCOMPARE(read(rest(u"rpc/no_such_function"_s), user).status, 404);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServerEtag)

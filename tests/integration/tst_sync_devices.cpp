@@ -189,10 +189,19 @@ void TestSyncDevices::anIdleRunSendsNoRows()
     QSignalSpy writes(a->database.get(), &AppDatabase::tablesChanged);
     a->syncNow();
 
-    // Every table answers "not modified": no rows cross the wire and nothing is written.
-    QCOMPARE(m_http.statuses, QList<int>(12, 304));
-    QCOMPARE(m_http.bodyBytesReceived, 0);
+    // One read of the change counters, and no table is asked: nothing is written.
+    QCOMPARE(m_http.statuses, QList<int> { 200 });
     QCOMPARE(writes.count(), 0);
+
+    // A task made elsewhere moves two counters (the task and its "created" event): only those
+    // two tables are read.
+    auto b = device(u"b"_s, email);
+    waitForTask(b->repositories->tasks.createInBacklog({ .title = u"From b"_s }));
+    b->syncNow();
+    m_http.reset();
+    a->syncNow();
+    QCOMPARE(m_http.statuses, (QList<int> { 200, 200, 200 }));
+    QCOMPARE(a->rows<Task>().size(), 21);
 }
 
 QTEST_GUILESS_MAIN(TestSyncDevices)

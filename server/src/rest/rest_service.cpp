@@ -3,6 +3,7 @@
 #include "db/pg_pool.h"
 #include "rest/postgrest_error.h"
 #include "rest/table_read_tag.h"
+#include "rest/table_versions_call.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -192,6 +193,13 @@ QCoro::Task<HttpResponse> RestService::handle(HttpRequest request)
     if (!caller.ok())
         co_return restCallerError(caller);
     const QString name = request.path.mid(int(u"/rest/v1/"_s.size()));
+    if (name.startsWith(u"rpc/"_s)) {
+        if (name == u"rpc/table_versions"_s)
+            co_return co_await callTableVersions(m_pool, caller, std::move(request));
+        co_return restError(404, u"PGRST202"_s,
+            u"Could not find the function public.%1 without parameters in the schema cache"_s.arg(
+                name.mid(4).left(64)));
+    }
     const TableCatalog::Table *table = m_catalog.table(name);
     if (!table)
         co_return restError(404, u"PGRST205"_s,

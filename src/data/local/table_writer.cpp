@@ -101,6 +101,14 @@ void upsert(SqlConnection &connection, const TableSpec &table, const RowValues &
     connection.execute(sql, valuesOf(values));
 }
 
+bool insertIfAbsent(SqlConnection &connection, const TableSpec &table, const RowValues &values)
+{
+    checkInsert(table, values);
+    const QString sql = insertSql(u"INSERT"_s, table, values) + u" ON CONFLICT ("_s
+        + quoted(table.primaryKey()) + u") DO NOTHING"_s;
+    return connection.execute(sql, valuesOf(values)) > 0;
+}
+
 int update(SqlConnection &connection, const TableSpec &table, const RowValues &values,
     const QString &whereSql, const QVariantList &whereParams)
 {

@@ -18,6 +18,9 @@ void insertOrReplace(SqlConnection &connection, const TableSpec &table, const Ro
 // Inserts one whole row or, when the primary key exists, overwrites that row's columns in place.
 void upsert(SqlConnection &connection, const TableSpec &table, const RowValues &values);
 
+// Inserts one whole row unless its primary key exists already; yields whether it was inserted.
+bool insertIfAbsent(SqlConnection &connection, const TableSpec &table, const RowValues &values);
+
 // Sets the given columns on every row matching `whereSql`; yields the number of changed rows.
 int update(SqlConnection &connection, const TableSpec &table, const RowValues &values,
     const QString &whereSql, const QVariantList &whereParams);

@@ -2,8 +2,6 @@
 
 #include "data/sync/row_formats.h"
 
-#include <QRegularExpression>
-
 using namespace Qt::Literals::StringLiterals;
 
 RowFormatError::RowFormatError(const QString &table, const QString &key, const QString &problem)
@@ -37,8 +35,19 @@ QString jsonTypeName(QJsonValue::Type type)
 // millisecond, possibly into the next second or day.
 QString withoutSubMilliseconds(const QString &text)
 {
-    static const QRegularExpression extraDigits(u"(:\\d\\d[.,]\\d{3})\\d+"_s);
-    return QString(text).replace(extraDigits, u"\\1"_s);
+    const auto isDigit
+        = [&text](qsizetype i) { return i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; };
+    for (qsizetype mark = 3; mark < text.size(); ++mark) {
+        const bool secondsFraction = (text.at(mark) == u'.' || text.at(mark) == u',')
+            && text.at(mark - 3) == u':' && isDigit(mark - 2) && isDigit(mark - 1);
+        if (!secondsFraction)
+            continue;
+        qsizetype end = mark + 1;
+        while (isDigit(end))
+            ++end;
+        return end - mark - 1 > 3 ? text.left(mark + 4) + text.mid(end) : text;
+    }
+    return text;
 }
 
 QDateTime parsedIsoDateTime(const QString &text)

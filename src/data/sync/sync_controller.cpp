@@ -21,12 +21,16 @@ QString describe(const std::exception_ptr &failure)
 
 // The engines are held by the run, so a controller disposed meanwhile leaves them to finish
 // (cancelled) instead of destroying them under their own steps.
-QCoro::Task<void> runEngines(SyncController::Engines engines, std::function<void(std::exception_ptr)> finish)
+QCoro::Task<void> runEngines(SyncController::Engines engines, std::shared_ptr<RemoteCounterReader> reader,
+    std::function<void(std::exception_ptr)> finish)
 {
+    RemoteCounters counters;
+    if (reader)
+        counters = co_await reader->read();
     std::exception_ptr first;
     for (const std::shared_ptr<TableSync> &engine : engines) {
         try {
-            co_await engine->sync();
+            co_await engine->sync(counters);
         } catch (const RestError &error) {
             if (!first)
                 first = std::current_exception();
@@ -52,9 +56,11 @@ QCoro::Task<void> ignoringFailure(QCoro::Task<void> run)
 
 } // namespace
 
-SyncController::SyncController(Engines engines, std::chrono::milliseconds interval, QObject *parent)
+SyncController::SyncController(Engines engines, std::chrono::milliseconds interval,
+    std::shared_ptr<RemoteCounterReader> counters, QObject *parent)
     : QObject(parent)
     , m_engines(std::move(engines))
+    , m_counters(std::move(counters))
 {
     if (!isActive())
         return;
@@ -102,7 +108,7 @@ std::shared_ptr<SyncRun> SyncController::startRun()
     m_inFlight = run;
     Q_EMIT runningChanged();
     const QPointer self(this);
-    runEngines(m_engines, [self, run](std::exception_ptr failure) {
+    runEngines(m_engines, m_counters, [self, run](std::exception_ptr failure) {
         run->m_failure = failure;
         run->m_ended = true;
         if (self)

@@ -31,7 +31,8 @@ private:
 
 // Runs the table engines one after the other: at once when made, every ten seconds, whenever the
 // backend reports a change, and when asked. At most one run at a time; a trigger during a run joins
-// it. A failing engine does not stop the ones after it; the run reports the first failure.
+// it. A failing engine does not stop the ones after it; the run reports the first failure. Each run
+// first reads the backend's change counters, when given a reader, and hands them to every engine.
 class SyncController : public QObject
 {
     Q_OBJECT
@@ -43,7 +44,7 @@ public:
 
     // Starts at once when there are engines, then every `interval`; with none it stays inactive.
     explicit SyncController(Engines engines, std::chrono::milliseconds interval = std::chrono::seconds(10),
-        QObject *parent = nullptr);
+        std::shared_ptr<RemoteCounterReader> counters = nullptr, QObject *parent = nullptr);
     ~SyncController() override;
 
     bool isActive() const { return !m_engines.empty(); }
@@ -65,6 +66,7 @@ private:
     void onRunEnded(const std::shared_ptr<SyncRun> &run);
 
     Engines m_engines;
+    std::shared_ptr<RemoteCounterReader> m_counters;
     QTimer m_timer;
     std::shared_ptr<SyncRun> m_inFlight;
     bool m_disposed = false;

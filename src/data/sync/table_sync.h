@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/sync/remote_counters.h"
+
 #include <QCoroTask>
 #include <QObject>
 
@@ -9,8 +11,9 @@ class TableSync : public QObject
     Q_OBJECT
 
 public:
-    // One reconcile of the table; throws the first error of its steps.
-    virtual QCoro::Task<void> sync() = 0;
+    // One reconcile of the table, knowing the backend's change counters as the run began; throws
+    // the first error of its steps.
+    virtual QCoro::Task<void> sync(RemoteCounters counters) = 0;
     // Opens the backend's change feed of the table: remoteChanges follows.
     virtual void listen() = 0;
     // Stops for good: the feed is closed, and a step still running sends nothing more and writes

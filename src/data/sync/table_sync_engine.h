@@ -21,9 +21,10 @@
 // is cancelled or the store was wiped since the read; and a local row that does not belong to the
 // user (not yet handed over after sign-in, or another user's) is never pushed.
 //
-// An idle table costs one "not modified" answer: when the backend's rows are unchanged, no local
-// write touched the table since the last run, and that run found nothing to do, the store is not
-// read again.
+// An idle table costs nothing: when the last run found nothing to do, no local write touched the
+// table since, and the backend's change counter of the table is the one that run saw, neither the
+// store nor the backend is asked. Without counters an idle table costs one "not modified" answer:
+// the store is not read again when the backend's rows are unchanged.
 template <typename R> class TableSyncEngine final : public TableSync
 {
 public:
@@ -38,13 +39,21 @@ public:
     }
     ~TableSyncEngine() override { cancel(); }
 
-    QCoro::Task<void> sync() override;
+    QCoro::Task<void> sync(RemoteCounters counters) override;
     void listen() override;
     void cancel() override;
 
     QString table() const { return m_api.table(); }
 
 private:
+    // What the last run that found nothing to do saw of both sides.
+    struct Quiet
+    {
+        // The local writes counted when it read the store.
+        quint64 localWrites = 0;
+        // The backend's counter of the table as its run began, if known.
+        std::optional<qint64> remoteCounter;
+    };
     struct LocalRows
     {
         QList<R> rows;
@@ -63,19 +72,20 @@ private:
     std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
     QPointer<RealtimeChannel> m_feed;
     quint64 m_localWrites = 0;
-    // The local writes counted when the last run that found nothing to do read the store; none
-    // until then.
-    std::optional<quint64> m_quietAt;
+    std::optional<Quiet> m_quiet;
 };
 
-template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync()
+template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync(RemoteCounters counters)
 {
     if (m_cancelled->load())
         co_return;
     const quint64 writesBefore = m_localWrites;
+    const std::optional<qint64> counter = counters.of(table());
+    const bool localQuiet = m_quiet && m_quiet->localWrites == writesBefore;
+    if (localQuiet && counter && m_quiet->remoteCounter == counter)
+        co_return;
     // The store is read first, as the rows it holds now are the ones a remote winner may replace;
     // only a store known to be unchanged waits for the backend's answer to be read at all.
-    const bool localQuiet = m_quietAt == writesBefore;
     std::optional<LocalRows> read;
     if (!localQuiet)
         read = co_await readLocal();
@@ -84,9 +94,12 @@ template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync()
     typename SupabaseTableApi<R>::Rows remote = co_await m_api.fetchAll();
     if (m_cancelled->load())
         co_return;
-    if (localQuiet && remote.unchanged)
+    if (localQuiet && remote.unchanged) {
+        // The rows are those of a read after the counter was taken, so it may stand for them.
+        m_quiet->remoteCounter = counter;
         co_return;
-    m_quietAt.reset();
+    }
+    m_quiet.reset();
     if (!read)
         read = co_await readLocal();
     const LocalRows &local = *read;
@@ -105,7 +118,7 @@ template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync()
         co_await m_api.upsertAll(std::move(plan.push));
     }
     if (plan.isEmpty())
-        m_quietAt = writesBefore;
+        m_quiet = Quiet { .localWrites = writesBefore, .remoteCounter = counter };
 }
 
 template <typename R> QCoro::Task<typename TableSyncEngine<R>::LocalRows> TableSyncEngine<R>::readLocal()
@@ -145,8 +158,11 @@ QCoro::Task<void> TableSyncEngine<R>::writeLocal(
                 return false;
             for (qsizetype i = 0; i < batch.size(); ++i) {
                 const R &row = batch.at(i);
+                const std::optional<R> &before = batchReplaced.at(i);
                 // Left alone when edited (or made) since the read: the next run judges it anew.
-                if (selectFirstRecord<R>(c, selectOne, { SyncedTable<R>::key(row) }) == batchReplaced.at(i))
+                if (!before)
+                    TableWriter::insertIfAbsent(c, table, recordValues(row));
+                else if (selectFirstRecord<R>(c, selectOne, { SyncedTable<R>::key(row) }) == before)
                     TableWriter::upsert(c, table, recordValues(row));
             }
             return true;

@@ -104,6 +104,18 @@ QCoro::Task<void> RestClient::upsert(QString table, QList<QJsonObject> rows, QSt
     co_await send(std::move(request));
 }
 
+QCoro::Task<QJsonArray> RestClient::callFunction(QString name)
+{
+    if (!isPlainName(name))
+        throw std::invalid_argument("not a function name");
+    const HttpRequest request { .method = "GET"_ba, .url = m_config.endpoint(u"/rest/v1/rpc/"_s + name) };
+    const HttpResponse response = co_await send(request);
+    const QJsonDocument document = QJsonDocument::fromJson(response.body);
+    if (!document.isArray())
+        throw RestError(RestError::Kind::BadAnswer, response.status);
+    co_return document.array();
+}
+
 QCoro::Task<HttpResponse> RestClient::send(HttpRequest request)
 {
     request.headers.append(m_config.headers(m_auth.bearer()));

@@ -4,6 +4,7 @@
 #include "platform/supabase/backend_config.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -66,6 +67,9 @@ public:
     // The rows must all have the same keys. Nothing is sent for no rows.
     QCoro::Task<void> upsert(
         QString table, QList<QJsonObject> rows, QString conflictTarget = QStringLiteral("id"));
+    // Calls the database function `name` without arguments (/rest/v1/rpc/<name>); yields the rows
+    // it returns.
+    QCoro::Task<QJsonArray> callFunction(QString name);
 
 private:
     QCoro::Task<HttpResponse> send(HttpRequest request);

@@ -10,8 +10,10 @@
 #include "test_server.h"
 #include "wait_for.h"
 
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 
 // One device of a user against the fixture's server: its own store, clock and session, the
@@ -52,9 +54,18 @@ struct SyncDevice
     {
         const SyncBackend backend { .rest = *rest, .realtime = realtime.get() };
         // A long interval: runs happen when the test says so, or when the feed reports a change.
-        sync = std::make_unique<SyncController>(
-            makeSyncEngines(*database, backend, userId(), clock), std::chrono::hours(1));
-        QTest::qWaitFor([this] { return !sync->isRunning(); }, 120000);
+        sync = std::make_unique<SyncController>(makeSyncEngines(*database, backend, userId(), clock),
+            std::chrono::hours(1), std::make_shared<RemoteCounterReader>(*rest));
+        // An event loop rather than QTest::qWaitFor, which sleeps 10 ms between its looks and
+        // would add that to every step the benchmark times.
+        QEventLoop loop;
+        QObject::connect(sync.get(), &SyncController::runningChanged, &loop, [this, &loop] {
+            if (!sync->isRunning())
+                loop.quit();
+        });
+        QTimer::singleShot(std::chrono::minutes(2), &loop, &QEventLoop::quit);
+        if (sync->isRunning())
+            loop.exec();
     }
 
     QString userId() const { return auth->currentUser()->id; }

@@ -19,7 +19,7 @@ public:
         : m_failure(std::move(failure))
     { }
 
-    QCoro::Task<void> sync() override
+    QCoro::Task<void> sync(RemoteCounters) override
     {
         ++syncs;
         if (held)

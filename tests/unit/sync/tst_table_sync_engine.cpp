@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
 namespace {
 
 using Engine = TableSyncEngine<Task>;
@@ -12,6 +14,12 @@ std::unique_ptr<Engine> taskEngine(SyncFixture &f)
 {
     return std::make_unique<Engine>(
         f.database, SupabaseTableApi<Task>(f.rest, nullptr, SyncFixture::userId, f.clock));
+}
+
+RemoteCounters countersWith(qint64 tasks)
+{
+    return RemoteCounters::fromRows(
+        { QJsonObject { { "table_name"_L1, "tasks"_L1 }, { "version"_L1, tasks } } });
 }
 
 QStringList idsOf(const QJsonArray &rows)
@@ -37,6 +45,9 @@ private Q_SLOTS:
     void nothingIsWrittenAfterAWipeOrACancel_data();
     void nothingIsWrittenAfterAWipeOrACancel();
     void anUnchangedTableIsNotReadAgain();
+    void aQuietTableWhoseCounterStayedIsNotAsked();
+    void countersAreReadInOneRequest_data();
+    void countersAreReadInOneRequest();
     void aFailingTableDoesNotStopTheOthers();
 };
 
@@ -56,7 +67,7 @@ void TstTableSyncEngine::writesRemoteWinnersAndPushesLocalOnes()
             taskToJson(onlyRemote) });
     f.acceptPush(SyncFixture::pushOf(u"tasks"_s));
 
-    waitForTask(taskEngine(f)->sync());
+    waitForTask(taskEngine(f)->sync({}));
 
     QCOMPARE(idsOf(f.pushed(SyncFixture::pushOf(u"tasks"_s))), (QStringList { u"local"_s, u"both-a"_s }));
     QCOMPARE(f.stored<Task>(), (QList<Task> { onlyLocal, newerHere, newerThere, same, onlyRemote }));
@@ -85,10 +96,10 @@ void TstTableSyncEngine::pushesOnlyTheUsersOwnRows()
     f.acceptPush(SyncFixture::pushOf(u"tasks"_s));
     f.acceptPush(SyncFixture::pushOf(u"subtasks"_s));
 
-    waitForTask(taskEngine(f)->sync());
+    waitForTask(taskEngine(f)->sync({}));
     TableSyncEngine<Subtask> subtasks(
         f.database, SupabaseTableApi<Subtask>(f.rest, nullptr, SyncFixture::userId, f.clock));
-    waitForTask(subtasks.sync());
+    waitForTask(subtasks.sync({}));
 
     QCOMPARE(idsOf(f.pushed(SyncFixture::pushOf(u"tasks"_s))), QStringList { u"mine"_s });
     QCOMPARE(idsOf(f.pushed(SyncFixture::pushOf(u"subtasks"_s))), QStringList { u"sub-mine"_s });
@@ -111,7 +122,7 @@ void TstTableSyncEngine::settingsAreMatchedByUser()
 
     TableSyncEngine<Setting> engine(
         f.database, SupabaseTableApi<Setting>(f.rest, nullptr, SyncFixture::userId, f.clock));
-    waitForTask(engine.sync());
+    waitForTask(engine.sync({}));
 
     const QJsonArray pushed = f.pushed(SyncFixture::pushOf(u"settings"_s, u"user_id"_s));
     QCOMPARE(pushed.size(), 1);
@@ -128,7 +139,7 @@ void TstTableSyncEngine::aRowThatDoesNotFitFailsTheTableUntouched()
     archived.insert("status"_L1, "archived"_L1);
     f.serve(SyncFixture::fetchOf(u"tasks"_s), { taskToJson(SyncFixture::task(u"fine"_s, 1)), archived });
 
-    QVERIFY(failureOf(taskEngine(f)->sync()).contains(u"archived"_s));
+    QVERIFY(failureOf(taskEngine(f)->sync({})).contains(u"archived"_s));
     QCOMPARE(f.stored<Task>(), QList<Task> { local });
     QVERIFY(f.pushed(SyncFixture::pushOf(u"tasks"_s)).isEmpty());
 }
@@ -141,7 +152,7 @@ void TstTableSyncEngine::anEditDuringTheStepIsNotOverwritten()
         { taskToJson(SyncFixture::task(u"t"_s, 20, u"From the other device"_s)) });
     f.network.hold(SyncFixture::fetchOf(u"tasks"_s));
     auto engine = taskEngine(f);
-    QCoro::Task<void> step = engine->sync();
+    QCoro::Task<void> step = engine->sync({});
 
     // The engine has read the store once it asks the server; the edit lands while it waits.
     QTRY_VERIFY(f.network.sent().contains(SyncFixture::fetchOf(u"tasks"_s)));
@@ -169,7 +180,7 @@ void TstTableSyncEngine::nothingIsWrittenAfterAWipeOrACancel()
     f.acceptPush(SyncFixture::pushOf(u"tasks"_s));
     f.network.hold(SyncFixture::fetchOf(u"tasks"_s));
     auto engine = taskEngine(f);
-    QCoro::Task<void> step = engine->sync();
+    QCoro::Task<void> step = engine->sync({});
 
     QTRY_VERIFY(f.network.sent().contains(SyncFixture::fetchOf(u"tasks"_s)));
     if (wipe)
@@ -192,7 +203,7 @@ void TstTableSyncEngine::anUnchangedTableIsNotReadAgain()
     f.store(shared);
     f.serve(fetch, { taskToJson(shared) }, "\"v1\"");
     auto engine = taskEngine(f);
-    waitForTask(engine->sync());
+    waitForTask(engine->sync({}));
     QVERIFY(f.pushed(push).isEmpty());
 
     // A row the store holds without having told anyone: only a read of the store would find it.
@@ -204,7 +215,7 @@ void TstTableSyncEngine::anUnchangedTableIsNotReadAgain()
         c.setWriteTracking(true);
     }));
     f.notModified(fetch, "\"v1\"");
-    waitForTask(engine->sync());
+    waitForTask(engine->sync({}));
     QCOMPARE(f.network.headerOf(int(f.network.requests.size()) - 1, "If-None-Match"), "\"v1\""_ba);
     QVERIFY(f.pushed(push).isEmpty());
 
@@ -212,8 +223,79 @@ void TstTableSyncEngine::anUnchangedTableIsNotReadAgain()
     f.store(SyncFixture::task(u"new"_s, 2));
     f.notModified(fetch, "\"v1\"");
     f.acceptPush(push);
-    waitForTask(engine->sync());
+    waitForTask(engine->sync({}));
     QCOMPARE(idsOf(f.pushed(push)), (QStringList { u"unnoticed"_s, u"new"_s }));
+}
+
+void TstTableSyncEngine::aQuietTableWhoseCounterStayedIsNotAsked()
+{
+    SyncFixture f;
+    const QString fetch = SyncFixture::fetchOf(u"tasks"_s);
+    const QString push = SyncFixture::pushOf(u"tasks"_s);
+    const Task shared = SyncFixture::task(u"shared"_s, 1);
+    f.store(shared);
+    f.serve(fetch, { taskToJson(shared) }, "\"3-a\"");
+    auto engine = taskEngine(f);
+    const auto requestsAfter = [&](const RemoteCounters &counters) {
+        waitForTask(engine->sync(counters));
+        return f.network.requests.size();
+    };
+    const qsizetype afterFirst = requestsAfter(countersWith(3));
+
+    QCOMPARE(requestsAfter(countersWith(3)), afterFirst);
+    // A moved counter asks, with the tag; a counter confirmed by "not modified" is then trusted.
+    f.notModified(fetch, "\"4-a\"");
+    QCOMPARE(requestsAfter(countersWith(4)), afterFirst + 1);
+    QCOMPARE(requestsAfter(countersWith(4)), afterFirst + 1);
+    // Unknown counters always ask.
+    f.notModified(fetch, "\"4-a\"");
+    QCOMPARE(requestsAfter({}), afterFirst + 2);
+    // A local write is pushed though the counter stayed.
+    f.store(SyncFixture::task(u"new"_s, 2));
+    f.notModified(fetch, "\"4-a\"");
+    f.acceptPush(push);
+    requestsAfter(countersWith(4));
+    QCOMPARE(idsOf(f.pushed(push)), (QStringList { u"new"_s }));
+}
+
+void TstTableSyncEngine::countersAreReadInOneRequest_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<std::optional<qint64>>("tasks");
+    QTest::addColumn<std::optional<qint64>>("goals");
+    QTest::addColumn<int>("requestsForTwoRuns");
+
+    const QByteArray rows = R"([{"table_name":"tasks","version":7}])";
+    QTest::newRow("counted") << 200 << rows << std::optional<qint64>(7) << std::optional<qint64>(0) << 2;
+    QTest::newRow("odd row") << 200 << QByteArray(R"([{"table_name":"tasks","version":"7"}])")
+                             << std::optional<qint64>() << std::optional<qint64>() << 2;
+    QTest::newRow("not an array") << 200 << QByteArray("{}") << std::optional<qint64>()
+                                  << std::optional<qint64>() << 2;
+    // A backend without counters is not asked again; a failing one is.
+    QTest::newRow("no such function") << 404 << QByteArray(R"({"code":"PGRST202"})")
+                                      << std::optional<qint64>() << std::optional<qint64>() << 1;
+    QTest::newRow("failing") << 503 << QByteArray("{}") << std::optional<qint64>() << std::optional<qint64>()
+                             << 2;
+}
+
+void TstTableSyncEngine::countersAreReadInOneRequest()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(std::optional<qint64>, tasks);
+    QFETCH(std::optional<qint64>, goals);
+    QFETCH(int, requestsForTwoRuns);
+    SyncFixture f;
+    const qsizetype before = f.network.requests.size();
+    f.network.answer(u"GET /rest/v1/rpc/table_versions"_s, status, body);
+    RemoteCounterReader reader(f.rest);
+
+    const RemoteCounters counters = waitForTask(reader.read());
+    QCOMPARE(counters.of(u"tasks"_s), tasks);
+    QCOMPARE(counters.of(u"goals"_s), goals);
+    waitForTask(reader.read());
+    QCOMPARE(f.network.requests.size() - before, qsizetype(requestsForTwoRuns));
 }
 
 void TstTableSyncEngine::aFailingTableDoesNotStopTheOthers()
