@@ -50,8 +50,11 @@ void StoreWorker::openOnce()
         // a damaged file fails here and stays exactly as it was.
         Migrations::checkSupported(Migrations::storedVersion(*connection));
         // WAL with synchronous FULL: a committed transaction is on disk when COMMIT returns, so it
-        // survives a crash of the process and of the machine.
-        connection->executeScript(u"PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"_s);
+        // survives a crash of the process and of the machine. A 16 MB page cache (SQLite's default
+        // is 2 MB) holds the id index of a large table while a sync writes thousands of rows with
+        // random ids into it; it grows only as pages are read.
+        connection->executeScript(
+            u"PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -16384"_s);
         Migrations::migrate(*connection);
         connection->takeCommittedWrites();
         m_connection = std::move(connection);

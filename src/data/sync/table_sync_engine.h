@@ -61,8 +61,10 @@ private:
         QSet<QString> foreign;
         quint64 wipes = 0;
     };
-    // Rows written per transaction: big first runs stay in step with the screens' own writes.
-    static constexpr qsizetype writeBatch = 2000;
+    // Rows written per transaction: big first runs stay in step with the screens' own writes (a
+    // batch takes the store a fifth of a second or less), while each batch rewrites most pages of
+    // the table's id index (ids are random), so smaller ones would cost far more in total.
+    static constexpr qsizetype writeBatch = 10000;
 
     QCoro::Task<LocalRows> readLocal();
     QCoro::Task<void> writeLocal(QList<R> rows, QList<std::optional<R>> replaced, quint64 wipes);
