@@ -22,15 +22,18 @@ QString describe(const std::exception_ptr &failure)
 // The engines are held by the run, so a controller disposed meanwhile leaves them to finish
 // (cancelled) instead of destroying them under their own steps.
 QCoro::Task<void> runEngines(SyncController::Engines engines, std::shared_ptr<RemoteCounterReader> reader,
-    std::function<void(std::exception_ptr)> finish)
+    std::function<void(std::exception_ptr)> done)
 {
     RemoteCounters counters;
     if (reader)
         counters = co_await reader->read();
+    for (const std::shared_ptr<TableSync> &engine : engines)
+        engine->begin(counters);
     std::exception_ptr first;
-    for (const std::shared_ptr<TableSync> &engine : engines) {
+    std::size_t next = 0;
+    while (next < engines.size()) {
         try {
-            co_await engine->sync(counters);
+            co_await engines.at(next++)->finish();
         } catch (const RestError &error) {
             if (!first)
                 first = std::current_exception();
@@ -44,7 +47,10 @@ QCoro::Task<void> runEngines(SyncController::Engines engines, std::shared_ptr<Re
                 first = std::current_exception();
         }
     }
-    finish(first);
+    // What the tables not reached asked for is still in flight and refers to them.
+    while (next < engines.size())
+        co_await engines.at(next++)->abandon();
+    done(first);
 }
 
 QCoro::Task<void> ignoringFailure(QCoro::Task<void> run)

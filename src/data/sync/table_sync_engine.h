@@ -39,7 +39,9 @@ public:
     }
     ~TableSyncEngine() override { cancel(); }
 
-    QCoro::Task<void> sync(RemoteCounters counters) override;
+    void begin(RemoteCounters counters) override;
+    QCoro::Task<void> finish() override;
+    QCoro::Task<void> abandon() override;
     void listen() override;
     void cancel() override;
 
@@ -53,6 +55,14 @@ private:
         quint64 localWrites = 0;
         // The backend's counter of the table as its run began, if known.
         std::optional<qint64> remoteCounter;
+    };
+    // The run begun: what it knew at its start and the backend's rows on their way.
+    struct Run
+    {
+        quint64 writesBefore = 0;
+        std::optional<qint64> counter;
+        bool localQuiet = false;
+        std::optional<QCoro::Task<typename SupabaseTableApi<R>::Rows>> fetch;
     };
     struct LocalRows
     {
@@ -73,32 +83,46 @@ private:
     SupabaseTableApi<R> m_api;
     std::shared_ptr<std::atomic_bool> m_cancelled = std::make_shared<std::atomic_bool>(false);
     QPointer<RealtimeChannel> m_feed;
+    std::optional<Run> m_run;
     quint64 m_localWrites = 0;
     std::optional<Quiet> m_quiet;
 };
 
-template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync(RemoteCounters counters)
+template <typename R> void TableSyncEngine<R>::begin(RemoteCounters counters)
 {
-    if (m_cancelled->load())
+    Run run { .writesBefore = m_localWrites, .counter = counters.of(table()) };
+    run.localQuiet = m_quiet && m_quiet->localWrites == run.writesBefore;
+    const bool quiet = run.localQuiet && run.counter && m_quiet->remoteCounter == run.counter;
+    if (!quiet && !m_cancelled->load())
+        run.fetch = m_api.fetchAll();
+    m_run = std::move(run);
+}
+
+template <typename R> QCoro::Task<void> TableSyncEngine<R>::finish()
+{
+    Run run = std::move(*std::exchange(m_run, std::nullopt));
+    if (!run.fetch)
         co_return;
-    const quint64 writesBefore = m_localWrites;
-    const std::optional<qint64> counter = counters.of(table());
-    const bool localQuiet = m_quiet && m_quiet->localWrites == writesBefore;
-    if (localQuiet && counter && m_quiet->remoteCounter == counter)
-        co_return;
-    // The store is read first, as the rows it holds now are the ones a remote winner may replace;
-    // only a store known to be unchanged waits for the backend's answer to be read at all.
+    // The store is read before the backend's answer is: the rows it holds now are the ones a
+    // remote winner may replace. Only a store known to be unchanged waits for the answer first.
     std::optional<LocalRows> read;
-    if (!localQuiet)
-        read = co_await readLocal();
+    std::exception_ptr readFailure;
+    if (!run.localQuiet && !m_cancelled->load()) {
+        try {
+            read = co_await readLocal();
+        } catch (...) {
+            // Reported once the answer is in: it refers to this engine until then.
+            readFailure = std::current_exception();
+        }
+    }
+    typename SupabaseTableApi<R>::Rows remote = co_await std::move(*run.fetch);
+    if (readFailure)
+        std::rethrow_exception(readFailure);
     if (m_cancelled->load())
         co_return;
-    typename SupabaseTableApi<R>::Rows remote = co_await m_api.fetchAll();
-    if (m_cancelled->load())
-        co_return;
-    if (localQuiet && remote.unchanged) {
+    if (run.localQuiet && remote.unchanged) {
         // The rows are those of a read after the counter was taken, so it may stand for them.
-        m_quiet->remoteCounter = counter;
+        m_quiet->remoteCounter = run.counter;
         co_return;
     }
     m_quiet.reset();
@@ -120,7 +144,17 @@ template <typename R> QCoro::Task<void> TableSyncEngine<R>::sync(RemoteCounters 
         co_await m_api.upsertAll(std::move(plan.push));
     }
     if (plan.isEmpty())
-        m_quiet = Quiet { .localWrites = writesBefore, .remoteCounter = counter };
+        m_quiet = Quiet { .localWrites = run.writesBefore, .remoteCounter = run.counter };
+}
+
+template <typename R> QCoro::Task<void> TableSyncEngine<R>::abandon()
+{
+    std::optional<Run> run = std::exchange(m_run, std::nullopt);
+    if (!run || !run->fetch)
+        co_return;
+    try {
+        co_await std::move(*run->fetch);
+    } catch (...) { }
 }
 
 template <typename R> QCoro::Task<typename TableSyncEngine<R>::LocalRows> TableSyncEngine<R>::readLocal()

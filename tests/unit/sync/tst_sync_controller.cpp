@@ -19,7 +19,9 @@ public:
         : m_failure(std::move(failure))
     { }
 
-    QCoro::Task<void> sync(RemoteCounters) override
+    void begin(RemoteCounters) override { ++begun; }
+    QCoro::Task<void> abandon() override { co_return; }
+    QCoro::Task<void> finish() override
     {
         ++syncs;
         if (held)
@@ -39,6 +41,7 @@ public:
         Q_EMIT released();
     }
 
+    int begun = 0;
     int syncs = 0;
     bool held = false;
     bool listening = false;
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void withoutEnginesDoesNothing();
     void runsEnginesInOrderPastFailures_data();
     void runsEnginesInOrderPastFailures();
+    void everyTableAsksBeforeTheFirstFinishes();
     void triggersDuringARunJoinIt();
     void remoteChangesAndTicksStartRuns();
     void disposeStopsEverything();
@@ -124,6 +128,23 @@ void TstSyncController::runsEnginesInOrderPastFailures()
     QTRY_VERIFY(!f.controller->isRunning());
 
     QCOMPARE(failureOf(f.controller->syncNow()), reported);
+    for (FakeEngine *engine : std::as_const(f.engines))
+        QCOMPARE(engine->syncs, 2);
+}
+
+void TstSyncController::everyTableAsksBeforeTheFirstFinishes()
+{
+    Fixture f(QStringList { {}, {}, {} });
+    QTRY_VERIFY(!f.controller->isRunning());
+    f.engines[0]->held = true;
+
+    QCoro::Task<void> run = f.controller->syncNow();
+    for (FakeEngine *engine : std::as_const(f.engines))
+        QCOMPARE(engine->begun, 2);
+    QCOMPARE(f.engines[1]->syncs, 1);
+
+    QTimer::singleShot(0, f.engines[0], &FakeEngine::release);
+    waitForTask(std::move(run));
     for (FakeEngine *engine : std::as_const(f.engines))
         QCOMPARE(engine->syncs, 2);
 }
