@@ -2,12 +2,15 @@
 
 #include "data/local/record_mapping.h"
 #include "data/sync/synced_table.h"
+#include "platform/background_work.h"
 #include "platform/clock.h"
 #include "platform/supabase/realtime_client.h"
 #include "platform/supabase/rest_client.h"
 
+#include <QCoroFuture>
 #include <QCoroTask>
 #include <QList>
+#include <exception>
 
 // The backend table of one record type, as one signed-in user reads and writes it. It keeps the
 // rows of its last read: when the server says they have not changed since, they are given again
@@ -41,6 +44,14 @@ public:
     QString userId() const { return m_userId; }
 
 private:
+    // The rows read from JSON, or why one of them could not be.
+    struct Converted
+    {
+        QList<R> rows;
+        std::exception_ptr failure;
+    };
+    static Converted convert(const QList<QJsonObject> &json, const QDateTime &now);
+
     // Rows per request: a task is under a kilobyte in JSON, so a request stays far below the
     // megabytes a server accepts.
     static constexpr qsizetype pushBatch = 2000;
@@ -64,18 +75,35 @@ template <typename R> QCoro::Task<typename SupabaseTableApi<R>::Rows> SupabaseTa
     if (!read.rows)
         co_return Rows { .rows = m_lastRows, .unchanged = true };
 
-    const QDateTime now = m_clock.now();
-    QList<R> rows;
-    rows.reserve(read.rows->size());
-    for (const QJsonObject &json : std::as_const(*read.rows)) {
-        if (std::optional<R> row = SyncedTable<R>::fromJson(json, now))
-            rows.append(std::move(*row));
-    }
+    // Off the UI thread: a first run reads a hundred thousand rows.
+    QFuture<Converted> converting
+        = runInBackground([json = std::move(*read.rows), now = m_clock.now()] { return convert(json, now); });
+    Converted converted = co_await converting;
+    if (converted.failure)
+        std::rethrow_exception(converted.failure);
+    QList<R> rows = std::move(converted.rows);
     // Kept only once the whole answer was read: a row that did not fit must not leave a tag
     // that would hide the next answer.
     m_etag = read.etag;
     m_lastRows = rows;
     co_return Rows { .rows = std::move(rows) };
+}
+
+template <typename R>
+typename SupabaseTableApi<R>::Converted SupabaseTableApi<R>::convert(
+    const QList<QJsonObject> &json, const QDateTime &now)
+{
+    Converted converted;
+    try {
+        converted.rows.reserve(json.size());
+        for (const QJsonObject &object : json) {
+            if (std::optional<R> row = SyncedTable<R>::fromJson(object, now))
+                converted.rows.append(std::move(*row));
+        }
+    } catch (...) {
+        converted.failure = std::current_exception();
+    }
+    return converted;
 }
 
 template <typename R> QCoro::Task<void> SupabaseTableApi<R>::upsertAll(QList<R> rows)

@@ -1,8 +1,10 @@
 #include "platform/supabase/rest_client.h"
 
+#include "platform/background_work.h"
 #include "platform/logging.h"
 #include "platform/supabase/auth_client.h"
 
+#include <QCoroFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -25,6 +27,23 @@ bool isPlainName(const QString &name)
 {
     static const QRegularExpression plain(u"^[a-z_][a-z0-9_]*$"_s);
     return plain.match(name).hasMatch();
+}
+
+// The objects of a JSON array; none when the text is not an array of objects.
+std::optional<QList<QJsonObject>> objectsOf(const QByteArray &json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isArray())
+        return std::nullopt;
+    const QJsonArray array = document.array();
+    QList<QJsonObject> objects;
+    objects.reserve(array.size());
+    for (const QJsonValue &value : array) {
+        if (!value.isObject())
+            return std::nullopt;
+        objects.append(value.toObject());
+    }
+    return objects;
 }
 
 } // namespace
@@ -70,17 +89,12 @@ QCoro::Task<RestClient::Read> RestClient::selectIfChanged(QString table, Filter 
     // "Not modified" can only answer a read that named a tag; anything else must carry rows.
     if (response.status == 304 && !etag.isEmpty())
         co_return Read { .etag = read.etag.isEmpty() ? etag : read.etag };
-    const QJsonDocument document = QJsonDocument::fromJson(response.body);
-    if (!document.isArray())
+    // Off the UI thread: a whole table can be tens of megabytes of JSON.
+    QFuture<std::optional<QList<QJsonObject>>> parsed
+        = runInBackground([body = response.body] { return objectsOf(body); });
+    read.rows = co_await parsed;
+    if (!read.rows)
         throw RestError(RestError::Kind::BadAnswer, response.status);
-    QList<QJsonObject> rows;
-    rows.reserve(document.array().size());
-    for (const QJsonValue &row : document.array()) {
-        if (!row.isObject())
-            throw RestError(RestError::Kind::BadAnswer, response.status);
-        rows.append(row.toObject());
-    }
-    read.rows = std::move(rows);
     co_return read;
 }
 
