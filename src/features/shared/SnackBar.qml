@@ -11,6 +11,11 @@ QtObject {
         queue.show(text, durationMs === undefined ? 4000 : durationMs)
     }
 
+    // With a button labelled `actionLabel` that runs `action`; see SnackBarQueue for `tag`.
+    function showWithAction(text, actionLabel, action, durationMs, tag) {
+        queue.showWithAction(text, actionLabel, action, durationMs === undefined ? 4000 : durationMs, tag || "")
+    }
+
     // A failed action: the fixed prefix and the error's own text.
     function showFailure(errorText, durationMs) {
         show(failureText(errorText), durationMs)
