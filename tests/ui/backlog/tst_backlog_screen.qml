@@ -7,7 +7,7 @@ import Tavrel.Backlog
 import Tavrel.TestSupport
 
 // The backlog screen on a real store: the due bar, search and empty states, the keyboard, the
-// limit question before pulling into today, and the new-project dialog.
+// limit question before pulling into today, showing a task, and the new-project dialog.
 Item {
     id: root
     width: 480
@@ -190,6 +190,36 @@ Item {
             keyClick(Qt.Key_Return)
             tryVerify(() => screen.controller.projects.length === 1)
             compare(screen.controller.projects[0].name, "Garden")
+        }
+    
+        // The capture's "Show" lands here: a search that hides the task is lifted, and the row
+        // becomes current and comes into view.
+        function test_revealTaskLiftsTheSearch() {
+            for (let i = 0; i < 30; ++i)
+                TestStore.createTask({ title: "old " + i })
+            const screen = openScreen()
+            const list = find(screen, "backlogList")
+            tryCompare(list, "count", 30)
+            find(screen, "searchInput").forceActiveFocus()
+            typeText("old 2")
+            tryCompare(list, "count", 11)
+            list.positionViewAtEnd()
+            const fresh = TestStore.createTask({ title: "fresh" })
+
+            // Asked again until the store has handed the new task to the screen.
+            tryVerify(() => {
+                screen.revealTask(fresh)
+                return list.currentItem && list.currentItem.taskId === fresh
+            })
+            compare(screen.controller.query, "")
+            compare(find(screen, "searchInput").text, "")
+            compare(list.count, 31)
+            verify(list.activeFocus)
+            const at = list.currentItem.mapToItem(list, 0, 0)
+            verify(at.y >= 0 && at.y + list.currentItem.height <= list.height, "in view at " + at.y)
+
+            screen.revealTask("no such task")
+            compare(list.currentItem.taskId, fresh)
         }
     }
 }
