@@ -109,10 +109,15 @@ Rectangle {
             }
         }
 
+        // A filled pill with the sun, so it reads as an action and not as one more label beside
+        // the due date ("Due today").
         M3Button {
             objectName: "todayButton"
-            variant: "text"
+            variant: "tonal"
+            compact: true
+            iconCode: Icons.wbSunny
             text: qsTr("Today")
+            toolTip: qsTr("Move to today")
             focusPolicy: Qt.NoFocus
             onClicked: row.todayRequested()
         }

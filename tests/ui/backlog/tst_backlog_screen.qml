@@ -7,7 +7,8 @@ import Tavrel.Backlog
 import Tavrel.TestSupport
 
 // The backlog screen on a real store: the due bar, search and empty states, the keyboard, the
-// limit question before pulling into today, showing a task, and the new-project dialog.
+// limit question before pulling into today, the Today button, showing a task, and the new-project
+// dialog.
 Item {
     id: root
     width: 480
@@ -192,6 +193,25 @@ Item {
             compare(screen.controller.projects[0].name, "Garden")
         }
     
+        // Beside "Due today" the Today button must read as an action, not as one more label: a
+        // filled pill with an icon of its own (not the due chip's calendar) and a tooltip that says
+        // what it does.
+        function test_todayButtonReadsAsAnAction() {
+            const id = TestStore.createTask({ title: "Renew passport", dueInDays: 0 })
+            const screen = openScreen()
+            const list = find(screen, "backlogList")
+            tryVerify(() => list.itemAtIndex(0) && findChild(list.itemAtIndex(0), "todayButton"))
+            const button = findChild(list.itemAtIndex(0), "todayButton")
+            verify(button.hasContainer, "a container behind the label")
+            verify(button.background.color.a > 0, "the container is painted")
+            verify(button.iconCode !== "" && button.iconCode !== Icons.calendarToday, "an icon of its own")
+            compare(button.text, "Today")
+            compare(button.ToolTip.text, "Move to today")
+            compare(button.Accessible.description, "Move to today")
+            mouseClick(button)
+            tryVerify(() => TestStore.task(id).status === "today")
+        }
+
         // The capture's "Show" lands here: a search that hides the task is lifted, and the row
         // becomes current and comes into view.
         function test_revealTaskLiftsTheSearch() {
