@@ -5,7 +5,7 @@ import Tavrel.Theme
 import Tavrel.Controls
 
 // One backlog task: tick box, priority quick edit, title, the subtitle (project · duration · due),
-// and the Today button. Writes nothing itself: every action goes out as a signal.
+// and the Today button. Writes nothing itself: every action goes out as a signal, a right click too.
 Rectangle {
     id: row
 
@@ -26,12 +26,19 @@ Rectangle {
     signal importantToggled(bool important)
     signal urgentToggled(bool urgent)
     signal levelChosen(var level)
+    // A right click at `at`, in the row's coordinates.
+    signal menuRequested(point at)
 
     implicitHeight: Math.max(56, content.implicitHeight + 2 * Theme.listRowPaddingVertical)
     radius: Theme.listRowRadius
     color: Theme.surface
     border.width: current ? 2 : 0
     border.color: Theme.primary
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => row.menuRequested(eventPoint.position)
+    }
 
     RowLayout {
         id: content

@@ -7,8 +7,8 @@ import Tavrel.Backlog
 import Tavrel.TestSupport
 
 // The backlog screen on a real store: the due bar, search and empty states, the keyboard, the
-// limit question before pulling into today, the Today button, showing a task, and the new-project
-// dialog.
+// limit question before pulling into today, the Today button, the rows' context menu, showing a
+// task, and the new-project dialog.
 Item {
     id: root
     width: 480
@@ -21,6 +21,11 @@ Item {
         }
     }
 
+    SignalSpy {
+        id: openSpy
+        signalName: "openTaskRequested"
+    }
+
     TestCase {
         id: test
         name: "BacklogScreen"
@@ -28,6 +33,7 @@ Item {
 
         function init() {
             TestStore.clear()
+            openSpy.clear()
         }
 
         function openScreen() {
@@ -210,6 +216,80 @@ Item {
             compare(button.Accessible.description, "Move to today")
             mouseClick(button)
             tryVerify(() => TestStore.task(id).status === "today")
+        }
+
+        // An open menu's entries in order: the text, " (off)" when disabled, "-" for a divider.
+        function entries(menu) {
+            const texts = []
+            for (let i = 0; i < menu.count; ++i) {
+                const item = menu.itemAt(i)
+                texts.push(item.text === undefined ? "-" : item.text + (item.enabled ? "" : " (off)"))
+            }
+            return texts
+        }
+
+        function choose(menu, text) {
+            for (let i = 0; i < menu.count; ++i) {
+                if (menu.itemAt(i).text === text) {
+                    mouseClick(menu.itemAt(i))
+                    return
+                }
+            }
+            fail("no entry " + text)
+        }
+
+        function test_contextMenu_data() {
+            return [
+                { tag: "right click, to today", key: 0, path: ["Move to today"], after: "today" },
+                { tag: "Menu key, done", key: Qt.Key_Menu, path: ["Mark as done"], after: "done" },
+                { tag: "Shift+F10, open", key: Qt.Key_F10, path: ["Open"], after: "opened" },
+                { tag: "right click, move down", key: 0, path: ["Move down"], after: "second first" },
+                { tag: "right click, priority", key: 0, path: ["Priority", "Urgent"], after: "urgent" }
+            ]
+        }
+
+        // A right click on a row, or the menu keys on the current row, offer the row's actions;
+        // a choice acts on that row's task.
+        function test_contextMenu(data) {
+            TestStore.createTask({ title: "second" })
+            const first = TestStore.createTask({ title: "first" }) // the newest stands on top
+            const screen = openScreen()
+            openSpy.target = screen
+            const list = find(screen, "backlogList")
+            tryVerify(() => list.itemAtIndex(1) && list.itemAtIndex(0).title === "first")
+            if (data.key === 0) {
+                mouseClick(findChild(list.itemAtIndex(0), "rowTitle"), 10, 5, Qt.RightButton)
+            } else {
+                list.forceActiveFocus()
+                list.currentIndex = 0
+                keyClick(data.key, data.key === Qt.Key_F10 ? Qt.ShiftModifier : Qt.NoModifier)
+            }
+            const menu = find(screen, "taskRowMenu")
+            tryCompare(menu, "opened", true)
+            compare(entries(menu), ["Open", "Mark as done", "Move to today", "Move up (off)", "Move down", "-",
+                                    "Priority"])
+
+            let shown = menu
+            for (const entry of data.path) {
+                choose(shown, entry)
+                if (entry === "Priority") {
+                    shown = find(screen, "menuPriority")
+                    tryCompare(shown, "opened", true)
+                }
+            }
+            tryCompare(menu, "visible", false)
+            if (data.after === "opened") {
+                compare(openSpy.count, 1)
+                compare(openSpy.signalArguments[0][0], first)
+            } else if (data.after === "urgent") {
+                tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).urgent)
+            } else if (data.after === "second first") {
+                tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).title === "second")
+            } else {
+                tryVerify(() => TestStore.task(first).status === data.after, 5000, data.after)
+            }
+            if (data.after !== "opened")
+                compare(openSpy.count, 0)
         }
 
         // The capture's "Show" lands here: a search that hides the task is lifted, and the row
