@@ -6,6 +6,8 @@ import Tavrel.Controls
 // at the top of the window shows them, so a message outlives the page that sent it.
 QtObject {
     readonly property SnackBarQueue queue: SnackBarQueue {}
+    // How far an open bottom sheet reaches up the window: the bar stands above it, not over its fields.
+    property real bottomInset: 0
 
     function show(text, durationMs) {
         queue.show(text, durationMs === undefined ? 4000 : durationMs)

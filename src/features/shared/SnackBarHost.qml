@@ -28,7 +28,7 @@ Popup {
     parent: Overlay.overlay
     width: Math.min(parent ? parent.width - 32 : 344, 560)
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height - 24 : 0
+    y: parent ? parent.height - height - 24 - SnackBar.bottomInset : 0
     z: 100
     modal: false
     focus: false

@@ -209,6 +209,9 @@ void TestAppNavigation::captureSaysWhereTheTaskWent()
     QCOMPARE(f.find(u"snackBarText"_s)->property("text").toString(), u"“Buy stamps” added to your backlog"_s);
     QQuickItem *action = f.find(u"snackBarAction"_s);
     QVERIFY(action && action->isVisible());
+    // Above the open sheet, not over its title field.
+    QQuickItem *field = f.find(u"captureTitle"_s);
+    QVERIFY(action->mapToScene(QPointF(0, action->height())).y() <= field->mapToScene(QPointF()).y());
     QCOMPARE(action->property("text").toString(), u"Show"_s);
 
     click(f, action);
