@@ -329,6 +329,7 @@ void TestTodayUi::contextMenuOffersTheRowsActions()
             QTest::keyClick(f.window(), Qt::Key_F10, Qt::ShiftModifier);
     }
     QObject *menu = f.find<QObject>(u"taskRowMenu"_s);
+    QVERIFY(menu);
     QTRY_VERIFY(menu->property("opened").toBool());
     QCOMPARE(entriesOf(menu),
         (QStringList { u"Open"_s, u"Mark as done"_s, u"Move to backlog"_s, u"Move up (off)"_s, u"Move down"_s,
