@@ -39,6 +39,14 @@ Item {
         openPage(taskDetailPage, { taskId: taskId })
     }
 
+    // The backlog tab, with the task's row in view and current.
+    function showInBacklog(taskId) {
+        capture.close()
+        taskPages.clear()
+        controller.currentTab = 1
+        backlogPage.revealTask(taskId)
+    }
+
     HomeShellController {
         id: controller
         todayTaskCount: Gate.todayTaskCount
@@ -70,6 +78,7 @@ Item {
                 onSettingsRequested: shell.openPage(settingsPage)
             }
             BacklogScreen {
+                id: backlogPage
                 objectName: "backlogPage"
                 onOpenTaskRequested: taskId => shell.openTask(taskId)
                 onTriageRequested: shell.openPage(triagePage)
@@ -99,6 +108,9 @@ Item {
 
     QuickCaptureSheet {
         id: capture
+        // From Today the backlog is out of sight; there the new row shows where it went.
+        announceSaves: controller.currentTab === 0
+        onShowInBacklogRequested: taskId => shell.showInBacklog(taskId)
     }
 
     ProgressSheet {

@@ -37,6 +37,11 @@ QList<GalleryShot> galleryShots()
             u"Gate.todayTaskCount >= 0"_s },
         { u"today"_s, u"import Tavrel.Today"_s, u"TodayScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.loaded && screen.controller.hintKind !== TodayHint.None"_s },
+        // A row's context menu, opened by a right click on the row.
+        { u"today_row_menu"_s, u"import Tavrel.Today"_s,
+            u"TodayScreen { id: screen; anchors.fill: parent }"_s, u"screen.list.rowMenu.opened"_s,
+            u"screen.list.openMenu(screen.list.itemAtIndex(1), Qt.point(120, 30))"_s,
+            u"screen.controller.loaded && screen.list.itemAtIndex(1) !== null"_s },
         // The gallery's server never answers: the sync the user asked for fails and says why.
         { u"today_sync_failed"_s, u"import Tavrel.Today"_s, uR"(Item {
                 anchors.fill: parent
@@ -89,6 +94,35 @@ QList<GalleryShot> galleryShots()
                 }
             })"_s,
             u"sheet.opened"_s },
+        // Captured from Today: the snack bar says where the task went and offers to show it. The
+        // task goes again after the picture.
+        { u"quick_capture_saved"_s,
+            u"import Tavrel.Data\nimport Tavrel.Today\nimport Tavrel.Capture\nimport Tavrel.TaskDetail"_s,
+            uR"(Item {
+                id: shot
+                property string savedId
+                anchors.fill: parent
+                TodayScreen { id: screen; anchors.fill: parent }
+                QuickCaptureSheet {
+                    id: sheet
+                    announceSaves: true
+                    Component.onCompleted: controller.detailsExpanded = false
+                    onOpened: {
+                        controller.title = window.pick("Buy moving boxes", "Umzugskartons kaufen")
+                        save()
+                    }
+                }
+                Connections {
+                    target: sheet.controller
+                    function onSaved(taskId) { shot.savedId = taskId }
+                }
+                SnackBarHost { id: snackBar }
+                TaskDetailController { id: detail; providers: Providers; taskId: shot.savedId }
+            })"_s,
+            u"sheet.opened && snackBar.opened && detail.state === TaskDetailController.Ready"_s,
+            u"sheet.open()"_s, u"screen.controller.loaded"_s,
+            u"detail.deleteTask(); SnackBar.queue.clear()"_s,
+            u"detail.state === TaskDetailController.Missing"_s },
         { u"quick_capture_date_picker"_s, u"import Tavrel.Data\nimport Tavrel.Capture"_s, uR"(Item {
                 anchors.fill: parent
                 QuickCaptureController { id: capture; providers: Providers }
@@ -97,6 +131,11 @@ QList<GalleryShot> galleryShots()
             u"details.datePicker.opened"_s, u"details.datePicker.pick(new Date(2026, 2, 14))"_s },
         { u"backlog"_s, u"import Tavrel.Backlog"_s, u"BacklogScreen { id: screen; anchors.fill: parent }"_s,
             u"!screen.controller.loading && screen.controller.tasks.count > 0"_s },
+        // A row's context menu, opened as the Menu key opens it.
+        { u"backlog_row_menu"_s, u"import Tavrel.Backlog"_s,
+            u"BacklogScreen { id: screen; anchors.fill: parent }"_s, u"screen.list.rowMenu.opened"_s,
+            u"screen.list.openMenu(screen.list.itemAtIndex(1))"_s,
+            u"!screen.controller.loading && screen.list.itemAtIndex(1) !== null"_s },
         { u"backlog_grouped"_s, u"import Tavrel.Backlog"_s,
             u"BacklogScreen { id: screen; anchors.fill: parent; Component.onCompleted: controller.grouped = true }"_s,
             u"!screen.controller.loading && screen.controller.tasks.count > 0"_s },

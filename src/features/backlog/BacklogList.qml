@@ -5,11 +5,13 @@ import Tavrel.Controls
 
 // The backlog rows, under quadrant headings while grouped. While `canReorder`, a row is dragged after
 // a long press (or moved with Ctrl+Up/Down); the drop reports the row's old and new index. Keys: arrows
-// choose a row, Enter opens it, Ctrl+T moves it into today.
+// choose a row, Enter opens it, Ctrl+T moves it into today, the Menu key or Shift+F10 opens its context
+// menu (as a right click does).
 ListView {
     id: list
 
     property bool canReorder: false
+    readonly property alias rowMenu: rowMenu
     property bool grouped: false
     // The moment the due chips are judged at.
     property date now: new Date()
@@ -35,6 +37,12 @@ ListView {
         return ControlRules.dropIndex(rows, from, centre.y)
     }
 
+    function openMenu(row, at) {
+        currentIndex = row.index
+        rowMenu.openFor(row, { taskId: row.taskId, index: row.index, important: row.important,
+                               urgent: row.urgent, level: row.priorityLevel }, at)
+    }
+
     clip: true
     spacing: 2
     keyNavigationEnabled: true
@@ -49,6 +57,8 @@ ListView {
             openRequested(currentItem.taskId)
         } else if (ctrl && event.key === Qt.Key_T) {
             todayRequested(currentItem.taskId)
+        } else if (rowMenu.isMenuKey(event)) {
+            openMenu(currentItem)
         } else if (ctrl && canReorder && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
             const to = currentIndex + (event.key === Qt.Key_Up ? -1 : 1)
             if (to >= 0 && to < count)
@@ -126,6 +136,7 @@ ListView {
             onImportantToggled: value => list.importantToggled(dragArea.taskId, value)
             onUrgentToggled: value => list.urgentToggled(dragArea.taskId, value)
             onLevelChosen: value => list.levelChosen(dragArea.taskId, value)
+            onMenuRequested: at => list.openMenu(dragArea, content.mapToItem(dragArea, at)) // qmllint disable unqualified
 
             states: State {
                 when: dragArea.held
@@ -133,5 +144,23 @@ ListView {
                 PropertyChanges { target: content; color: Theme.surfaceContainerHigh; z: 2 }
             }
         }
+    }
+
+    BacklogRowMenu {
+        id: rowMenu
+        canReorder: list.canReorder
+        rowCount: list.count
+        onOpenRequested: taskId => list.openRequested(taskId)
+        onCompleteRequested: taskId => list.completeRequested(taskId)
+        onTodayRequested: taskId => list.todayRequested(taskId)
+        // Only while the row still stands where the menu found it.
+        onMoveRequested: (taskId, from, to) => {
+            const row = list.itemAtIndex(from)
+            if (row && row.taskId === taskId)
+                list.moveRequested(from, to)
+        }
+        onImportantToggled: (taskId, value) => list.importantToggled(taskId, value)
+        onUrgentToggled: (taskId, value) => list.urgentToggled(taskId, value)
+        onLevelChosen: (taskId, value) => list.levelChosen(taskId, value)
     }
 }

@@ -5,7 +5,7 @@ import Tavrel.Theme
 import Tavrel.Controls
 
 // One backlog task: tick box, priority quick edit, title, the subtitle (project · duration · due),
-// and the Today button. Writes nothing itself: every action goes out as a signal.
+// and the Today button. Writes nothing itself: every action goes out as a signal, a right click too.
 Rectangle {
     id: row
 
@@ -26,12 +26,19 @@ Rectangle {
     signal importantToggled(bool important)
     signal urgentToggled(bool urgent)
     signal levelChosen(var level)
+    // A right click at `at`, in the row's coordinates.
+    signal menuRequested(point at)
 
     implicitHeight: Math.max(56, content.implicitHeight + 2 * Theme.listRowPaddingVertical)
     radius: Theme.listRowRadius
     color: Theme.surface
     border.width: current ? 2 : 0
     border.color: Theme.primary
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => row.menuRequested(eventPoint.position)
+    }
 
     RowLayout {
         id: content
@@ -109,10 +116,15 @@ Rectangle {
             }
         }
 
+        // A filled pill with the sun, so it reads as an action and not as one more label beside
+        // the due date ("Due today").
         M3Button {
             objectName: "todayButton"
-            variant: "text"
+            variant: "tonal"
+            compact: true
+            iconCode: Icons.wbSunny
             text: qsTr("Today")
+            toolTip: qsTr("Move to today")
             focusPolicy: Qt.NoFocus
             onClicked: row.todayRequested()
         }

@@ -13,10 +13,17 @@ Page {
 
     readonly property alias controller: controller
     readonly property alias newProjectDialog: projectDialog
+    readonly property alias list: taskList
 
     signal openTaskRequested(string taskId)
     signal triageRequested()
     signal goalsRequested()
+
+    // Scrolls to the task's row and makes it the current one, lifting a search or filter that hides
+    // it; a task the backlog does not hold yet is shown once it arrives.
+    function revealTask(taskId) {
+        controller.reveal(taskId)
+    }
 
     objectName: "backlogScreen"
     background: Rectangle { color: Theme.surface }
@@ -26,6 +33,11 @@ Page {
         providers: Providers
         onPullConfirmationNeeded: (taskId, question) => pullDialog.ask(taskId, question)
         onFailed: message => SnackBar.showFailure(message)
+        onRevealed: row => {
+            taskList.currentIndex = row
+            taskList.positionViewAtIndex(row, ListView.Contain)
+            taskList.forceActiveFocus()
+        }
     }
 
     header: BacklogTopBar {
@@ -42,10 +54,20 @@ Page {
         spacing: 8
 
         BacklogSearchField {
+            id: searchField
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             onEdited: text => controller.query = text
+
+            // The controller may lift the search itself (revealTask).
+            Connections {
+                target: controller
+                function onFilterChanged() {
+                    if (searchField.text !== controller.query)
+                        searchField.text = controller.query
+                }
+            }
         }
 
         BacklogFilterBar {
@@ -107,6 +129,7 @@ Page {
             }
 
             BacklogList {
+                id: taskList
                 objectName: "backlogList"
                 visible: !controller.loading && controller.tasks.count > 0
                 Layout.fillWidth: true

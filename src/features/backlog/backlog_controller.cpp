@@ -8,6 +8,8 @@
 #include "l10n/language_notifier.h"
 #include "platform/clock.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -72,7 +74,10 @@ void BacklogController::setBacklogSource(LiveValue<QList<Task>> *source)
 {
     disconnect(m_backlogConnection);
     m_backlog = source;
-    m_backlogConnection = follow(source, this, [this] { rebuildRows(); });
+    m_backlogConnection = follow(source, this, [this] {
+        rebuildRows();
+        revealWaiting();
+    });
     rebuildRows();
 }
 
@@ -218,6 +223,38 @@ void BacklogController::rebuildRows()
         Q_EMIT dueCountChanged();
     }
     Q_EMIT loadStateChanged();
+}
+
+void BacklogController::reveal(const QString &taskId)
+{
+    m_toReveal = taskId;
+    revealWaiting();
+}
+
+void BacklogController::revealWaiting()
+{
+    if (m_toReveal.isEmpty())
+        return;
+    const QList<Task> backlog = valueOr(m_backlog, QList<Task>());
+    if (std::ranges::none_of(backlog, [&](const Task &task) { return task.id == m_toReveal; }))
+        return;
+    int row = shownRowOf(m_toReveal);
+    if (row < 0) {
+        m_filter = {};
+        Q_EMIT filterChanged();
+        rebuildRows();
+        row = shownRowOf(m_toReveal);
+    }
+    m_toReveal.clear();
+    Q_EMIT revealed(row);
+}
+
+int BacklogController::shownRowOf(const QString &taskId) const
+{
+    const QList<BacklogRow> &rows = m_model.rows();
+    const auto found
+        = std::ranges::find_if(rows, [&](const BacklogRow &row) { return row.task.id == taskId; });
+    return found == rows.end() ? -1 : int(found - rows.begin());
 }
 
 void BacklogController::chooseSort(const QString &sort)

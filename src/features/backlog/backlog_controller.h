@@ -96,6 +96,10 @@ public:
     Q_INVOKABLE void setImportant(const QString &taskId, bool important);
     Q_INVOKABLE void setUrgent(const QString &taskId, bool urgent);
     Q_INVOKABLE void setPriorityLevel(const QString &taskId, const QVariant &level);
+    // Asks for the row of the task to be shown: lifts the search and filters when they hide it and
+    // reports the row through `revealed`, at once or, for a task the backlog does not hold yet (just
+    // captured), when it arrives.
+    Q_INVOKABLE void reveal(const QString &taskId);
 
 Q_SIGNALS:
     void filterChanged();
@@ -105,6 +109,7 @@ Q_SIGNALS:
     void dueCountChanged();
     void loadStateChanged();
     void pullConfirmationNeeded(const QString &taskId, const QString &question);
+    void revealed(int row);
 
 private:
     void followProviders() override;
@@ -113,6 +118,8 @@ private:
     void rebuildProjects();
     void updateSort();
     QList<BacklogRow> rowsFor(const QList<Task> &shown) const;
+    int shownRowOf(const QString &taskId) const;
+    void revealWaiting();
 
     QPointer<LiveValue<QList<Task>>> m_backlog;
     QPointer<LiveValue<QList<Project>>> m_projectsSource;
@@ -133,4 +140,6 @@ private:
     BacklogTaskModel m_model;
     int m_dueCount = 0;
     QDateTime m_judgedAt;
+    // The task a reveal waits for; empty when none does.
+    QString m_toReveal;
 };

@@ -12,6 +12,11 @@ BottomSheet {
     id: sheet
 
     readonly property alias controller: capture
+    // Opened where the backlog is out of sight: each saved task says where it went, with a button
+    // that asks to show it there.
+    property bool announceSaves: false
+
+    signal showInBacklogRequested(string taskId)
 
     function show() {
         open()
@@ -26,6 +31,11 @@ BottomSheet {
         objectName: "quickCaptureController"
         providers: Providers
         onFailed: message => SnackBar.showFailure(message)
+        onSaved: (taskId, title) => {
+            if (sheet.announceSaves)
+                SnackBar.showWithAction(qsTr("“%1” added to your backlog").arg(title), qsTr("Show"),
+                                        () => sheet.showInBacklogRequested(taskId), 6000, "captured")
+        }
     }
 
     Shortcut {

@@ -213,10 +213,19 @@ bool QuickCaptureController::save()
     if (!dictated.isEmpty() && dictated != title && dictated != note)
         task.detail = dictated;
     // The repository may be replaced (a user change) before the store answers; run() keeps it.
-    run(m_taskRepository->createInBacklog(std::move(task)));
+    run(create(std::move(task)));
     // Cleared before the store answers, so the next task can be typed at once.
     setTitle({});
     setNote({});
     setDictatedText({});
     return true;
+}
+
+QCoro::Task<void> QuickCaptureController::create(NewTask task)
+{
+    const QPointer<QuickCaptureController> self(this);
+    const QString title = task.title;
+    const QString taskId = co_await m_taskRepository->createInBacklog(std::move(task));
+    if (self)
+        Q_EMIT self->saved(taskId, title);
 }

@@ -94,8 +94,11 @@ Q_SIGNALS:
     void detailsDotChanged();
     void dueDateTextChanged();
     void boundsChanged();
+    // The store holds the new task.
+    void saved(const QString &taskId, const QString &title);
 
 private:
+    QCoro::Task<void> create(NewTask task);
     void followProviders() override;
     void readProjects();
     void changed();

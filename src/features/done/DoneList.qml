@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import Tavrel.Controls
 
-// The day groups as one list: a header row per day, then its tasks.
+// The day groups as one list: a header row per day, then its tasks. A task's context menu offers
+// what its row does: open it, bring it back.
 ListView {
     id: list
 
@@ -47,6 +49,22 @@ ListView {
             // unqualified (6.5 brings ComponentBehavior).
             onOpen: list.openTask(row.taskId) // qmllint disable unqualified
             onBringBack: list.bringBack(row.taskId) // qmllint disable unqualified
+            onMenuRequested: at => rowMenu.openFor(task, { taskId: row.taskId }, at) // qmllint disable unqualified
+        }
+    }
+
+    TaskRowMenu {
+        id: rowMenu
+
+        MenuItem {
+            objectName: "menuOpen"
+            text: qsTr("Open")
+            onTriggered: list.openTask(rowMenu.taskId)
+        }
+        MenuItem {
+            objectName: "menuBringBack"
+            text: qsTr("Bring back")
+            onTriggered: list.bringBack(rowMenu.taskId)
         }
     }
 }

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Tavrel.Theme
 import Tavrel.Controls
 
-// A done task: priority dot, struck-through title, and "Bring back". Clicking the row opens the task.
+// A done task: priority dot, struck-through title, and "Bring back". Clicking the row opens the task;
+// a right click asks for its context menu.
 Item {
     id: row
 
@@ -13,6 +14,8 @@ Item {
 
     signal open()
     signal bringBack()
+    // A right click at `at`, in the row's coordinates.
+    signal menuRequested(point at)
 
     implicitHeight: Math.max(48, titleText.implicitHeight + 16)
 
@@ -31,6 +34,11 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: row.open()
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => row.menuRequested(eventPoint.position)
     }
 
     RowLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrel.Theme
+import Tavrel.Controls
 
 // A modal sheet from the bottom edge: drag handle, content that scrolls once it would be taller than
 // `maxHeightShare` of the window, closed by Escape, by a press outside or by dragging it down. Content
@@ -29,6 +30,13 @@ Drawer {
     leftPadding: (width - sheetWidth) / 2
     rightPadding: leftPadding
     bottomPadding: 16 + keyboardHeight
+
+    Binding {
+        target: SnackBar
+        property: "bottomInset"
+        value: sheet.height * sheet.position
+        when: sheet.visible
+    }
 
     Overlay.modal: Rectangle {
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)

@@ -56,4 +56,5 @@ QtObject {
     readonly property string trendingDown: "\ue8e3"
     readonly property string undo: "\ue166"
     readonly property string verified: "\uef76"
+    readonly property string wbSunny: "\ue430"
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Templates as T
 import Tavrel.Theme
 
@@ -12,9 +13,13 @@ T.Button {
     // The label's colour where the button has no container (a destructive action takes the error
     // colour).
     property color accent: Theme.primary
+    // Shown on hover, and told to screen readers beside the label.
+    property string toolTip
+    // A small button inside a list row: 32 high, with the smaller label.
+    property bool compact: false
 
     readonly property bool hasContainer: variant === "filled" || variant === "tonal"
-    readonly property bool large: variant === "filled" || variant === "tonal"
+    readonly property bool large: (variant === "filled" || variant === "tonal") && !compact
     readonly property color labelColor: {
         if (!enabled)
             return Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, Theme.disabledContentOpacity)
@@ -23,12 +28,16 @@ T.Button {
         return variant === "tonal" ? Theme.onSecondaryContainer : button.accent
     }
 
-    implicitHeight: variant === "text" ? 40 : Theme.buttonHeight
-    implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
-    leftPadding: variant === "text" ? 12 : 24
-    rightPadding: leftPadding
+    implicitHeight: compact ? 32 : (variant === "text" ? 40 : Theme.buttonHeight)
+    implicitWidth: Math.max(compact ? 48 : 64, implicitContentWidth + leftPadding + rightPadding)
+    leftPadding: variant === "text" || compact ? 12 : 24
+    rightPadding: compact && iconCode !== "" ? 16 : leftPadding
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
+    Accessible.description: toolTip
+    ToolTip.visible: toolTip !== "" && hovered
+    ToolTip.text: toolTip
+    ToolTip.delay: 500
 
     // Centred, so that a button stretched across a column keeps its label in the middle.
     contentItem: Item {

@@ -4,9 +4,8 @@ import QtQuick.Templates as T
 import Tavrel.Theme
 import Tavrel.Controls
 
-// A compact button with the priority dot and, when set, the level's letter. It opens a menu that
-// flips the two flags or sets the level; choosing the level already set removes it. The signals carry
-// the new values; the task itself changes through the repository.
+// A compact button with the priority dot and, when set, the level's letter. It opens the priority
+// menu and passes its choices on.
 T.AbstractButton {
     id: control
 
@@ -60,54 +59,14 @@ T.AbstractButton {
                                  : (control.hovered || control.visualFocus ? Theme.hoverStateOpacity : 0)
     }
 
-    // The marks follow the task again after a choice; a checkable item would otherwise keep its own.
-    component FlagItem: MenuItem {
-        id: flagItem
-        required property bool flag
-        checkable: true
-        checked: flagItem.flag
-        onTriggered: flagItem.checked = Qt.binding(() => flagItem.flag)
-    }
-
-    component LevelItem: MenuItem {
-        id: levelItem
-        required property int value
-        text: TaskFormat.levelLabel(levelItem.value)
-        checkable: true
-        // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
-        // unqualified (6.5 brings ComponentBehavior).
-        checked: control.level === levelItem.value // qmllint disable unqualified
-        onTriggered: {
-            control.levelChosen(ControlRules.toggled(control.level, levelItem.value)) // qmllint disable unqualified
-            levelItem.checked = Qt.binding(() => control.level === levelItem.value)
-        }
-    }
-
-    AppMenu {
+    PriorityMenu {
         id: menu
         objectName: "priorityMenu"
-
-        background: Rectangle {
-            implicitWidth: 200
-            radius: 4
-            color: Theme.surfaceContainer
-            border.color: Theme.outlineVariant
-        }
-
-        FlagItem {
-            text: qsTr("Important")
-            flag: control.important
-            onTriggered: control.importantToggled(!control.important)
-        }
-        FlagItem {
-            text: qsTr("Urgent")
-            flag: control.urgent
-            onTriggered: control.urgentToggled(!control.urgent)
-        }
-        MenuSeparator {}
-        LevelItem { value: 1 }
-        LevelItem { value: 2 }
-        LevelItem { value: 3 }
-        LevelItem { value: 4 }
+        important: control.important
+        urgent: control.urgent
+        level: control.level
+        onImportantToggled: value => control.importantToggled(value)
+        onUrgentToggled: value => control.urgentToggled(value)
+        onLevelChosen: value => control.levelChosen(value)
     }
 }

@@ -24,6 +24,7 @@ Item {
 
     readonly property alias controller: controller
     readonly property alias capacitySheet: capacitySheet
+    readonly property alias list: taskList
 
     TodayController {
         id: controller
@@ -82,6 +83,7 @@ Item {
             }
 
             TodayTaskList {
+                id: taskList
                 objectName: "todayList"
                 anchors.fill: parent
                 visible: controller.loaded && controller.tasks.count > 0

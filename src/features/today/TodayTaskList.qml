@@ -5,11 +5,13 @@ import Tavrel.Controls
 import Tavrel.Today
 
 // Today's rows under the hint header. Keyboard: arrows move the selection, Space ticks, Enter opens,
-// Alt+Up/Down moves the task, Delete sends it back to the backlog.
+// Alt+Up/Down moves the task, Delete sends it back to the backlog, the Menu key or Shift+F10 opens the
+// row's context menu (as a right click does).
 ListView {
     id: list
 
     required property TodayController controller
+    readonly property alias rowMenu: rowMenu
 
     signal openTask(string taskId)
     signal showBacklog()
@@ -24,6 +26,12 @@ ListView {
                 rows.push({ index: item.index, top: item.y, bottom: item.y + item.height })
         }
         return ControlRules.dropIndex(rows, from, centreY)
+    }
+
+    function openMenu(row, at) {
+        currentIndex = row.index
+        rowMenu.openFor(row, { taskId: row.taskId, index: row.index, done: row.done, important: row.important,
+                               urgent: row.urgent, level: row.priorityLevel }, at)
     }
 
     function moveCurrent(delta) {
@@ -72,6 +80,20 @@ ListView {
         onImportantToggled: value => list.controller.setImportant(taskId, value)
         onUrgentToggled: value => list.controller.setUrgent(taskId, value)
         onLevelChosen: value => list.controller.setPriorityLevel(taskId, value)
+        onMenuRequested: at => list.openMenu(row, at) // qmllint disable unqualified
+    }
+
+    TodayRowMenu {
+        id: rowMenu
+        controller: list.controller
+        rowCount: list.count
+        onOpenRequested: taskId => list.openTask(taskId)
+        // Only while the row still stands where the menu found it.
+        onMoveRequested: (taskId, from, to) => {
+            const row = list.itemAtIndex(from)
+            if (row && row.taskId === taskId)
+                list.controller.moveTask(from, to)
+        }
     }
 
     Keys.onPressed: event => {
@@ -86,6 +108,8 @@ ListView {
             openTask(item.taskId)
         } else if (event.key === Qt.Key_Delete) {
             controller.moveToBacklog(item.taskId)
+        } else if (rowMenu.isMenuKey(event)) {
+            openMenu(item)
         } else {
             return
         }

@@ -5,7 +5,7 @@ import Tavrel.Theme
 import Tavrel.Controls
 
 // One of today's tasks. Tap opens it; a long press lifts it for reordering; a swipe towards the start
-// edge sends it back to the backlog.
+// edge sends it back to the backlog; a right click asks for its context menu.
 Item {
     id: row
 
@@ -32,6 +32,8 @@ Item {
     signal importantToggled(bool important)
     signal urgentToggled(bool urgent)
     signal levelChosen(var level)
+    // A right click at `at`, in the row's coordinates.
+    signal menuRequested(point at)
 
     objectName: reorderKey
     width: ListView.view ? ListView.view.width : implicitWidth
@@ -89,6 +91,11 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             color: TaskFormat.quadrantColor(row.important, row.urgent)
             opacity: row.done ? 0.25 : 1
+        }
+
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: eventPoint => row.menuRequested(content.mapToItem(row, eventPoint.position))
         }
 
         TodayTaskMouseArea {

@@ -7,7 +7,8 @@ import Tavrel.Backlog
 import Tavrel.TestSupport
 
 // The backlog screen on a real store: the due bar, search and empty states, the keyboard, the
-// limit question before pulling into today, and the new-project dialog.
+// limit question before pulling into today, the Today button, the rows' context menu, showing a
+// task, and the new-project dialog.
 Item {
     id: root
     width: 480
@@ -20,6 +21,11 @@ Item {
         }
     }
 
+    SignalSpy {
+        id: openSpy
+        signalName: "openTaskRequested"
+    }
+
     TestCase {
         id: test
         name: "BacklogScreen"
@@ -27,6 +33,7 @@ Item {
 
         function init() {
             TestStore.clear()
+            openSpy.clear()
         }
 
         function openScreen() {
@@ -190,6 +197,129 @@ Item {
             keyClick(Qt.Key_Return)
             tryVerify(() => screen.controller.projects.length === 1)
             compare(screen.controller.projects[0].name, "Garden")
+        }
+    
+        // Beside "Due today" the Today button must read as an action, not as one more label: a
+        // filled pill with an icon of its own (not the due chip's calendar) and a tooltip that says
+        // what it does.
+        function test_todayButtonReadsAsAnAction() {
+            const id = TestStore.createTask({ title: "Renew passport", dueInDays: 0 })
+            const screen = openScreen()
+            const list = find(screen, "backlogList")
+            tryVerify(() => list.itemAtIndex(0) && findChild(list.itemAtIndex(0), "todayButton"))
+            const button = findChild(list.itemAtIndex(0), "todayButton")
+            verify(button.hasContainer, "a container behind the label")
+            verify(button.background.color.a > 0, "the container is painted")
+            verify(button.iconCode !== "" && button.iconCode !== Icons.calendarToday, "an icon of its own")
+            compare(button.text, "Today")
+            compare(button.ToolTip.text, "Move to today")
+            compare(button.Accessible.description, "Move to today")
+            mouseClick(button)
+            tryVerify(() => TestStore.task(id).status === "today")
+        }
+
+        // An open menu's entries in order: the text, " (off)" when disabled, "-" for a divider.
+        function entries(menu) {
+            const texts = []
+            for (let i = 0; i < menu.count; ++i) {
+                const item = menu.itemAt(i)
+                texts.push(item.text === undefined ? "-" : item.text + (item.enabled ? "" : " (off)"))
+            }
+            return texts
+        }
+
+        function choose(menu, text) {
+            for (let i = 0; i < menu.count; ++i) {
+                if (menu.itemAt(i).text === text) {
+                    mouseClick(menu.itemAt(i))
+                    return
+                }
+            }
+            fail("no entry " + text)
+        }
+
+        function test_contextMenu_data() {
+            return [
+                { tag: "right click, to today", key: 0, path: ["Move to today"], after: "today" },
+                { tag: "Menu key, done", key: Qt.Key_Menu, path: ["Mark as done"], after: "done" },
+                { tag: "Shift+F10, open", key: Qt.Key_F10, path: ["Open"], after: "opened" },
+                { tag: "right click, move down", key: 0, path: ["Move down"], after: "second first" },
+                { tag: "right click, priority", key: 0, path: ["Priority", "Urgent"], after: "urgent" }
+            ]
+        }
+
+        // A right click on a row, or the menu keys on the current row, offer the row's actions;
+        // a choice acts on that row's task.
+        function test_contextMenu(data) {
+            TestStore.createTask({ title: "second" })
+            const first = TestStore.createTask({ title: "first" }) // the newest stands on top
+            const screen = openScreen()
+            openSpy.target = screen
+            const list = find(screen, "backlogList")
+            tryVerify(() => list.itemAtIndex(1) && list.itemAtIndex(0).title === "first")
+            if (data.key === 0) {
+                mouseClick(findChild(list.itemAtIndex(0), "rowTitle"), 10, 5, Qt.RightButton)
+            } else {
+                list.forceActiveFocus()
+                list.currentIndex = 0
+                keyClick(data.key, data.key === Qt.Key_F10 ? Qt.ShiftModifier : Qt.NoModifier)
+            }
+            const menu = find(screen, "taskRowMenu")
+            tryCompare(menu, "opened", true)
+            compare(entries(menu), ["Open", "Mark as done", "Move to today", "Move up (off)", "Move down", "-",
+                                    "Priority"])
+
+            let shown = menu
+            for (const entry of data.path) {
+                choose(shown, entry)
+                if (entry === "Priority") {
+                    shown = find(screen, "menuPriority")
+                    tryCompare(shown, "opened", true)
+                }
+            }
+            tryCompare(menu, "visible", false)
+            if (data.after === "opened") {
+                compare(openSpy.count, 1)
+                compare(openSpy.signalArguments[0][0], first)
+            } else if (data.after === "urgent") {
+                tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).urgent)
+            } else if (data.after === "second first") {
+                tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).title === "second")
+            } else {
+                tryVerify(() => TestStore.task(first).status === data.after, 5000, data.after)
+            }
+            if (data.after !== "opened")
+                compare(openSpy.count, 0)
+        }
+
+        // The capture's "Show" lands here: a search that hides the task is lifted, and the row
+        // becomes current and comes into view.
+        function test_revealTaskLiftsTheSearch() {
+            for (let i = 0; i < 30; ++i)
+                TestStore.createTask({ title: "old " + i })
+            const screen = openScreen()
+            const list = find(screen, "backlogList")
+            tryCompare(list, "count", 30)
+            find(screen, "searchInput").forceActiveFocus()
+            typeText("old 2")
+            tryCompare(list, "count", 11)
+            list.positionViewAtEnd()
+            const fresh = TestStore.createTask({ title: "fresh" })
+
+            // Asked again until the store has handed the new task to the screen.
+            tryVerify(() => {
+                screen.revealTask(fresh)
+                return list.currentItem && list.currentItem.taskId === fresh
+            })
+            compare(screen.controller.query, "")
+            compare(find(screen, "searchInput").text, "")
+            compare(list.count, 31)
+            verify(list.activeFocus)
+            const at = list.currentItem.mapToItem(list, 0, 0)
+            verify(at.y >= 0 && at.y + list.currentItem.height <= list.height, "in view at " + at.y)
+
+            screen.revealTask("no such task")
+            compare(list.currentItem.taskId, fresh)
         }
     }
 }

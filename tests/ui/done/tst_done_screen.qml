@@ -129,5 +129,38 @@ Item {
             tryCompare(SnackBar.queue, "current", "\"Pay rent\" is back in your backlog")
             compare(openSpy.count, 1)
         }
+    
+        // The entries' texts of an open menu, in order.
+        function entries(menu) {
+            const texts = []
+            for (let i = 0; i < menu.count; ++i)
+                texts.push(menu.itemAt(i).text)
+            return texts
+        }
+
+        function test_contextMenu_data() {
+            return [
+                { tag: "open", entry: 0, opened: 1, status: "done" },
+                { tag: "bring back", entry: 1, opened: 0, status: "backlog" }
+            ]
+        }
+
+        // A right click on a done task offers what its row does, for that task.
+        function test_contextMenu(data) {
+            TestStore.todayTask("Water plants", true)
+            const rent = TestStore.todayTask("Pay rent", true)
+            const screen = openScreen(2)
+            const row = rows(screen).find(shown => shown.title === "Pay rent")
+            mouseClick(findChild(row, "doneTitle"), 10, 5, Qt.RightButton)
+            const menu = find(screen, "taskRowMenu")
+            tryCompare(menu, "opened", true)
+            compare(entries(menu), ["Open", "Bring back"])
+            mouseClick(menu.itemAt(data.entry))
+            tryCompare(menu, "visible", false)
+            compare(openSpy.count, data.opened)
+            if (data.opened)
+                compare(openSpy.signalArguments[0][0], rent)
+            tryVerify(() => TestStore.task(rent).status === data.status, 5000, data.status)
+        }
     }
 }

@@ -32,6 +32,46 @@ QStringList visibleMarkers(UiFixture &f)
     return titles;
 }
 
+// An open menu's entries in order: the text, " (off)" when disabled, "-" for a divider.
+QStringList entriesOf(QObject *menu)
+{
+    QStringList entries;
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, i));
+        if (item->inherits("QQuickMenuSeparator"))
+            entries.append(u"-"_s);
+        else
+            entries.append(item->property("text").toString() + (item->isEnabled() ? u""_s : u" (off)"_s));
+    }
+    return entries;
+}
+
+// Clicks the entry with that text in an open menu.
+bool choose(UiFixture &f, QObject *menu, const QString &text)
+{
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, i));
+        if (item->property("text").toString() == text) {
+            QTest::mouseClick(
+                f.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Today's list as "title[ done][ important]", in order.
+QString dayOf(TodayController *controller)
+{
+    QStringList rows;
+    for (const Task &task : controller->tasks()->tasks())
+        rows.append(task.title + (task.status == TaskStatus::Done ? u" done"_s : u""_s)
+            + (task.important ? u" important"_s : u""_s));
+    return rows.join(u", "_s);
+}
+
 } // namespace
 
 class TestTodayUi : public QObject
@@ -54,6 +94,8 @@ private Q_SLOTS:
     void dismissButtonShowsTheNextCard();
     void emptyDayOffersTheBacklog();
     void keyboardTicksAndReorders();
+    void contextMenuOffersTheRowsActions_data();
+    void contextMenuOffersTheRowsActions();
     void droppingBetweenRowsLandsThere_data();
     void droppingBetweenRowsLandsThere();
     void enterSavesAndKeepsTheSheetOpen();
@@ -241,6 +283,74 @@ void TestTodayUi::keyboardTicksAndReorders()
     QTest::keyClick(f.window(), Qt::Key_Return);
     QCOMPARE(opened.count(), 1);
     QCOMPARE(opened.first().first().toString(), controller->tasks()->tasks().at(1).id);
+}
+
+void TestTodayUi::contextMenuOffersTheRowsActions_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QStringList>("path"); // the entries chosen, through a submenu
+    QTest::addColumn<QString>("after"); // today's list afterwards, or "opened" + the task opened
+    QTest::newRow("right click, open") << u"right click"_s << QStringList { u"Open"_s } << u"opened A"_s;
+    QTest::newRow("Menu key, done") << u"Menu"_s << QStringList { u"Mark as done"_s } << u"A done, B"_s;
+    QTest::newRow("Shift+F10, to the backlog")
+        << u"Shift+F10"_s << QStringList { u"Move to backlog"_s } << u"B"_s;
+    QTest::newRow("right click, move down")
+        << u"right click"_s << QStringList { u"Move down"_s } << u"B, A"_s;
+    QTest::newRow("right click, priority")
+        << u"right click"_s << QStringList { u"Priority"_s, u"Important"_s } << u"A important, B"_s;
+}
+
+// A right click on a row, or the menu keys on the current row, offer the row's actions; a choice
+// acts on that row's task.
+void TestTodayUi::contextMenuOffersTheRowsActions()
+{
+    QFETCH(QString, opener);
+    QFETCH(QStringList, path);
+    QFETCH(QString, after);
+    UiFixture f;
+    const QString first = f.todayTask(u"A"_s);
+    f.todayTask(u"B"_s);
+    QVERIFY(f.show(todayImports, todayBody));
+    TodayController *controller = controllerOf(f);
+    QTRY_COMPARE(controller->tasks()->count(), 2);
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = f.find(u"reorder-"_s + first)) && row->height() > 0);
+    QSignalSpy opened(f.find(u"screen"_s), SIGNAL(openTaskRequested(QString)));
+
+    if (opener == u"right click"_s) {
+        QTest::mouseClick(
+            f.window(), Qt::RightButton, {}, row->mapToScene(QPointF(row->width() / 2, 20)).toPoint());
+    } else {
+        f.find(u"todayList"_s)->forceActiveFocus();
+        QTRY_COMPARE(f.find(u"todayList"_s)->property("currentIndex").toInt(), 0);
+        if (opener == u"Menu"_s)
+            QTest::keyClick(f.window(), Qt::Key_Menu);
+        else
+            QTest::keyClick(f.window(), Qt::Key_F10, Qt::ShiftModifier);
+    }
+    QObject *menu = f.find<QObject>(u"taskRowMenu"_s);
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QCOMPARE(entriesOf(menu),
+        (QStringList { u"Open"_s, u"Mark as done"_s, u"Move to backlog"_s, u"Move up (off)"_s, u"Move down"_s,
+            u"-"_s, u"Priority"_s }));
+
+    QObject *shown = menu;
+    for (const QString &entry : path) {
+        QVERIFY2(choose(f, shown, entry), qPrintable(entry));
+        if (entry == u"Priority"_s) {
+            shown = f.find<QObject>(u"menuPriority"_s);
+            QTRY_VERIFY(shown->property("opened").toBool());
+        }
+    }
+    if (after.startsWith(u"opened "_s)) {
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().first().toString(), first);
+    } else {
+        QTRY_COMPARE(dayOf(controller), after);
+        QCOMPARE(opened.count(), 0);
+    }
+    QTRY_VERIFY(!menu->property("visible").toBool());
 }
 
 void TestTodayUi::droppingBetweenRowsLandsThere_data()

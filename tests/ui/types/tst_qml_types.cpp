@@ -22,6 +22,7 @@ namespace {
 const QHash<QString, QString> s_needs {
     { u"Tavrel.Today/TodayTopBar"_s, u"controller: TodayController { providers: Providers }"_s },
     { u"Tavrel.Today/TodayTaskList"_s, u"controller: TodayController { providers: Providers }"_s },
+    { u"Tavrel.Today/TodayRowMenu"_s, u"controller: TodayController { providers: Providers }"_s },
     { u"Tavrel.Today/TodayHintHeader"_s, u"controller: TodayController { providers: Providers }"_s },
     { u"Tavrel.Today/UnplannedTimeRow"_s, u"controller: TodayCapacityController { providers: Providers }"_s },
     { u"Tavrel.Capture/CaptureDetails"_s, u"controller: QuickCaptureController { providers: Providers }"_s },

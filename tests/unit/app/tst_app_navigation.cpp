@@ -29,6 +29,8 @@ private Q_SLOTS:
     void duelHandsOverToFocus();
     void settingsChangeLanguageAndAppearanceAtOnce();
     void addButtonAndBacklogIconFollowTheirState();
+    void captureSaysWhereTheTaskWent_data();
+    void captureSaysWhereTheTaskWent();
 };
 
 void TestAppNavigation::topBarButtonsOpenTheirPages_data()
@@ -145,6 +147,84 @@ void TestAppNavigation::addButtonAndBacklogIconFollowTheirState()
     QTRY_COMPARE(look(), u"outline"_s);
     showTab(f, u"destination1"_s, u"backlogPage"_s);
     QTRY_COMPARE(look(), u"\ue156"_s);
+}
+
+void TestAppNavigation::captureSaysWhereTheTaskWent_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("backlogSearch");
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("from today") << u"destination0"_s << u"todayPage"_s << QString() << true;
+    // The search would hide the new row: showing it lifts the search.
+    QTest::newRow("from today, backlog searched") << u"destination0"_s << u"todayPage"_s << u"bank"_s << true;
+    // The backlog is in sight: its new row says it all.
+    QTest::newRow("from the backlog") << u"destination1"_s << u"backlogPage"_s << QString() << false;
+}
+
+// Capturing where the backlog is out of sight says where the task went, and its button shows it
+// there: the backlog tab, the sheet closed, the new row current and in view.
+void TestAppNavigation::captureSaysWhereTheTaskWent()
+{
+    QFETCH(QString, destination);
+    QFETCH(QString, page);
+    QFETCH(QString, backlogSearch);
+    QFETCH(bool, announced);
+    AppFixture f(u"INSERT INTO settings (user_id, locale) VALUES ('local-user', 'en')"_s);
+    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+    planTwoTasks(f);
+    TaskRepository &tasks = *f.app->providers().taskRepository();
+    for (int i = 0; i < 30; ++i)
+        waitForTask(tasks.createInBacklog({ .title = u"Waiting %1"_s.arg(i) }));
+    QObject *backlog = f.find(u"backlogPage"_s)->property("controller").value<QObject *>();
+    backlog->setProperty("query", backlogSearch);
+    backlog->setProperty("projectFilter", QString());
+    // Scrolled to the end, so the new row at the top is out of view until it is shown.
+    QQuickItem *list = f.find(u"backlogList"_s);
+    QTRY_COMPARE(list->property("count").toInt(), backlogSearch.isEmpty() ? 30 : 0);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    showTab(f, destination, page);
+
+    click(f, f.find(u"addButton"_s));
+    // A popup, not an item of the visual tree.
+    QObject *sheet = f.window()->findChild<QObject *>(u"quickCaptureSheet"_s);
+    QVERIFY(sheet);
+    QTRY_VERIFY(f.find(u"captureTitle"_s) && f.find(u"captureTitle"_s)->hasActiveFocus());
+    for (QChar c : u"Buy stamps"_s)
+        QTest::keyClick(f.window(), c.toLatin1());
+    QTest::keyClick(f.window(), Qt::Key_Return);
+
+    // A closed popup leaves the visual tree.
+    const auto snackBarShown = [&f] {
+        const QQuickItem *text = f.find(u"snackBarText"_s);
+        return text && text->isVisible();
+    };
+    if (!announced) {
+        QTRY_COMPARE(list->property("count").toInt(), 31);
+        QTest::qWait(100);
+        QVERIFY(!snackBarShown());
+        return;
+    }
+    QTRY_VERIFY(snackBarShown());
+    QCOMPARE(f.find(u"snackBarText"_s)->property("text").toString(), u"“Buy stamps” added to your backlog"_s);
+    QQuickItem *action = f.find(u"snackBarAction"_s);
+    QVERIFY(action && action->isVisible());
+    // Above the open sheet, not over its title field.
+    QQuickItem *field = f.find(u"captureTitle"_s);
+    QVERIFY(action->mapToScene(QPointF(0, action->height())).y() <= field->mapToScene(QPointF()).y());
+    QCOMPARE(action->property("text").toString(), u"Show"_s);
+
+    click(f, action);
+    QTRY_VERIFY(f.find(u"backlogPage"_s)->isVisible());
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+    QCOMPARE(backlog->property("query").toString(), QString());
+    QTRY_VERIFY(list->hasActiveFocus());
+    QQuickItem *current = list->property("currentItem").value<QQuickItem *>();
+    QVERIFY(current);
+    QCOMPARE(current->property("title").toString(), u"Buy stamps"_s);
+    const QRectF shown = current->mapRectToItem(list, current->boundingRect());
+    QVERIFY(QRectF(0, 0, list->width(), list->height()).contains(shown));
+    QVERIFY(!snackBarShown());
 }
 
 QTEST_MAIN(TestAppNavigation)

@@ -301,6 +301,53 @@ private Q_SLOTS:
         QTRY_COMPARE(controller.tasks()->rowCount(), 0);
         QCOMPARE(store.task(id)->status, TaskStatus::Done);
     }
+
+    void revealShowsTheTasksRow_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("arrivesLater"); // just captured: the store has not handed it over yet
+        QTest::addColumn<QString>("queryAfter");
+        QTest::newRow("shown by the search") << u"stamps"_s << false << u"stamps"_s;
+        QTest::newRow("searched away") << u"milk"_s << false << QString();
+        QTest::newRow("arrives later, searched away") << u"milk"_s << true << QString();
+    }
+
+    // The row comes out with its index in the shown list; only a search that hides it is lifted.
+    void revealShowsTheTasksRow()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, arrivesLater);
+        QFETCH(QString, queryAfter);
+        ScreenFixture store;
+        store.create(u"Milk"_s);
+        const QString stamps = store.create(u"Stamps"_s);
+        store.create(u"Bread"_s);
+        if (arrivesLater)
+            store.run(store.tasks().moveToToday(stamps));
+        BacklogController controller;
+        controller.setProviders(store.providers());
+        QTRY_COMPARE(controller.tasks()->rowCount(), arrivesLater ? 2 : 3);
+        controller.setQuery(query);
+        QSignalSpy revealed(&controller, &BacklogController::revealed);
+
+        controller.reveal(stamps);
+        if (arrivesLater) {
+            QCOMPARE(revealed.count(), 0);
+            QCOMPARE(controller.query(), query);
+            store.run(store.tasks().moveToBacklog(stamps));
+        }
+        QTRY_COMPARE(revealed.count(), 1);
+        QCOMPARE(controller.tasks()->rows().value(revealed.first().first().toInt()).task.id, stamps);
+        QCOMPARE(controller.query(), queryAfter);
+
+        // A task the backlog never gets is never revealed, and the search stays.
+        controller.setQuery(u"b"_s);
+        controller.reveal(u"no such task"_s);
+        store.create(u"Butter"_s);
+        QTRY_COMPARE(controller.tasks()->rowCount(), 2); // Butter has come
+        QCOMPARE(revealed.count(), 1);
+        QCOMPARE(controller.query(), u"b"_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBacklogController)
