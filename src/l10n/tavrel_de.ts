@@ -248,6 +248,33 @@
         <source>Today</source>
         <translation>Heute</translation>
     </message>
+    <message>
+        <source>Move to today</source>
+        <translation>Auf heute legen</translation>
+    </message>
+</context>
+<context>
+    <name>BacklogRowMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Mark as done</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Move to today</source>
+        <translation>Auf heute legen</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Nach unten</translation>
+    </message>
 </context>
 <context>
     <name>BacklogScreen</name>
@@ -457,6 +484,17 @@
     <message>
         <source>&quot;%1&quot; is back in your backlog</source>
         <translation>„%1&quot; liegt wieder im Backlog</translation>
+    </message>
+</context>
+<context>
+    <name>DoneList</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Bring back</source>
+        <translation>Zurückholen</translation>
     </message>
 </context>
 <context>
@@ -1038,10 +1076,10 @@
     </message>
 </context>
 <context>
-    <name>PriorityQuickEdit</name>
+    <name>PriorityMenu</name>
     <message>
-        <source>Change priority</source>
-        <translation>Priorität ändern</translation>
+        <source>Priority</source>
+        <translation>Priorität</translation>
     </message>
     <message>
         <source>Important</source>
@@ -1050,6 +1088,13 @@
     <message>
         <source>Urgent</source>
         <translation>Dringend</translation>
+    </message>
+</context>
+<context>
+    <name>PriorityQuickEdit</name>
+    <message>
+        <source>Change priority</source>
+        <translation>Priorität ändern</translation>
     </message>
 </context>
 <context>
@@ -1166,6 +1211,14 @@
     <message>
         <source>Details</source>
         <translation>Details</translation>
+    </message>
+    <message>
+        <source>“%1” added to your backlog</source>
+        <translation>„%1“ liegt jetzt im Backlog</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
     </message>
 </context>
 <context>
@@ -1542,6 +1595,33 @@
     <message>
         <source>Show</source>
         <translation>Ansehen</translation>
+    </message>
+</context>
+<context>
+    <name>TodayRowMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Mark as not done</source>
+        <translation>Als nicht erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark as done</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Move to backlog</source>
+        <translation>In den Backlog legen</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Nach unten</translation>
     </message>
 </context>
 <context>
