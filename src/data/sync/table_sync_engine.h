@@ -100,9 +100,10 @@ template <typename R> void TableSyncEngine<R>::begin(RemoteCounters counters)
 
 template <typename R> QCoro::Task<void> TableSyncEngine<R>::finish()
 {
-    Run run = std::move(*std::exchange(m_run, std::nullopt));
-    if (!run.fetch)
+    std::optional<Run> begun = std::exchange(m_run, std::nullopt);
+    if (!begun || !begun->fetch)
         co_return;
+    Run run = std::move(*begun);
     // The store is read before the backend's answer is: the rows it holds now are the ones a
     // remote winner may replace. Only a store known to be unchanged waits for the answer first.
     std::optional<LocalRows> read;
@@ -154,7 +155,9 @@ template <typename R> QCoro::Task<void> TableSyncEngine<R>::abandon()
         co_return;
     try {
         co_await std::move(*run->fetch);
-    } catch (...) { }
+    } catch (...) {
+        // The run ended already; what this answer says no longer matters.
+    }
 }
 
 template <typename R> QCoro::Task<typename TableSyncEngine<R>::LocalRows> TableSyncEngine<R>::readLocal()
