@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrel.Theme
+import Tavrel.Data
+import Tavrel.Controls
 import Tavrel.App
 import Tavrel.Update
 import Tavrel.Today
@@ -12,6 +14,7 @@ import Tavrel.Triage
 import Tavrel.Duel
 import Tavrel.Focus
 import Tavrel.Done
+import Tavrel.Trash
 import Tavrel.Goals
 import Tavrel.Settings
 
@@ -56,6 +59,35 @@ Item {
         // Qt 6.4's lint does not know QKeySequence's standard keys.
         sequence: StandardKey.New // qmllint disable unqualified
         onActivated: capture.open()
+    }
+
+    // Every step the user can take back says so, with the button that does it; a text field with
+    // the keyboard keeps Ctrl+Z for its own text.
+    UndoController {
+        id: undoController
+        objectName: "undoController"
+        providers: Providers
+        onRecorded: label => shell.offerUndo(label)
+        onRedone: label => shell.offerUndo(label)
+        onUndone: label => SnackBar.showWithAction(qsTr("Undone: %1").arg(label), qsTr("Redo"),
+                                                   () => undoController.redo(), 5000, "undo")
+        onFailed: message => SnackBar.showFailure(message)
+    }
+
+    function offerUndo(label) {
+        SnackBar.showWithAction(label, qsTr("Undo"), () => undoController.undo(), 5000, "undo")
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Undo] // qmllint disable unqualified
+        enabled: undoController.canUndo
+        onActivated: undoController.undo()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Redo] // qmllint disable unqualified
+        enabled: undoController.canRedo
+        onActivated: undoController.redo()
     }
 
     ColumnLayout {
@@ -171,6 +203,15 @@ Item {
             objectName: "donePage"
             onCloseRequested: shell.closePage() // qmllint disable unqualified
             onOpenTaskRequested: taskId => shell.openTask(taskId)
+            onTrashRequested: shell.openPage(trashPage) // qmllint disable unqualified
+        }
+    }
+
+    Component {
+        id: trashPage
+        TrashScreen {
+            objectName: "trashPage"
+            onCloseRequested: shell.closePage() // qmllint disable unqualified
         }
     }
 

@@ -59,6 +59,7 @@ void Providers::rebuild()
     // Nothing of the previous user's sync may run on: its controller stops before anyone follows
     // the new user.
     m_syncController.reset();
+    m_undoHistory.clear();
     m_repositories = std::make_shared<RepositorySet>(m_database, m_currentUserId, m_clock);
     Q_EMIT repositoriesChanged();
 

@@ -6,6 +6,7 @@
 #include "data/repository_set.h"
 #include "data/setting_values.h"
 #include "data/task_lists.h"
+#include "data/undo_history.h"
 #include "platform/clock.h"
 #include "platform/injected_singleton.h"
 
@@ -64,6 +65,9 @@ public:
     SubtaskRepository *subtaskRepository() const { return &m_repositories->subtasks; }
     ProjectRepository *projectRepository() const { return &m_repositories->projects; }
     GoalRepository *goalRepository() const { return &m_repositories->goals; }
+
+    // The session's undoable task actions, of the current user only: emptied when the user changes.
+    UndoHistory *undoHistory() { return &m_undoHistory; }
 
     // The signed-in user's account and its deletion; none in local mode, where nobody signs in.
     // Set once at start.
@@ -127,6 +131,7 @@ private:
     AccountDeletionService *m_accountDeletion = nullptr;
     std::unique_ptr<SyncBackend> m_syncBackend;
     std::unique_ptr<SyncController> m_syncController;
+    UndoHistory m_undoHistory;
 
     SettingValues m_settingValues;
     TaskLists m_taskLists;

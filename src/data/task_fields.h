@@ -40,3 +40,12 @@ struct TaskDetails
     Nullable<Recurrence> recurrence;
     Nullable<int> recurrenceInterval;
 };
+
+// What of a task an undo writes back: its place (status, tick, day and both positions), its
+// priority (important, urgent, level) or its due date.
+enum class TaskAspect
+{
+    Place,
+    Priority,
+    DueDate,
+};

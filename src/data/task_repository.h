@@ -55,6 +55,19 @@ public:
     QCoro::Task<void> softDelete(QString taskId);
     // Returns a task from the done list to the top of the backlog.
     QCoro::Task<void> restore(QString taskId);
+
+    // The row with that id as it stands now, deleted or not.
+    QCoro::Task<std::optional<Task>> find(QString taskId);
+    // Writes one aspect of an earlier state of the task back (see TaskAspect), with the history
+    // events an ordinary edit of it writes; a recurring task ticked off or reopened this way gains
+    // or loses its next round as with setDone. A deleted or missing task stays as it is.
+    QCoro::Task<void> putBack(Task earlier, TaskAspect aspect);
+    // Brings a deleted task back as a new task with the same fields and live steps; yields its id,
+    // or an empty id when the task is missing or not deleted. The deleted row stays deleted, so
+    // that every synced device keeps agreeing on it (a deletion beats any later edit of the row);
+    // a "restored" event after its deletion takes it out of the trash. A task of an earlier day
+    // returns to the top of the backlog.
+    QCoro::Task<QString> restoreDeleted(QString taskId);
     // Minutes of 0 or less change nothing.
     QCoro::Task<void> addActualMinutes(QString taskId, int minutes);
     // Tasks left on an earlier day go back to the backlog (manual) or stay on today (auto).
@@ -64,6 +77,8 @@ public:
     std::unique_ptr<LiveValue<QList<Task>>> watchToday(QDateTime moment) const;
     std::unique_ptr<LiveValue<QList<Task>>> watchBacklog(BacklogSort sort = BacklogSort::Manual) const;
     std::unique_ptr<LiveValue<QList<Task>>> watchDone() const;
+    // Deleted tasks not brought back since, most recently deleted first.
+    std::unique_ptr<LiveValue<QList<Task>>> watchTrash() const;
     // The row with that id, deleted or not.
     std::unique_ptr<LiveValue<std::optional<Task>>> watchTask(QString taskId) const;
     std::unique_ptr<LiveValue<QList<DurationSample>>> watchDurationSamples() const;

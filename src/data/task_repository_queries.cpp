@@ -60,6 +60,17 @@ std::unique_ptr<LiveValue<QList<Task>>> TaskRepository::watchDone() const
         u"done_at DESC, updated_at DESC, rowid DESC LIMIT 500"_s);
 }
 
+std::unique_ptr<LiveValue<QList<Task>>> TaskRepository::watchTrash() const
+{
+    return watch<QList<Task>>(m_database, [](SqlConnection &c) {
+        return selectRecords<Task>(c,
+            u"SELECT * FROM tasks WHERE deleted_at IS NOT NULL AND NOT EXISTS (SELECT 1 FROM task_events e "
+            u"WHERE e.task_id = tasks.id AND e.type = ? AND e.body = 'restored' AND e.created_at >= "
+            u"tasks.deleted_at) ORDER BY deleted_at DESC, rowid DESC LIMIT 500"_s,
+            { enumName(TaskEventType::Status) });
+    });
+}
+
 std::unique_ptr<LiveValue<std::optional<Task>>> TaskRepository::watchTask(QString taskId) const
 {
     return watch<std::optional<Task>>(m_database, [taskId](SqlConnection &c) {

@@ -32,22 +32,21 @@ std::optional<Task> successorOf(SqlConnection &connection, const QString &taskId
     return rounds.first();
 }
 
-namespace {
-
-void copySubtasks(SqlConnection &connection, const QString &fromTaskId, const QString &toTaskId)
+void copySubtasks(
+    SqlConnection &connection, const QString &fromTaskId, const QString &toTaskId, StepTicks ticks)
 {
     const QList<SqlRow> rows
-        = connection.select(u"SELECT title, position FROM subtasks WHERE task_id = ? AND "
+        = connection.select(u"SELECT title, position, done FROM subtasks WHERE task_id = ? AND "
                             u"deleted_at IS NULL ORDER BY position, created_at, rowid"_s,
             { fromTaskId });
     for (const SqlRow &row : rows) {
         RowValues values;
         values.set(u"task_id"_s, toTaskId).set(u"title"_s, row.at(0)).set(u"position"_s, row.at(1));
+        if (ticks == StepTicks::Kept)
+            values.set(u"done"_s, row.at(2));
         TableWriter::insert(connection, Tables::subtasks(), std::move(values));
     }
 }
-
-} // namespace
 
 void spawnNextRound(SqlConnection &connection, const QString &userId, const Task &task, const QDateTime &now)
 {
@@ -68,7 +67,7 @@ void spawnNextRound(SqlConnection &connection, const QString &userId, const Task
     const QString roundId = TableWriter::insert(connection, Tables::tasks(), std::move(values));
     TaskEventRepository::append(
         connection, userId, { roundId, TaskEventType::Created, task.title, std::nullopt });
-    copySubtasks(connection, task.id, roundId);
+    copySubtasks(connection, task.id, roundId, StepTicks::Cleared);
 }
 
 void withdrawNextRound(SqlConnection &connection, const Task &task, const QDateTime &now)

@@ -16,6 +16,17 @@ int update(SqlConnection &connection, const QString &taskId, const RowValues &va
 // The live task whose recurrenceParent is `taskId`; throws StoreError when there is more than one.
 std::optional<Task> successorOf(SqlConnection &connection, const QString &taskId);
 
+// Whether copied steps keep their ticks (a task brought back) or start open (a next round).
+enum class StepTicks
+{
+    Kept,
+    Cleared,
+};
+
+// Inserts copies of the task's live steps, in their order, under another task.
+void copySubtasks(
+    SqlConnection &connection, const QString &fromTaskId, const QString &toTaskId, StepTicks ticks);
+
 // Inserts the next round of a recurring task with copies of its live subtasks, unless a round exists.
 void spawnNextRound(SqlConnection &connection, const QString &userId, const Task &task, const QDateTime &now);
 

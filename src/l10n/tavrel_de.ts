@@ -525,6 +525,10 @@
         <source>Done</source>
         <translation>Erledigt</translation>
     </message>
+    <message>
+        <source>Trash</source>
+        <translation>Papierkorb</translation>
+    </message>
 </context>
 <context>
     <name>DraftCard</name>
@@ -832,6 +836,21 @@
     <message>
         <source>New goal</source>
         <translation>Neues Ziel</translation>
+    </message>
+</context>
+<context>
+    <name>HomeShell</name>
+    <message>
+        <source>Undone: %1</source>
+        <translation>Rückgängig gemacht: %1</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
     </message>
 </context>
 <context>
@@ -1472,6 +1491,41 @@
     </message>
 </context>
 <context>
+    <name>TaskUndo</name>
+    <message>
+        <source>“%1” ticked off</source>
+        <translation>„%1“ erledigt</translation>
+    </message>
+    <message>
+        <source>“%1” is open again</source>
+        <translation>„%1“ ist wieder offen</translation>
+    </message>
+    <message>
+        <source>“%1” moved to today</source>
+        <translation>„%1“ auf heute gelegt</translation>
+    </message>
+    <message>
+        <source>“%1” moved to the backlog</source>
+        <translation>„%1“ zurück ins Backlog gelegt</translation>
+    </message>
+    <message>
+        <source>“%1” moved</source>
+        <translation>„%1“ verschoben</translation>
+    </message>
+    <message>
+        <source>Priority of “%1” changed</source>
+        <translation>Priorität von „%1“ geändert</translation>
+    </message>
+    <message>
+        <source>Due date of “%1” changed</source>
+        <translation>Fälligkeit von „%1“ geändert</translation>
+    </message>
+    <message>
+        <source>“%1” deleted</source>
+        <translation>„%1“ gelöscht</translation>
+    </message>
+</context>
+<context>
     <name>TavrelApplication</name>
     <message>
         <source>The backend address &quot;%1&quot; is not a web address (https://…). Check TAVREL_BACKEND_URL.</source>
@@ -1671,6 +1725,48 @@
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>TrashController</name>
+    <message>
+        <source>“%1” restored</source>
+        <translation>„%1“ wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Deleted today, %1</source>
+        <translation>Heute gelöscht, %1</translation>
+    </message>
+    <message>
+        <source>Deleted yesterday</source>
+        <translation>Gestern gelöscht</translation>
+    </message>
+    <message>
+        <source>Deleted on %1</source>
+        <translation>Gelöscht am %1</translation>
+    </message>
+</context>
+<context>
+    <name>TrashScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Papierkorb</translation>
+    </message>
+    <message>
+        <source>The trash is empty</source>
+        <translation>Der Papierkorb ist leer</translation>
+    </message>
+    <message>
+        <source>Deleted tasks collect here. Restore brings one back where it was.</source>
+        <translation>Gelöschte Aufgaben landen hier. „Wiederherstellen“ holt eine dorthin zurück, wo sie war.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
     </message>
 </context>
 <context>

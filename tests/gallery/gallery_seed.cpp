@@ -45,6 +45,14 @@ void seedGalleryStore(Providers &providers, bool english, const std::function<vo
         run(tasks.moveToToday(id));
         run(tasks.setDone(id, true));
     }
+
+    // The trash: one task deleted yesterday, one this morning.
+    const QList<Sample> deleted { { u"Water the office plants"_s, u"Büropflanzen gießen"_s },
+        { u"Old draft of the newsletter"_s, u"Alter Entwurf des Newsletters"_s } };
+    for (int i = 0; i < deleted.size(); ++i) {
+        setNow(i == 0 ? now.addDays(-1) : now.addSecs(-7200));
+        run(tasks.softDelete(run(tasks.createInBacklog({ .title = text(deleted.at(i)) }))));
+    }
     setNow(now.addSecs(-3600));
 
     struct Planned

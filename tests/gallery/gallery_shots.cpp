@@ -194,6 +194,8 @@ QList<GalleryShot> galleryShots()
             u"screen.controller.title === shot.saved"_s },
         { u"done"_s, u"import Tavrel.Done"_s, u"DoneScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.loaded && screen.controller.taskCount > 0"_s },
+        { u"trash"_s, u"import Tavrel.Trash"_s, u"TrashScreen { id: screen; anchors.fill: parent }"_s,
+            u"screen.controller.loaded && screen.controller.rows.length > 0"_s },
         { u"progress_sheet"_s, u"import Tavrel.Done"_s,
             u"ProgressSheet { id: sheet; Component.onCompleted: open() }"_s,
             u"sheet.opened && sheet.controller.hasProgress"_s },

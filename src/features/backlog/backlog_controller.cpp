@@ -281,13 +281,13 @@ void BacklogController::moveRow(int from, int to)
     for (const BacklogRow &row : rows)
         positions.append(row.task.backlogPosition);
     const Neighbours neighbours = neighboursAfterMove(positions, from, to);
-    run(m_taskRepository->reorderInBacklog(rows[from].task.id, neighbours.above, neighbours.below));
+    run(undoable(m_taskRepository).reorderInBacklog(rows[from].task.id, neighbours.above, neighbours.below));
 }
 
 void BacklogController::complete(const QString &taskId)
 {
     if (m_taskRepository)
-        run(m_taskRepository->setDone(taskId, true));
+        run(undoable(m_taskRepository).setDone(taskId, true));
 }
 
 void BacklogController::pullToToday(const QString &taskId)
@@ -310,7 +310,7 @@ void BacklogController::pullToToday(const QString &taskId)
 void BacklogController::confirmPullToToday(const QString &taskId)
 {
     if (m_taskRepository)
-        run(m_taskRepository->moveToToday(taskId));
+        run(undoable(m_taskRepository).moveToToday(taskId));
 }
 
 void BacklogController::createProject(const QString &name)
@@ -323,13 +323,13 @@ void BacklogController::createProject(const QString &name)
 void BacklogController::setImportant(const QString &taskId, bool important)
 {
     if (m_taskRepository)
-        run(m_taskRepository->updateDetails(taskId, { .important = important }));
+        run(undoable(m_taskRepository).changePriority(taskId, { .important = important }));
 }
 
 void BacklogController::setUrgent(const QString &taskId, bool urgent)
 {
     if (m_taskRepository)
-        run(m_taskRepository->updateDetails(taskId, { .urgent = urgent }));
+        run(undoable(m_taskRepository).changePriority(taskId, { .urgent = urgent }));
 }
 
 void BacklogController::setPriorityLevel(const QString &taskId, const QVariant &level)
@@ -337,5 +337,7 @@ void BacklogController::setPriorityLevel(const QString &taskId, const QVariant &
     if (!m_taskRepository)
         return;
     const bool none = !level.isValid() || level.isNull();
-    run(m_taskRepository->setPriorityLevel(taskId, none ? std::nullopt : std::optional(level.toInt())));
+    TaskDetails details;
+    details.priorityLevel = none ? std::nullopt : std::optional(level.toInt());
+    run(undoable(m_taskRepository).changePriority(taskId, details));
 }

@@ -13,6 +13,7 @@ FocusScope {
 
     signal closeRequested()
     signal openTaskRequested(string taskId)
+    signal trashRequested()
 
     readonly property alias controller: controller
 
@@ -27,7 +28,6 @@ FocusScope {
         id: controller
         objectName: "doneController"
         providers: Providers
-        onBroughtBack: message => SnackBar.show(message)
         onFailed: message => SnackBar.showFailure(message)
     }
 
@@ -43,6 +43,7 @@ FocusScope {
         DoneTopBar {
             Layout.fillWidth: true
             onCloseRequested: screen.closeRequested()
+            onTrashRequested: screen.trashRequested()
         }
 
         Item {

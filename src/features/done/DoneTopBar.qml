@@ -4,11 +4,12 @@ import QtQuick.Layouts
 import Tavrel.Theme
 import Tavrel.Controls
 
-// Back and the title "Done".
+// Back, the title "Done" and the way to the trash.
 ToolBar {
     id: bar
 
     signal closeRequested()
+    signal trashRequested()
 
     implicitHeight: Theme.topBarHeight
     background: Rectangle { color: Theme.surface }
@@ -29,6 +30,14 @@ ToolBar {
         TopBarTitle {
             text: qsTr("Done")
             Layout.fillWidth: true
+        }
+        IconButton {
+            objectName: "trashButton"
+            iconCode: Icons.deleteIcon
+            iconColor: Theme.onSurfaceVariant
+            name: qsTr("Trash")
+            showToolTip: true
+            onClicked: bar.trashRequested()
         }
     }
 }

@@ -94,7 +94,8 @@ void DoneController::bringBack(const QString &taskId)
 QCoro::Task<void> DoneController::bringBackFlow(QString taskId, QString title)
 {
     const QPointer<DoneController> self(this);
-    co_await providers()->taskRepository()->restore(std::move(taskId));
+    const QString message = DoneDays::broughtBackMessage(title);
+    co_await undoable(providers()->taskRepository()).bringBack(taskId, message);
     if (self)
-        Q_EMIT self->broughtBack(DoneDays::broughtBackMessage(title));
+        Q_EMIT self->broughtBack(message);
 }

@@ -137,7 +137,7 @@ QCoro::Task<void> DuelController::moveWinnerToTop(QString taskId, std::optional<
 {
     const QPointer<DuelController> self(this);
     setBusy(true);
-    auto moving = providers()->taskRepository()->reorderInDay(std::move(taskId), below, std::nullopt);
+    auto moving = undoable(providers()->taskRepository()).reorderInDay(taskId, below, std::nullopt);
     try {
         co_await std::move(moving);
     } catch (...) {

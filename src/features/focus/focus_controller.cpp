@@ -242,7 +242,7 @@ QCoro::Task<void> FocusController::doneFlow(QString taskId, int minutes)
 {
     // Both requests are posted before the first wait, in this order.
     auto booking = book(taskId, minutes);
-    return whileBusy(std::move(booking), providers()->taskRepository()->setDone(taskId, true));
+    return whileBusy(std::move(booking), undoable(providers()->taskRepository()).setDone(taskId, true));
 }
 
 QCoro::Task<void> FocusController::laterFlow(QString taskId, int minutes, PostponePlan plan)
@@ -281,14 +281,14 @@ void FocusController::setImportant(bool important)
 {
     TaskRepository *tasks = providers() ? providers()->taskRepository() : nullptr;
     if (tasks && !currentTaskId().isEmpty())
-        run(tasks->updateDetails(currentTaskId(), TaskDetails { .important = important }));
+        run(undoable(tasks).changePriority(currentTaskId(), TaskDetails { .important = important }));
 }
 
 void FocusController::setUrgent(bool urgent)
 {
     TaskRepository *tasks = providers() ? providers()->taskRepository() : nullptr;
     if (tasks && !currentTaskId().isEmpty())
-        run(tasks->updateDetails(currentTaskId(), TaskDetails { .urgent = urgent }));
+        run(undoable(tasks).changePriority(currentTaskId(), TaskDetails { .urgent = urgent }));
 }
 
 void FocusController::setPriorityLevel(const QVariant &level)
@@ -297,7 +297,9 @@ void FocusController::setPriorityLevel(const QVariant &level)
     if (!tasks || currentTaskId().isEmpty())
         return;
     const bool none = !level.isValid() || level.isNull();
-    run(tasks->setPriorityLevel(currentTaskId(), none ? std::nullopt : std::optional(level.toInt())));
+    TaskDetails details;
+    details.priorityLevel = none ? std::nullopt : std::optional(level.toInt());
+    run(undoable(tasks).changePriority(currentTaskId(), details));
 }
 
 void FocusController::addStep(const QString &title)

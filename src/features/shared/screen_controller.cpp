@@ -60,3 +60,8 @@ QCoro::Task<void> ScreenController::run(QCoro::Task<void> action)
             Q_EMIT self->failed(message);
     }
 }
+
+UndoableTaskActions ScreenController::undoable(TaskRepository *tasks) const
+{
+    return UndoableTaskActions(tasks, m_providers ? m_providers->undoHistory() : nullptr);
+}

@@ -3,6 +3,7 @@
 #include "data/connection_group.h"
 #include "data/graph_signal.h"
 #include "data/providers.h"
+#include "undoable_task_actions.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -52,6 +53,10 @@ protected:
     // The followed graph's repositories, for a flow that must know after a wait whether the user
     // changed meanwhile (compare with what this returns then); none without a graph.
     std::shared_ptr<RepositorySet> repositories() const;
+
+    // Task writes on `tasks` that the user can take back, kept in the followed graph's history
+    // (nowhere without a graph).
+    UndoableTaskActions undoable(TaskRepository *tasks) const;
 
     // Awaits an action. The repositories it was started on stay alive until it ends, even when a
     // user change replaces them meanwhile; a failure reaches the screen through `failed`. Also

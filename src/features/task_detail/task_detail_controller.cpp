@@ -323,21 +323,33 @@ void TaskDetailController::saveText()
         run(m_tasks->updateDetails(m_taskId, std::move(*details)));
 }
 
+void TaskDetailController::changePriority(TaskDetails details)
+{
+    if (m_tasks && state() == State::Ready)
+        run(undoable(m_tasks).changePriority(m_taskId, std::move(details)));
+}
+
+void TaskDetailController::changeDueDate(std::optional<QDateTime> day)
+{
+    if (m_tasks && state() == State::Ready)
+        run(undoable(m_tasks).setDueDate(m_taskId, std::move(day)));
+}
+
 void TaskDetailController::setImportant(bool important)
 {
-    update({ .important = important });
+    changePriority({ .important = important });
 }
 
 void TaskDetailController::setUrgent(bool urgent)
 {
-    update({ .urgent = urgent });
+    changePriority({ .urgent = urgent });
 }
 
 void TaskDetailController::setPriorityLevel(const QVariant &level)
 {
     TaskDetails details;
     details.priorityLevel = optionalInt(level);
-    update(std::move(details));
+    changePriority(std::move(details));
 }
 
 void TaskDetailController::setEstimatedMinutes(const QVariant &minutes)
@@ -365,16 +377,12 @@ void TaskDetailController::setDueDate(const QDateTime &day)
 {
     if (!day.isValid())
         return;
-    TaskDetails details;
-    details.dueDate = std::optional(day.toLocalTime().date().startOfDay());
-    update(std::move(details));
+    changeDueDate(day.toLocalTime().date().startOfDay());
 }
 
 void TaskDetailController::clearDueDate()
 {
-    TaskDetails details;
-    details.dueDate = std::optional<QDateTime>();
-    update(std::move(details));
+    changeDueDate(std::nullopt);
 }
 
 void TaskDetailController::setRecurrence(const QVariant &rule, const QVariant &interval)
@@ -409,7 +417,7 @@ void TaskDetailController::deleteTask()
     if (!m_tasks || state() != State::Ready)
         return;
     m_deleted = true;
-    run(m_tasks->softDelete(m_taskId));
+    run(undoable(m_tasks).softDelete(m_taskId));
     Q_EMIT taskChanged();
 }
 

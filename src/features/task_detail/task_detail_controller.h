@@ -140,6 +140,9 @@ private:
     void watchTask();
     void showTask();
     void update(TaskDetails details);
+    // The writes the user can take back.
+    void changePriority(TaskDetails details);
+    void changeDueDate(std::optional<QDateTime> day);
     std::optional<TaskDetails> textToSave();
     QHash<QString, Project> activeProjects() const;
 

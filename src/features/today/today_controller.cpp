@@ -201,13 +201,13 @@ void TodayController::syncNow()
 void TodayController::setDone(const QString &taskId, bool done)
 {
     if (m_taskRepository)
-        run(m_taskRepository->setDone(taskId, done));
+        run(undoable(m_taskRepository).setDone(taskId, done));
 }
 
 void TodayController::moveToBacklog(const QString &taskId)
 {
     if (m_taskRepository)
-        run(m_taskRepository->moveToBacklog(taskId));
+        run(undoable(m_taskRepository).moveToBacklog(taskId));
 }
 
 void TodayController::moveTask(int from, int to)
@@ -220,19 +220,19 @@ void TodayController::moveTask(int from, int to)
     for (const Task &task : tasks)
         positions.append(task.dayPosition);
     const Neighbours neighbours = neighboursAfterMove(positions, from, to);
-    run(m_taskRepository->reorderInDay(tasks.at(from).id, neighbours.below, neighbours.above));
+    run(undoable(m_taskRepository).reorderInDay(tasks.at(from).id, neighbours.below, neighbours.above));
 }
 
 void TodayController::setImportant(const QString &taskId, bool important)
 {
     if (m_taskRepository)
-        run(m_taskRepository->updateDetails(taskId, TaskDetails { .important = important }));
+        run(undoable(m_taskRepository).changePriority(taskId, TaskDetails { .important = important }));
 }
 
 void TodayController::setUrgent(const QString &taskId, bool urgent)
 {
     if (m_taskRepository)
-        run(m_taskRepository->updateDetails(taskId, TaskDetails { .urgent = urgent }));
+        run(undoable(m_taskRepository).changePriority(taskId, TaskDetails { .urgent = urgent }));
 }
 
 void TodayController::setPriorityLevel(const QString &taskId, const QVariant &level)
@@ -240,7 +240,9 @@ void TodayController::setPriorityLevel(const QString &taskId, const QVariant &le
     if (!m_taskRepository)
         return;
     const bool none = !level.isValid() || level.isNull();
-    run(m_taskRepository->setPriorityLevel(taskId, none ? std::nullopt : std::optional(level.toInt())));
+    TaskDetails details;
+    details.priorityLevel = none ? std::nullopt : std::optional(level.toInt());
+    run(undoable(m_taskRepository).changePriority(taskId, details));
 }
 
 QCoro::Task<void> TodayController::runSync(QCoro::Task<void> task)

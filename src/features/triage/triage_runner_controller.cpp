@@ -77,8 +77,11 @@ void TriageRunnerController::chooseLevel(const QVariant &level)
     if (!task || fineSort())
         return;
     const bool none = !level.isValid() || level.isNull() || level.toInt() < 1 || level.toInt() > 4;
-    if (m_repository)
-        run(m_repository->setPriorityLevel(task->id, none ? std::nullopt : std::optional(level.toInt())));
+    if (m_repository) {
+        TaskDetails details;
+        details.priorityLevel = none ? std::nullopt : std::optional(level.toInt());
+        run(undoable(m_repository).changePriority(task->id, details));
+    }
     advance();
 }
 
@@ -100,7 +103,7 @@ void TriageRunnerController::markDone()
     if (!task)
         return;
     if (m_repository)
-        run(m_repository->setDone(task->id, true));
+        run(undoable(m_repository).setDone(task->id, true));
     advance();
 }
 

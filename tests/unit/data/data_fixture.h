@@ -5,6 +5,7 @@
 #include "data/local/record_mapping.h"
 #include "domain/records.h"
 #include "fixed_clock.h"
+#include "live_values.h"
 #include "wait_for.h"
 
 #include <QSemaphore>
@@ -86,25 +87,6 @@ private:
     FixedClock m_clock;
     std::unique_ptr<AppDatabase> m_database;
 };
-
-// The first result of a new watched query; throws when it fails or never arrives.
-template <typename T> T firstValue(std::unique_ptr<LiveValue<T>> query)
-{
-    QSignalSpy updates(query.get(), &LiveSource::updated);
-    if (!updates.wait(5000))
-        throw std::runtime_error("the query gave no result");
-    if (query->hasError())
-        throw std::runtime_error(query->error().toStdString());
-    return *query->value();
-}
-
-inline QStringList titlesOf(const QList<Task> &tasks)
-{
-    QStringList titles;
-    for (const Task &task : tasks)
-        titles.append(task.title);
-    return titles;
-}
 
 inline QDateTime at(int year, int month, int day, int hour = 10, int minute = 0)
 {
