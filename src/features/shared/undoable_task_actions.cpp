@@ -15,8 +15,12 @@ using Label = std::function<QString(const QString &title)>;
 QCoro::Task<void> writeAndRecord(TaskRepository *tasks, QPointer<UndoHistory> history, QString taskId,
     Label labelFor, TaskAspect aspect, Write write)
 {
-    const std::optional<Task> before = co_await tasks->find(taskId);
-    co_await write();
+    // Both requests go to the store at once, the read first: the write lands where it did before
+    // undo existed, ahead of anything asked after it.
+    QCoro::Task<std::optional<Task>> reading = tasks->find(taskId);
+    QCoro::Task<void> writing = write();
+    const std::optional<Task> before = co_await std::move(reading);
+    co_await std::move(writing);
     if (!before || before->deletedAt || !history)
         co_return;
     history->record({ labelFor(before->title),
@@ -34,8 +38,10 @@ QCoro::Task<void> restoreInto(TaskRepository *tasks, std::shared_ptr<QString> cu
 
 QCoro::Task<void> deleteAndRecord(TaskRepository *tasks, QPointer<UndoHistory> history, QString taskId)
 {
-    const std::optional<Task> before = co_await tasks->find(taskId);
-    co_await tasks->softDelete(taskId);
+    QCoro::Task<std::optional<Task>> reading = tasks->find(taskId);
+    QCoro::Task<void> deleting = tasks->softDelete(taskId);
+    const std::optional<Task> before = co_await std::move(reading);
+    co_await std::move(deleting);
     if (!before || before->deletedAt || !history)
         co_return;
     auto current = std::make_shared<QString>(taskId);

@@ -29,6 +29,11 @@ Item {
         signalName: "closeRequested"
     }
 
+    SignalSpy {
+        id: broughtBackSpy
+        signalName: "broughtBack"
+    }
+
     TestCase {
         name: "DoneScreen"
         when: windowShown
@@ -37,6 +42,7 @@ Item {
             TestStore.clear()
             openSpy.clear()
             closeSpy.clear()
+            broughtBackSpy.clear()
         }
 
         function openScreen(count) {
@@ -44,6 +50,7 @@ Item {
             verify(screen)
             openSpy.target = screen
             closeSpy.target = screen
+            broughtBackSpy.target = screen.controller
             tryVerify(() => screen.controller.loaded)
             tryCompare(screen.controller, "taskCount", count)
             return screen
@@ -126,7 +133,9 @@ Item {
             tryCompare(find(screen, "doneList"), "count", 2)
             compare(TestStore.task(rent).status, "backlog")
             tryVerify(() => TestStore.backlogTitles()[0] === "Pay rent")
-            tryCompare(SnackBar.queue, "current", "\"Pay rent\" is back in your backlog")
+            // The shell's undo offer tells it, with the button that takes it back.
+            tryCompare(broughtBackSpy, "count", 1)
+            compare(broughtBackSpy.signalArguments[0][0], "\"Pay rent\" is back in your backlog")
             compare(openSpy.count, 1)
         }
     

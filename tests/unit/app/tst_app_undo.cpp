@@ -35,6 +35,25 @@ void perform(QObject *today, const QString &action, const QString &taskId)
             today, "setPriorityLevel", Q_ARG(QString, taskId), Q_ARG(QVariant, QVariant(1)));
 }
 
+// The app in English on the shell, with "Write the offer" and "Call the bank" planned for today.
+struct PlannedDay
+{
+    AppFixture f { u"INSERT INTO settings (user_id, locale) VALUES ('local-user', 'en')"_s };
+    QString before;
+    QString firstTaskId;
+
+    PlannedDay()
+    {
+        QTRY_COMPARE(f.app->gate().page(), Page::Shell);
+        planTwoTasks(f);
+        before = planState(f);
+        firstTaskId
+            = firstValue(f.app->providers().taskRepository()->watchToday(QDateTime::currentDateTime()))
+                  .first()
+                  .id;
+    }
+};
+
 QString snackBarText(AppFixture &f)
 {
     const QQuickItem *text = f.find(u"snackBarText"_s);
@@ -58,73 +77,55 @@ private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
     void everyStepOnTodayCanBeTakenBackAndRedone_data();
     void everyStepOnTodayCanBeTakenBackAndRedone();
-    void theSnackBarsButtonUndoesToo();
     void aDeletedTaskComesBackFromTheTrash();
 };
 
 void TestAppUndo::everyStepOnTodayCanBeTakenBackAndRedone_data()
 {
     QTest::addColumn<QString>("label");
-    QTest::newRow("tick") << u"“Write the offer” ticked off"_s;
-    QTest::newRow("to the backlog") << u"“Write the offer” moved to the backlog"_s;
-    QTest::newRow("priority") << u"Priority of “Write the offer” changed"_s;
+    // Through the snack bar's buttons instead of the keys.
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("tick") << u"“Write the offer” ticked off"_s << false;
+    QTest::newRow("to the backlog") << u"“Write the offer” moved to the backlog"_s << false;
+    QTest::newRow("priority") << u"Priority of “Write the offer” changed"_s << false;
+    QTest::newRow("tick, buttons") << u"“Write the offer” ticked off"_s << true;
 }
 
 void TestAppUndo::everyStepOnTodayCanBeTakenBackAndRedone()
 {
     QFETCH(QString, label);
-    AppFixture f(u"INSERT INTO settings (user_id, locale) VALUES ('local-user', 'en')"_s);
-    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
-    planTwoTasks(f);
-    const QString before = planState(f);
-    const QString taskId
-        = firstValue(f.app->providers().taskRepository()->watchToday(QDateTime::currentDateTime()))
-              .first()
-              .id;
+    QFETCH(bool, byButton);
+    PlannedDay day;
+    AppFixture &f = day.f;
     QObject *today = f.find(u"todayPage"_s)->property("controller").value<QObject *>();
-
-    perform(today, QString::fromUtf8(QTest::currentDataTag()), taskId);
+    perform(today, QString::fromUtf8(QTest::currentDataTag()).section(u',', 0, 0), day.firstTaskId);
     QTRY_COMPARE(snackBarText(f), label);
     QCOMPARE(snackBarAction(f), u"Undo"_s);
     const QString after = planState(f);
-    QVERIFY(after != before);
+    QVERIFY(after != day.before);
 
-    QTest::keyClick(f.window(), Qt::Key_Z, Qt::ControlModifier);
-    QTRY_COMPARE(planState(f), before);
+    if (byButton)
+        click(f, f.find(u"snackBarAction"_s));
+    else
+        QTest::keyClick(f.window(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(planState(f), day.before);
     QTRY_COMPARE(snackBarText(f), u"Undone: "_s + label);
     QCOMPARE(snackBarAction(f), u"Redo"_s);
 
-    QTest::keyClick(f.window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    if (byButton)
+        click(f, f.find(u"snackBarAction"_s));
+    else
+        QTest::keyClick(f.window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(planState(f), after);
     QTRY_COMPARE(snackBarText(f), label);
 }
 
-void TestAppUndo::theSnackBarsButtonUndoesToo()
-{
-    AppFixture f(u"INSERT INTO settings (user_id, locale) VALUES ('local-user', 'en')"_s);
-    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
-    planTwoTasks(f);
-    const QString before = planState(f);
-    QObject *today = f.find(u"todayPage"_s)->property("controller").value<QObject *>();
-    const QString taskId
-        = firstValue(f.app->providers().taskRepository()->watchToday(QDateTime::currentDateTime())).last().id;
-    perform(today, u"tick"_s, taskId);
-    QTRY_COMPARE(snackBarAction(f), u"Undo"_s);
-    QVERIFY(planState(f) != before);
-    click(f, f.find(u"snackBarAction"_s));
-    QTRY_COMPARE(planState(f), before);
-}
-
 void TestAppUndo::aDeletedTaskComesBackFromTheTrash()
 {
-    AppFixture f(u"INSERT INTO settings (user_id, locale) VALUES ('local-user', 'en')"_s);
-    QTRY_COMPARE(f.app->gate().page(), Page::Shell);
-    planTwoTasks(f);
-    const QString before = planState(f);
-    TaskRepository &tasks = *f.app->providers().taskRepository();
-    const QString taskId = firstValue(tasks.watchToday(QDateTime::currentDateTime())).first().id;
-    waitForTask(tasks.softDelete(taskId));
-    QTRY_VERIFY(planState(f) != before);
+    PlannedDay day;
+    AppFixture &f = day.f;
+    waitForTask(f.app->providers().taskRepository()->softDelete(day.firstTaskId));
+    QTRY_VERIFY(planState(f) != day.before);
 
     showTab(f, u"destination0"_s, u"todayPage"_s);
     QTRY_VERIFY(f.find(u"doneButton"_s) && f.find(u"doneButton"_s)->isVisible());
@@ -137,7 +138,7 @@ void TestAppUndo::aDeletedTaskComesBackFromTheTrash()
     QTRY_COMPARE(f.find(u"trashTitle"_s)->property("text").toString(), u"Write the offer"_s);
     click(f, f.find(u"restoreButton"_s));
     QTRY_COMPARE(snackBarText(f), u"“Write the offer” restored"_s);
-    QTRY_COMPARE(planState(f), before);
+    QTRY_COMPARE(planState(f), day.before);
     QTRY_VERIFY(f.find(u"trashEmpty"_s) && f.find(u"trashEmpty"_s)->isVisible());
 }
 

@@ -3,6 +3,7 @@
 #include "data/local/app_database.h"
 #include "data/local/live_query.h"
 #include "data/local/record_mapping.h"
+#include "data/task_repository.h"
 #include "domain/records.h"
 #include "fixed_clock.h"
 #include "live_values.h"
@@ -86,6 +87,24 @@ private:
     QTemporaryDir m_dir;
     FixedClock m_clock;
     std::unique_ptr<AppDatabase> m_database;
+};
+
+// A store with a task repository whose clock starts on Thursday 2026-03-12, 10:00 (Berlin).
+struct TasksFixture
+{
+    DataFixture data;
+    TaskRepository tasks { data.database(), QStringLiteral("user-1"), data.clock() };
+
+    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
+
+    // Each new task a second after the one before, so that their order is plain.
+    QString create(const QString &title, NewTask fields = {})
+    {
+        fields.title = title;
+        const QString id = run(tasks.createInBacklog(std::move(fields)));
+        data.clock().advanceMs(1000);
+        return id;
+    }
 };
 
 inline QDateTime at(int year, int month, int day, int hour = 10, int minute = 0)

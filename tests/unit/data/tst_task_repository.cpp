@@ -9,23 +9,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A store with a repository whose clock starts on Thursday 2026-03-12, 10:00 (Berlin).
-struct Repo
-{
-    DataFixture data;
-    TaskRepository tasks { data.database(), u"user-1"_s, data.clock() };
-
-    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
-
-    QString create(const QString &title, NewTask fields = {})
-    {
-        fields.title = title;
-        const QString id = run(tasks.createInBacklog(std::move(fields)));
-        data.clock().advanceMs(1000);
-        return id;
-    }
-};
-
 double ms(const QDateTime &moment)
 {
     return double(moment.toMSecsSinceEpoch());
@@ -72,7 +55,7 @@ private Q_SLOTS:
 
 void TestTaskRepository::createdTasksStandNewestFirst()
 {
-    Repo r;
+    TasksFixture r;
     const QDateTime firstMoment = r.data.clock().now();
     const QString a = r.create(u"A"_s, { .note = u"n"_s, .estimatedMinutes = 30, .important = true });
     r.create(u"B"_s);
@@ -116,7 +99,7 @@ void TestTaskRepository::textsRoundTripExactly()
 {
     QFETCH(QString, text);
     QFETCH(QString, title);
-    Repo r;
+    TasksFixture r;
     const QString id = r.create(text, { .note = text });
     TaskDetails details;
     details.draft = text;
@@ -133,7 +116,7 @@ void TestTaskRepository::textsRoundTripExactly()
 
 void TestTaskRepository::todayAndBackKeepsTheBacklogPlace()
 {
-    Repo r;
+    TasksFixture r;
     const QString a = r.create(u"A"_s);
     r.create(u"B"_s);
     const double place = *r.data.task(a)->backlogPosition;
@@ -174,13 +157,13 @@ void TestTaskRepository::positionBetween()
     QFETCH(std::optional<double>, above);
     QFETCH(std::optional<double>, below);
     QFETCH(double, expected);
-    Repo r;
+    TasksFixture r;
     QCOMPARE(r.tasks.positionBetween(above, below), expected);
 }
 
 void TestTaskRepository::reorderInDayToTheTopAndIntoAnEmptyDay()
 {
-    Repo r;
+    TasksFixture r;
     const QString a = r.create(u"A"_s);
     const QString b = r.create(u"B"_s);
     r.run(r.tasks.moveToToday(a));
@@ -201,7 +184,7 @@ void TestTaskRepository::reorderInDayToTheTopAndIntoAnEmptyDay()
 
 void TestTaskRepository::postponeInDayLogsTheRanks()
 {
-    Repo r;
+    TasksFixture r;
     const QString a = r.create(u"A"_s);
     r.run(r.tasks.moveToToday(a));
     r.run(r.tasks.postponeInDay(a, 100.0, 2, 5));
@@ -213,7 +196,7 @@ void TestTaskRepository::postponeInDayLogsTheRanks()
 
 void TestTaskRepository::updateDetailsWritesEveryFieldAndLogsSome()
 {
-    Repo r;
+    TasksFixture r;
     const QString id = r.create(u"Old"_s, { .note = u"first"_s, .estimatedMinutes = 30 });
     const QDateTime due = at(2026, 4, 1, 15, 30);
     TaskDetails all;
@@ -274,7 +257,7 @@ void TestTaskRepository::updateDetailsWritesEveryFieldAndLogsSome()
 
 void TestTaskRepository::taskUpdateForwardsAllButTheTitle()
 {
-    Repo r;
+    TasksFixture r;
     const QString id = r.create(u"Keep"_s);
     TaskRepositoryUpdate update(r.tasks, id);
     TaskDetails details;
@@ -287,7 +270,7 @@ void TestTaskRepository::taskUpdateForwardsAllButTheTitle()
 
 void TestTaskRepository::tickingOffAWeeklyTaskSpawnsOneRound()
 {
-    Repo r;
+    TasksFixture r;
     // Thursday 2026-03-12; due last Monday.
     const QString id = r.create(u"Weekly"_s,
         { .note = u"n"_s,
@@ -368,7 +351,7 @@ void TestTaskRepository::untickingWithdrawsOnlyAnUntouchedRound()
 {
     QFETCH(QString, touch);
     QFETCH(bool, withdrawn);
-    Repo r;
+    TasksFixture r;
     const QString id = r.create(u"Daily"_s);
     TaskDetails rule;
     rule.recurrence = Recurrence::Daily;
@@ -392,7 +375,7 @@ void TestTaskRepository::untickingWithdrawsOnlyAnUntouchedRound()
 
 void TestTaskRepository::roundWithoutDueDateIsDueOneStepAfterToday()
 {
-    Repo r;
+    TasksFixture r;
     const QString id = r.create(u"Daily"_s);
     TaskDetails rule;
     rule.recurrence = Recurrence::Daily;
@@ -404,7 +387,7 @@ void TestTaskRepository::roundWithoutDueDateIsDueOneStepAfterToday()
 
 void TestTaskRepository::twoLiveRoundsFailAfterTheStatusChange()
 {
-    Repo r;
+    TasksFixture r;
     const QString id = r.create(u"Daily"_s);
     TaskDetails rule;
     rule.recurrence = Recurrence::Daily;
@@ -427,7 +410,7 @@ void TestTaskRepository::twoLiveRoundsFailAfterTheStatusChange()
 
 void TestTaskRepository::writesToAMissingTaskChangeNothing()
 {
-    Repo r;
+    TasksFixture r;
     const QString missing = u"no-such-task"_s;
     r.run(r.tasks.moveToToday(missing));
     r.run(r.tasks.moveToBacklog(missing));
@@ -446,7 +429,7 @@ void TestTaskRepository::writesToAMissingTaskChangeNothing()
 
 void TestTaskRepository::untickingYesterdaysTaskKeepsItsDay()
 {
-    Repo r;
+    TasksFixture r;
     const QString id = r.create(u"A"_s);
     r.data.clock().set(at(2026, 3, 11, 18));
     r.run(r.tasks.moveToToday(id));
@@ -462,7 +445,7 @@ void TestTaskRepository::untickingYesterdaysTaskKeepsItsDay()
 
 void TestTaskRepository::rolloverManualSendsLeftOversToTheBacklog()
 {
-    Repo r;
+    TasksFixture r;
     r.data.clock().set(at(2026, 3, 10, 9));
     const QString first = r.create(u"First"_s);
     const QString second = r.create(u"Second"_s);
@@ -500,7 +483,7 @@ void TestTaskRepository::rolloverManualSendsLeftOversToTheBacklog()
 
 void TestTaskRepository::rolloverAutoKeepsLeftOversOnToday()
 {
-    Repo r;
+    TasksFixture r;
     r.data.clock().set(at(2026, 3, 10, 9));
     const QString first = r.create(u"First"_s);
     const QString second = r.create(u"Second"_s);
@@ -519,7 +502,7 @@ void TestTaskRepository::rolloverAutoKeepsLeftOversOnToday()
 void TestTaskRepository::rolloverJustAfterAMidnightWithAClockChange()
 {
     // Berlin moves its clocks forward on 2026-03-29; that day has 23 hours.
-    Repo r;
+    TasksFixture r;
     r.data.clock().set(at(2026, 3, 28, 23, 50));
     const QString late = r.create(u"Late"_s);
     r.run(r.tasks.moveToToday(late));
@@ -538,7 +521,7 @@ void TestTaskRepository::rolloverJustAfterAMidnightWithAClockChange()
 
 void TestTaskRepository::actualMinutesAccumulate()
 {
-    Repo r;
+    TasksFixture r;
     const QString id = r.create(u"A"_s);
     const QDateTime before = r.data.task(id)->updatedAt;
     r.run(r.tasks.addActualMinutes(id, 0));
@@ -553,7 +536,7 @@ void TestTaskRepository::actualMinutesAccumulate()
 
 void TestTaskRepository::restoreGoesToTheTopOfTheBacklog()
 {
-    Repo r;
+    TasksFixture r;
     const QString a = r.create(u"A"_s);
     r.run(r.tasks.moveToToday(a));
     r.run(r.tasks.setDone(a, true));
@@ -593,7 +576,7 @@ void TestTaskRepository::backlogSorts()
 {
     QFETCH(BacklogSort, sort);
     QFETCH(QStringList, expected);
-    Repo r;
+    TasksFixture r;
     const QList<std::pair<QString, std::optional<int>>> tasks = {
         { u"L4"_s, 4 },
         { u"none1"_s, {} },
@@ -614,7 +597,7 @@ void TestTaskRepository::backlogSorts()
 
 void TestTaskRepository::applyPriorityOrderRewritesPositions()
 {
-    Repo r;
+    TasksFixture r;
     const QString rest = r.create(u"Rest"_s);
     const QString both = r.create(u"Both"_s, { .important = true, .urgent = true });
     const QString important = r.create(u"Important"_s, { .important = true });
@@ -629,7 +612,7 @@ void TestTaskRepository::applyPriorityOrderRewritesPositions()
 
 void TestTaskRepository::softDeleteHidesFromListsButNotFromWatchTask()
 {
-    Repo r;
+    TasksFixture r;
     const QString a = r.create(u"A"_s);
     const QString b = r.create(u"B"_s);
     r.run(r.tasks.moveToToday(b));
@@ -645,7 +628,7 @@ void TestTaskRepository::softDeleteHidesFromListsButNotFromWatchTask()
 
 void TestTaskRepository::doneListIsNewestFirst()
 {
-    Repo r;
+    TasksFixture r;
     QStringList ids;
     for (const QString &title : { u"A"_s, u"B"_s, u"C"_s })
         ids.append(r.create(title));
@@ -666,7 +649,7 @@ void TestTaskRepository::doneListIsNewestFirst()
 
 void TestTaskRepository::derivedQueriesSeePlannedTasks()
 {
-    Repo r;
+    TasksFixture r;
     const QString a
         = r.create(u"Write report"_s, { .projectId = u"p"_s, .estimatedMinutes = 60, .important = true });
     const QString b = r.create(u"Backlog only"_s);
@@ -690,7 +673,7 @@ void TestTaskRepository::derivedQueriesSeePlannedTasks()
 
 void TestTaskRepository::dailyLimitFollowsTheSettingsRow()
 {
-    Repo r;
+    TasksFixture r;
     auto limit = r.tasks.watchDailyLimit();
     QTRY_COMPARE(limit->value(), std::optional(5));
     r.data.sql([](SqlConnection &c) {
@@ -706,7 +689,7 @@ void TestTaskRepository::dailyLimitFollowsTheSettingsRow()
 
 void TestTaskRepository::queriesReEmitAfterWrites()
 {
-    Repo r;
+    TasksFixture r;
     auto backlog = r.tasks.watchBacklog();
     auto today = r.tasks.watchToday(r.data.clock().now());
     QTRY_VERIFY(backlog->value().has_value() && today->value().has_value());

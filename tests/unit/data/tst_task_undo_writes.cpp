@@ -8,22 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Repo
-{
-    DataFixture data;
-    TaskRepository tasks { data.database(), u"user-1"_s, data.clock() };
-
-    template <typename T> T run(QCoro::Task<T> task) { return waitForTask(std::move(task)); }
-
-    QString create(const QString &title, NewTask fields = {})
-    {
-        fields.title = title;
-        const QString id = run(tasks.createInBacklog(std::move(fields)));
-        data.clock().advanceMs(1000);
-        return id;
-    }
-};
-
 enum class Action
 {
     Tick,
@@ -39,7 +23,7 @@ enum class Action
 
 // The task's state before `action`: A in the backlog below B, or on today's list for the moves that
 // start there.
-QString prepare(Repo &r, Action action)
+QString prepare(TasksFixture &r, Action action)
 {
     const QString a = r.create(u"A"_s, { .dueDate = QDateTime(QDate(2026, 3, 20), QTime(0, 0)) });
     r.create(u"B"_s);
@@ -66,7 +50,7 @@ QString prepare(Repo &r, Action action)
     return a;
 }
 
-QCoro::Task<void> perform(Repo &r, Action action, const QString &a)
+QCoro::Task<void> perform(TasksFixture &r, Action action, const QString &a)
 {
     switch (action) {
     case Action::Tick:
@@ -91,7 +75,7 @@ QCoro::Task<void> perform(Repo &r, Action action, const QString &a)
     return r.tasks.updateDetails(a, details);
 }
 
-int liveRounds(Repo &r, const QString &taskId)
+int liveRounds(TasksFixture &r, const QString &taskId)
 {
     return int(r.data.tasks(u"recurrence_parent = '%1' AND deleted_at IS NULL"_s.arg(taskId)).size());
 }
@@ -144,7 +128,7 @@ void TestTaskUndoWrites::putBackReturnsTheAspect()
     QFETCH(QString, event);
     QFETCH(int, rounds);
 
-    Repo r;
+    TasksFixture r;
     const QString a = prepare(r, action);
     const Task before = *r.data.task(a);
     r.run(perform(r, action, a));
@@ -166,7 +150,7 @@ void TestTaskUndoWrites::putBackReturnsTheAspect()
 
 void TestTaskUndoWrites::putBackOfAnUnchangedOrDeletedTaskWritesNothing()
 {
-    Repo r;
+    TasksFixture r;
     const QString a = r.create(u"A"_s);
     const Task before = *r.data.task(a);
     r.data.clock().advanceMs(60'000);
@@ -182,7 +166,7 @@ void TestTaskUndoWrites::putBackOfAnUnchangedOrDeletedTaskWritesNothing()
 
 void TestTaskUndoWrites::restoreDeletedBringsACopyBack()
 {
-    Repo r;
+    TasksFixture r;
     const QString a = r.create(u"A"_s, { .note = u"n"_s, .projectId = u"p"_s, .estimatedMinutes = 25 });
     TaskDetails details;
     details.priorityLevel = 1;
@@ -235,7 +219,7 @@ void TestTaskUndoWrites::restoreDeletedBringsACopyBack()
 
 void TestTaskUndoWrites::restoreDeletedSendsAnEarlierDayToTheBacklog()
 {
-    Repo r;
+    TasksFixture r;
     const QString first = r.create(u"First"_s);
     const QString a = r.create(u"A"_s);
     r.run(r.tasks.moveToToday(a));
@@ -250,7 +234,7 @@ void TestTaskUndoWrites::restoreDeletedSendsAnEarlierDayToTheBacklog()
 
 void TestTaskUndoWrites::restoreDeletedOfALiveOrMissingTaskDoesNothing()
 {
-    Repo r;
+    TasksFixture r;
     const QString a = r.create(u"A"_s);
     QCOMPARE(r.run(r.tasks.restoreDeleted(a)), QString());
     QCOMPARE(r.run(r.tasks.restoreDeleted(u"missing"_s)), QString());
