@@ -140,6 +140,7 @@ Page {
                 now: controller.judgedAt
                 onOpenRequested: taskId => screen.openTaskRequested(taskId)
                 onCompleteRequested: taskId => controller.complete(taskId)
+                onDeleteRequested: taskId => controller.deleteTask(taskId)
                 onTodayRequested: taskId => controller.pullToToday(taskId)
                 onMoveRequested: (from, to) => controller.moveRow(from, to)
                 onImportantToggled: (taskId, value) => controller.setImportant(taskId, value)
