@@ -143,6 +143,9 @@ private Q_SLOTS:
         m_language.apply(Language::german);
         QCOMPARE(changed.count(), 1);
         QVERIFY(model.index(0).data(ShortcutListModel::KeysRole).toString().startsWith(u"Strg+"_s));
+        m_language.apply(Language::english);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(model.index(0).data(ShortcutListModel::KeysRole).toString(), u"Ctrl+N"_s);
     }
 };
 
