@@ -25,8 +25,17 @@ Page {
         controller.reveal(taskId)
     }
 
+    function focusSearch() {
+        searchField.focusInput()
+    }
+
     objectName: "backlogScreen"
     background: Rectangle { color: Theme.surface }
+    // Escape from the list lifts a search before it goes back any further.
+    Keys.onEscapePressed: event => {
+        event.accepted = controller.query !== ""
+        controller.query = ""
+    }
 
     BacklogController {
         id: controller
