@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tavrel.Controls
 import QtQuick.Templates as T
 import Tavrel.Theme
@@ -17,6 +18,9 @@ T.AbstractButton {
     implicitHeight: Theme.fabSize
     focusPolicy: Qt.StrongFocus
     Accessible.name: qsTr("Add task")
+    ToolTip.visible: hovered
+    ToolTip.text: KeyChords.withChord(qsTr("Add task"), "Ctrl+N")
+    ToolTip.delay: 500
 
     background: Item {
         // The software renderer draws no blurred shadows, so two offset layers of the scheme's

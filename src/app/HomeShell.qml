@@ -19,23 +19,72 @@ import Tavrel.Goals
 import Tavrel.Settings
 
 // The planner's frame: the Today and Backlog pages (both kept alive), the add button and the
-// bottom navigation bar.
-Item {
+// bottom navigation bar. A focus scope: when a list hides, the keyboard stays with the shell.
+FocusScope {
     id: shell
+
+    // Where the keyboard was before the first page opened.
+    property Item focusBeforePages: null
+    // A page covers the tabs. clear() does not announce its new depth (Qt 6.4), but the end of its
+    // transition ends `busy`; read first, busy stays a dependency.
+    readonly property bool pageOpen: taskPages.busy || taskPages.depth > 0
+
+    focus: true
 
     // Shows a page over the shell; each page asks to be closed. A fresh page per visit, so a focus
     // visit always starts its stopwatch at zero.
     function openPage(page, properties) {
+        if (taskPages.depth === 0)
+            focusBeforePages = Window.activeFocusItem
         taskPages.push(page, properties || {})
         taskPages.forceActiveFocus()
     }
 
-    // StackView.pop() never removes the last page, so the last one is cleared away.
+    // StackView.pop() never removes the last page, so the last one is cleared away; the keyboard
+    // goes back to where it was before the first page opened (a list, on the row it had).
     function closePage() {
-        if (taskPages.depth > 1)
+        if (taskPages.depth > 1) {
             taskPages.pop()
+            return
+        }
+        taskPages.clear(StackView.PopTransition)
+        const before = focusBeforePages
+        focusBeforePages = null
+        if (before && before.visible)
+            before.forceActiveFocus()
         else
-            taskPages.clear(StackView.PopTransition)
+            focusCurrentTab()
+    }
+
+    // The keyboard to the current tab's list, or to the shell while the list is empty, so that the
+    // keys (typing a task, ?) keep working.
+    function focusCurrentTab() {
+        const onToday = controller.currentTab === 0
+        if (onToday && todayPage.list.visible)
+            todayPage.list.forceActiveFocus()
+        else if (!onToday && backlogPage.list.visible)
+            backlogPage.list.forceActiveFocus()
+        else
+            shell.forceActiveFocus()
+    }
+
+    // A list that shows up (loaded, filled, its tab chosen) takes the keyboard the shell holds.
+    function takeFocusBack() {
+        if (Window.activeFocusItem === shell && taskPages.depth === 0)
+            focusCurrentTab()
+    }
+
+    // 0: Today, 1: Backlog.
+    function showTab(tab) {
+        controller.currentTab = tab
+        focusCurrentTab()
+    }
+
+    function showShortcuts() {
+        shortcutSheet.screen = taskPages.depth > 0 ? ShortcutListModel.Page
+                             : controller.currentTab === 0 ? ShortcutListModel.Today
+                             : ShortcutListModel.Backlog
+        shortcutSheet.open()
     }
 
     function openTask(taskId) {
@@ -46,6 +95,7 @@ Item {
     function showInBacklog(taskId) {
         capture.close()
         taskPages.clear()
+        focusBeforePages = null
         controller.currentTab = 1
         backlogPage.revealTask(taskId)
     }
@@ -55,10 +105,61 @@ Item {
         todayTaskCount: Gate.todayTaskCount
     }
 
+    // The window's keys. A modal sheet or dialog holds them back while it is open; those that act on
+    // the tabs wait while a page covers them. Qt 6.4's lint does not know QKeySequence's standard keys.
     Shortcut {
-        // Qt 6.4's lint does not know QKeySequence's standard keys.
         sequence: StandardKey.New // qmllint disable unqualified
         onActivated: capture.open()
+    }
+    Shortcut {
+        sequence: StandardKey.Find // qmllint disable unqualified
+        enabled: !shell.pageOpen
+        onActivated: {
+            shell.showTab(1)
+            backlogPage.focusSearch()
+        }
+    }
+    Shortcut {
+        sequence: "Ctrl+1"
+        enabled: !shell.pageOpen
+        onActivated: shell.showTab(0)
+    }
+    Shortcut {
+        sequence: "Ctrl+2"
+        enabled: !shell.pageOpen
+        onActivated: shell.showTab(1)
+    }
+    Shortcut {
+        sequence: "Ctrl+,"
+        enabled: !shell.pageOpen
+        onActivated: shell.openPage(settingsPage)
+    }
+    Shortcut {
+        sequence: StandardKey.Quit // qmllint disable unqualified
+        onActivated: Qt.quit()
+    }
+    Shortcut {
+        sequence: "F1"
+        onActivated: shell.showShortcuts()
+    }
+
+    // Keys no one in the shell took: Escape closes the top page, and typing on the tabs starts a new
+    // task with what was typed (? lists the keys instead). Text fields, sheets and dialogs keep
+    // their keys, and the lists take Space, Enter and Delete before they get here.
+    Keys.onEscapePressed: event => {
+        if (taskPages.depth > 0)
+            closePage()
+        else
+            event.accepted = false
+    }
+    Keys.onPressed: event => {
+        if (taskPages.depth > 0 || !KeyChords.startsCapture(event.text, event.modifiers))
+            return
+        if (event.text === "?")
+            showShortcuts()
+        else
+            capture.openWith(event.text)
+        event.accepted = true
     }
 
     // Every step the user can take back says so, with the button that does it; a text field with
@@ -100,8 +201,9 @@ Item {
             currentIndex: controller.currentTab
 
             TodayScreen {
+                id: todayPage
                 objectName: "todayPage"
-                onSwitchToBacklog: controller.currentTab = 1
+                onSwitchToBacklog: shell.showTab(1)
                 onOpenTaskRequested: taskId => shell.openTask(taskId)
                 onProgressRequested: progressSheet.open()
                 onDuelRequested: shell.openPage(duelPage)
@@ -125,7 +227,7 @@ Item {
         NavigationBar {
             Layout.fillWidth: true
             currentIndex: controller.currentTab
-            onSelected: index => controller.currentTab = index
+            onSelected: index => shell.showTab(index)
         }
     }
 
@@ -147,6 +249,23 @@ Item {
 
     ProgressSheet {
         id: progressSheet
+    }
+
+    ShortcutSheet {
+        id: shortcutSheet
+    }
+
+    Connections {
+        target: todayPage.list
+        function onVisibleChanged() {
+            shell.takeFocusBack()
+        }
+    }
+    Connections {
+        target: backlogPage.list
+        function onVisibleChanged() {
+            shell.takeFocusBack()
+        }
     }
 
     StackView {

@@ -44,6 +44,7 @@ Rectangle {
                 Layout.fillHeight: true
                 objectName: "destination" + index
                 label: modelData.label
+                chord: "Ctrl+" + (index + 1)
                 // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
                 // unqualified (6.5 brings ComponentBehavior).
                 glyph: bar.currentIndex === index ? modelData.selectedIcon : modelData.icon // qmllint disable unqualified

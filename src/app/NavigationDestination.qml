@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
 import Tavrel.Theme
+import Tavrel.Controls
 
 T.AbstractButton {
     id: destination
@@ -11,10 +12,15 @@ T.AbstractButton {
     // Drawn instead of the glyph when set; it gets the icon colour as `color`.
     property Component outlineIcon: null
     property bool selected: false
+    // The key that selects it, in Qt's portable form; shown in the tooltip.
+    property string chord
     readonly property color iconColor: selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
 
     focusPolicy: Qt.StrongFocus
     Accessible.name: label
+    ToolTip.visible: hovered && chord !== ""
+    ToolTip.text: KeyChords.withChord(label, chord)
+    ToolTip.delay: 500
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

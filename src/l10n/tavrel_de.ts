@@ -275,6 +275,10 @@
         <source>Move down</source>
         <translation>Nach unten</translation>
     </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
 </context>
 <context>
     <name>BacklogScreen</name>
@@ -1342,6 +1346,104 @@
     </message>
 </context>
 <context>
+    <name>ShortcutListModel</name>
+    <message>
+        <source>New task</source>
+        <translation>Neue Aufgabe</translation>
+    </message>
+    <message>
+        <source>Any letter</source>
+        <translation>Ein Buchstabe</translation>
+    </message>
+    <message>
+        <source>New task starting with that letter</source>
+        <translation>Neue Aufgabe, die mit diesem Buchstaben beginnt</translation>
+    </message>
+    <message>
+        <source>Search the backlog</source>
+        <translation>Im Backlog suchen</translation>
+    </message>
+    <message>
+        <source>Show Today</source>
+        <translation>Heute anzeigen</translation>
+    </message>
+    <message>
+        <source>Show the backlog</source>
+        <translation>Backlog anzeigen</translation>
+    </message>
+    <message>
+        <source>Open settings</source>
+        <translation>Einstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Go back, close or clear the search</source>
+        <translation>Zurück, schließen oder Suche leeren</translation>
+    </message>
+    <message>
+        <source>Show keyboard shortcuts</source>
+        <translation>Tastenkürzel anzeigen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Choose a task</source>
+        <translation>Aufgabe wählen</translation>
+    </message>
+    <message>
+        <source>Open the task</source>
+        <translation>Aufgabe öffnen</translation>
+    </message>
+    <message>
+        <source>Mark as done or not done</source>
+        <translation>Als erledigt oder unerledigt markieren</translation>
+    </message>
+    <message>
+        <source>Mark as done</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Move to today</source>
+        <translation>Auf heute legen</translation>
+    </message>
+    <message>
+        <source>Delete the task</source>
+        <translation>Aufgabe löschen</translation>
+    </message>
+    <message>
+        <source>Move the task up or down</source>
+        <translation>Aufgabe nach oben oder unten verschieben</translation>
+    </message>
+    <message>
+        <source>Open the task&apos;s menu</source>
+        <translation>Menü der Aufgabe öffnen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Task list</source>
+        <translation>Aufgabenliste</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutSheet</name>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+</context>
+<context>
     <name>SnackBar</name>
     <message>
         <source>That did not work: </source>
@@ -1676,6 +1778,10 @@
     <message>
         <source>Move down</source>
         <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>

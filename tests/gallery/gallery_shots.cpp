@@ -35,6 +35,9 @@ QList<GalleryShot> galleryShots()
             u"dialog.controller.start()"_s, u"dialog.opened"_s },
         { u"home"_s, u"import Tavrel.App"_s, u"HomeShell { id: shell; anchors.fill: parent }"_s,
             u"Gate.todayTaskCount >= 0"_s },
+        // F1 on the Today tab: every key of the screen.
+        { u"shortcut_sheet"_s, u"import Tavrel.App"_s,
+            u"ShortcutSheet { id: sheet; Component.onCompleted: open() }"_s, u"sheet.opened"_s },
         { u"today"_s, u"import Tavrel.Today"_s, u"TodayScreen { id: screen; anchors.fill: parent }"_s,
             u"screen.controller.loaded && screen.controller.hintKind !== TodayHint.None"_s },
         // A row's context menu, opened by a right click on the row.

@@ -4,9 +4,9 @@ import Tavrel.Theme
 import Tavrel.Controls
 
 // The backlog rows, under quadrant headings while grouped. While `canReorder`, a row is dragged after
-// a long press (or moved with Ctrl+Up/Down); the drop reports the row's old and new index. Keys: arrows
-// choose a row, Enter opens it, Ctrl+T moves it into today, the Menu key or Shift+F10 opens its context
-// menu (as a right click does).
+// a long press (or moved with Ctrl+Shift+Up/Down); the drop reports the row's old and new index. Keys:
+// arrows choose a row, Enter opens it, Space ticks it off, Delete deletes it, Ctrl+T moves it into
+// today, the Menu key or Shift+F10 opens its context menu (as a right click does).
 ListView {
     id: list
 
@@ -18,6 +18,7 @@ ListView {
 
     signal openRequested(string taskId)
     signal completeRequested(string taskId)
+    signal deleteRequested(string taskId)
     signal todayRequested(string taskId)
     signal moveRequested(int from, int to)
     signal importantToggled(string taskId, bool important)
@@ -53,15 +54,20 @@ ListView {
         if (currentIndex < 0 || !currentItem)
             return
         const ctrl = event.modifiers & Qt.ControlModifier
+        const step = KeyChords.reorderStep(event.key, event.modifiers)
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
             openRequested(currentItem.taskId)
+        } else if (event.key === Qt.Key_Space) {
+            completeRequested(currentItem.taskId)
+        } else if (event.key === Qt.Key_Delete) {
+            deleteRequested(currentItem.taskId)
         } else if (ctrl && event.key === Qt.Key_T) {
             todayRequested(currentItem.taskId)
         } else if (rowMenu.isMenuKey(event)) {
             openMenu(currentItem)
-        } else if (ctrl && canReorder && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
-            const to = currentIndex + (event.key === Qt.Key_Up ? -1 : 1)
-            if (to >= 0 && to < count)
+        } else if (step !== 0) {
+            const to = currentIndex + step
+            if (canReorder && to >= 0 && to < count)
                 moveRequested(currentIndex, to)
         } else {
             return
@@ -152,6 +158,7 @@ ListView {
         rowCount: list.count
         onOpenRequested: taskId => list.openRequested(taskId)
         onCompleteRequested: taskId => list.completeRequested(taskId)
+        onDeleteRequested: taskId => list.deleteRequested(taskId)
         onTodayRequested: taskId => list.todayRequested(taskId)
         // Only while the row still stands where the menu found it.
         onMoveRequested: (taskId, from, to) => {

@@ -25,8 +25,17 @@ Page {
         controller.reveal(taskId)
     }
 
+    function focusSearch() {
+        searchField.focusInput()
+    }
+
     objectName: "backlogScreen"
     background: Rectangle { color: Theme.surface }
+    // Escape from the list lifts a search before it goes back any further.
+    Keys.onEscapePressed: event => {
+        event.accepted = controller.query !== ""
+        controller.query = ""
+    }
 
     BacklogController {
         id: controller
@@ -140,6 +149,7 @@ Page {
                 now: controller.judgedAt
                 onOpenRequested: taskId => screen.openTaskRequested(taskId)
                 onCompleteRequested: taskId => controller.complete(taskId)
+                onDeleteRequested: taskId => controller.deleteTask(taskId)
                 onTodayRequested: taskId => controller.pullToToday(taskId)
                 onMoveRequested: (from, to) => controller.moveRow(from, to)
                 onImportantToggled: (taskId, value) => controller.setImportant(taskId, value)

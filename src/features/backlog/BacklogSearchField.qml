@@ -11,6 +11,12 @@ Rectangle {
 
     signal edited(string text)
 
+    // Takes the keyboard with what is there selected, so typing replaces it.
+    function focusInput() {
+        input.forceActiveFocus()
+        input.selectAll()
+    }
+
     implicitHeight: 48
     radius: height / 2
     color: Theme.surfaceContainerHigh

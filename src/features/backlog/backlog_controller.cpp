@@ -290,6 +290,12 @@ void BacklogController::complete(const QString &taskId)
         run(undoable(m_taskRepository).setDone(taskId, true));
 }
 
+void BacklogController::deleteTask(const QString &taskId)
+{
+    if (m_taskRepository)
+        run(undoable(m_taskRepository).softDelete(taskId));
+}
+
 void BacklogController::pullToToday(const QString &taskId)
 {
     const auto setting = valueOr(m_settings, std::optional<Setting>());

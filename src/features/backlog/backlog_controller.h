@@ -88,6 +88,8 @@ public:
     // The row shown at `from` was dropped so that it now stands at `to`; only in manual sort.
     Q_INVOKABLE void moveRow(int from, int to);
     Q_INVOKABLE void complete(const QString &taskId);
+    // The soft delete the task page's Delete does.
+    Q_INVOKABLE void deleteTask(const QString &taskId);
     // Moves the task into today, or asks first through pullConfirmationNeeded when the limit is reached.
     Q_INVOKABLE void pullToToday(const QString &taskId);
     Q_INVOKABLE void confirmPullToToday(const QString &taskId);

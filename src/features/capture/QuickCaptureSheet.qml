@@ -18,13 +18,32 @@ BottomSheet {
 
     signal showInBacklogRequested(string taskId)
 
+    // The text typed before the sheet opened, which starts its title.
+    property string startText
+
     function show() {
         open()
     }
 
+    // Opens with `text` already typed in the title, the caret after it.
+    function openWith(text) {
+        startText = text
+        open()
+    }
+
     objectName: "quickCaptureSheet"
-    onAboutToShow: capture.reset()
-    onOpened: titleField.forceActiveFocus()
+    onAboutToShow: {
+        capture.reset()
+        capture.title = startText
+        startText = ""
+        // The field takes the keys as soon as the sheet has focus, not only once it stands open:
+        // the letters typed right after the first one would otherwise go astray.
+        titleField.focus = true
+    }
+    onOpened: {
+        titleField.forceActiveFocus()
+        titleField.cursorPosition = titleField.length
+    }
 
     QuickCaptureController {
         id: capture

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
 import Tavrel.Theme
+import Tavrel.Controls
 
 // A round icon button with a state layer. `name` is what screen readers announce and, when
-// `showToolTip` is set, the tooltip on hover. While `busy`, the icon turns and the button takes no
+// `showToolTip` is set, the tooltip on hover, followed by `chord` (the key that does the same) when
+// there is one. While `busy`, the icon turns and the button takes no
 // presses.
 T.AbstractButton {
     id: button
@@ -14,6 +16,8 @@ T.AbstractButton {
     property color iconColor: Theme.onSurfaceVariant
     property string name
     property bool showToolTip: false
+    // In Qt's portable form, e.g. "Ctrl+,".
+    property string chord
     property bool busy: false
 
     implicitWidth: 40
@@ -23,7 +27,7 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: name
     ToolTip.visible: showToolTip && hovered && name !== ""
-    ToolTip.text: name
+    ToolTip.text: KeyChords.withChord(name, chord)
     ToolTip.delay: 500
 
     contentItem: MaterialIcon {

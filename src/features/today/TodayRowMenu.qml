@@ -4,7 +4,8 @@ import Tavrel.Controls
 import Tavrel.Today
 
 // What a today row offers on a right click or the Menu key: the actions its tap, tick box, swipe,
-// drag and priority button reach otherwise. `task`: { taskId, index, done, important, urgent, level }.
+// drag and priority button reach otherwise, and Delete; each shows its key.
+// `task`: { taskId, index, done, important, urgent, level }.
 TaskRowMenu {
     id: menu
 
@@ -16,29 +17,33 @@ TaskRowMenu {
     // From the index the row had when the menu opened.
     signal moveRequested(string taskId, int from, int to)
 
-    MenuItem {
+    ChordMenuItem {
         objectName: "menuOpen"
+        chord: "Enter"
         text: qsTr("Open")
         onTriggered: menu.openRequested(menu.taskId)
     }
-    MenuItem {
+    ChordMenuItem {
         objectName: "menuDone"
+        chord: "Space"
         text: menu.task.done ? qsTr("Mark as not done") : qsTr("Mark as done")
         onTriggered: menu.controller.setDone(menu.taskId, !menu.task.done)
     }
-    MenuItem {
+    ChordMenuItem {
         objectName: "menuToBacklog"
         text: qsTr("Move to backlog")
         onTriggered: menu.controller.moveToBacklog(menu.taskId)
     }
-    MenuItem {
+    ChordMenuItem {
         objectName: "menuUp"
+        chord: "Ctrl+Shift+Up"
         text: qsTr("Move up")
         enabled: menu.task.index > 0
         onTriggered: menu.moveRequested(menu.taskId, menu.task.index, menu.task.index - 1)
     }
-    MenuItem {
+    ChordMenuItem {
         objectName: "menuDown"
+        chord: "Ctrl+Shift+Down"
         text: qsTr("Move down")
         enabled: menu.task.index < menu.rowCount - 1
         onTriggered: menu.moveRequested(menu.taskId, menu.task.index, menu.task.index + 1)
@@ -52,5 +57,12 @@ TaskRowMenu {
         onImportantToggled: value => menu.controller.setImportant(menu.taskId, value)
         onUrgentToggled: value => menu.controller.setUrgent(menu.taskId, value)
         onLevelChosen: value => menu.controller.setPriorityLevel(menu.taskId, value)
+    }
+    MenuSeparator {}
+    ChordMenuItem {
+        objectName: "menuDelete"
+        chord: "Del"
+        text: qsTr("Delete")
+        onTriggered: menu.controller.deleteTask(menu.taskId)
     }
 }

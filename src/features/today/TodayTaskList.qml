@@ -5,8 +5,8 @@ import Tavrel.Controls
 import Tavrel.Today
 
 // Today's rows under the hint header. Keyboard: arrows move the selection, Space ticks, Enter opens,
-// Alt+Up/Down moves the task, Delete sends it back to the backlog, the Menu key or Shift+F10 opens the
-// row's context menu (as a right click does).
+// Ctrl+Shift+Up/Down moves the task (as a drag does), Delete deletes it, the Menu key or Shift+F10
+// opens the row's context menu (as a right click does).
 ListView {
     id: list
 
@@ -54,7 +54,9 @@ ListView {
     bottomMargin: Theme.fabSize + 32
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
+    // A row is current whenever the list has the keyboard, also when the rows arrive after it.
     onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+    onCountChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
     header: TodayHintHeader {
         // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
@@ -100,14 +102,15 @@ ListView {
         const item = currentItem
         if (!item)
             return
-        if (event.modifiers & Qt.AltModifier && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
-            moveCurrent(event.key === Qt.Key_Up ? -1 : 1)
+        const step = KeyChords.reorderStep(event.key, event.modifiers)
+        if (step !== 0) {
+            moveCurrent(step)
         } else if (event.key === Qt.Key_Space) {
             controller.setDone(item.taskId, !item.done)
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
             openTask(item.taskId)
         } else if (event.key === Qt.Key_Delete) {
-            controller.moveToBacklog(item.taskId)
+            controller.deleteTask(item.taskId)
         } else if (rowMenu.isMenuKey(event)) {
             openMenu(item)
         } else {

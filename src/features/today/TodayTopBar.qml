@@ -131,6 +131,7 @@ Rectangle {
             iconCode: Icons.settings
             name: qsTr("Settings")
             showToolTip: true
+            chord: "Ctrl+,"
             onClicked: bar.settingsRequested()
         }
     }

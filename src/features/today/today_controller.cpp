@@ -210,6 +210,12 @@ void TodayController::moveToBacklog(const QString &taskId)
         run(undoable(m_taskRepository).moveToBacklog(taskId));
 }
 
+void TodayController::deleteTask(const QString &taskId)
+{
+    if (m_taskRepository)
+        run(undoable(m_taskRepository).softDelete(taskId));
+}
+
 void TodayController::moveTask(int from, int to)
 {
     const QList<Task> &tasks = m_model.tasks();

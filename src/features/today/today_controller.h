@@ -111,6 +111,8 @@ public:
 
     Q_INVOKABLE void setDone(const QString &taskId, bool done);
     Q_INVOKABLE void moveToBacklog(const QString &taskId);
+    // The soft delete the task page's Delete does.
+    Q_INVOKABLE void deleteTask(const QString &taskId);
     // The row at `from` was dropped so that it now stands at `to`.
     Q_INVOKABLE void moveTask(int from, int to);
     Q_INVOKABLE void setImportant(const QString &taskId, bool important);

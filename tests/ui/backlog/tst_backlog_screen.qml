@@ -137,14 +137,14 @@ Item {
             tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).objectName.startsWith("reorder-"))
             list.forceActiveFocus()
             list.currentIndex = 0
-            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            keyClick(Qt.Key_Down, Qt.ControlModifier | Qt.ShiftModifier)
             tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).title === "a")
 
             screen.controller.chooseSort("newest")
             tryCompare(screen.controller, "canReorder", false)
             tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).title === "b")
             list.currentIndex = 0
-            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            keyClick(Qt.Key_Down, Qt.ControlModifier | Qt.ShiftModifier)
             wait(50)
             compare(list.itemAtIndex(0).title, "b")
         }
@@ -244,7 +244,8 @@ Item {
                 { tag: "Menu key, done", key: Qt.Key_Menu, path: ["Mark as done"], after: "done" },
                 { tag: "Shift+F10, open", key: Qt.Key_F10, path: ["Open"], after: "opened" },
                 { tag: "right click, move down", key: 0, path: ["Move down"], after: "second first" },
-                { tag: "right click, priority", key: 0, path: ["Priority", "Urgent"], after: "urgent" }
+                { tag: "right click, priority", key: 0, path: ["Priority", "Urgent"], after: "urgent" },
+                { tag: "Menu key, delete", key: Qt.Key_Menu, path: ["Delete"], after: "deleted" }
             ]
         }
 
@@ -267,7 +268,7 @@ Item {
             const menu = find(screen, "taskRowMenu")
             tryCompare(menu, "opened", true)
             compare(entries(menu), ["Open", "Mark as done", "Move to today", "Move up (off)", "Move down", "-",
-                                    "Priority"])
+                                    "Priority", "-", "Delete"])
 
             let shown = menu
             for (const entry of data.path) {
@@ -285,6 +286,9 @@ Item {
                 tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).urgent)
             } else if (data.after === "second first") {
                 tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).title === "second")
+            } else if (data.after === "deleted") {
+                tryVerify(() => TestStore.task(first).deleted)
+                compare(TestStore.task(first).status, "backlog")
             } else {
                 tryVerify(() => TestStore.task(first).status === data.after, 5000, data.after)
             }

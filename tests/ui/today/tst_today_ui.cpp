@@ -272,7 +272,7 @@ void TestTodayUi::keyboardTicksAndReorders()
     QQuickItem *list = f.find(u"todayList"_s);
     list->forceActiveFocus();
     QTRY_COMPARE(list->property("currentIndex").toInt(), 0);
-    QTest::keyClick(f.window(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(f.window(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(titlesOf(controller->tasks()->tasks()), (QStringList { u"B"_s, u"A"_s }));
     // The view takes in model changes when it next lays out, not when the model signals.
     QTRY_COMPARE(list->property("currentIndex").toInt(), 1);
@@ -298,6 +298,7 @@ void TestTodayUi::contextMenuOffersTheRowsActions_data()
         << u"right click"_s << QStringList { u"Move down"_s } << u"B, A"_s;
     QTest::newRow("right click, priority")
         << u"right click"_s << QStringList { u"Priority"_s, u"Important"_s } << u"A important, B"_s;
+    QTest::newRow("Menu key, delete") << u"Menu"_s << QStringList { u"Delete"_s } << u"B"_s;
 }
 
 // A right click on a row, or the menu keys on the current row, offer the row's actions; a choice
@@ -333,7 +334,7 @@ void TestTodayUi::contextMenuOffersTheRowsActions()
     QTRY_VERIFY(menu->property("opened").toBool());
     QCOMPARE(entriesOf(menu),
         (QStringList { u"Open"_s, u"Mark as done"_s, u"Move to backlog"_s, u"Move up (off)"_s, u"Move down"_s,
-            u"-"_s, u"Priority"_s }));
+            u"-"_s, u"Priority"_s, u"-"_s, u"Delete"_s }));
 
     QObject *shown = menu;
     for (const QString &entry : path) {
@@ -350,6 +351,9 @@ void TestTodayUi::contextMenuOffersTheRowsActions()
         QTRY_COMPARE(dayOf(controller), after);
         QCOMPARE(opened.count(), 0);
     }
+    // Deleted, not just moved off the day.
+    if (path == QStringList { u"Delete"_s })
+        QCOMPARE(titlesOf(f.data.tasks(u"deleted_at IS NOT NULL"_s)), QStringList { u"A"_s });
     QTRY_VERIFY(!menu->property("visible").toBool());
 }
 
