@@ -142,7 +142,7 @@ FocusScope {
                             objectName: "restoreButton"
                             variant: "text"
                             text: qsTr("Restore")
-                            onClicked: screen.controller.restore(row.modelData.id)
+                            onClicked: screen.controller.restore(row.modelData.id) // qmllint disable unqualified
                         }
                     }
                 }

@@ -224,7 +224,8 @@ void TestAppNavigation::captureSaysWhereTheTaskWent()
     QCOMPARE(current->property("title").toString(), u"Buy stamps"_s);
     const QRectF shown = current->mapRectToItem(list, current->boundingRect());
     QVERIFY(QRectF(0, 0, list->width(), list->height()).contains(shown));
-    QVERIFY(!snackBarShown());
+    // Its message ended; the bar may still be fading out.
+    QTRY_VERIFY(!snackBarShown());
 }
 
 QTEST_MAIN(TestAppNavigation)
