@@ -12,8 +12,11 @@ constexpr qsizetype s_quotedTitleLength = 40;
 using Write = std::function<QCoro::Task<void>()>;
 using Label = std::function<QString(const QString &title)>;
 
-QCoro::Task<void> writeAndRecord(TaskRepository *tasks, QPointer<UndoHistory> history, QString taskId,
-    Label labelFor, TaskAspect aspect, Write write)
+// How to take back and repeat a write, from the task as it stood before it.
+using StepFor = std::function<UndoHistory::Step(const Task &before)>;
+
+QCoro::Task<void> writeAndRecord(
+    TaskRepository *tasks, QPointer<UndoHistory> history, QString taskId, Write write, StepFor stepFor)
 {
     // Both requests go to the store at once, the read first: the write lands where it did before
     // undo existed, ahead of anything asked after it.
@@ -21,10 +24,8 @@ QCoro::Task<void> writeAndRecord(TaskRepository *tasks, QPointer<UndoHistory> hi
     QCoro::Task<void> writing = write();
     const std::optional<Task> before = co_await std::move(reading);
     co_await std::move(writing);
-    if (!before || before->deletedAt || !history)
-        co_return;
-    history->record({ labelFor(before->title),
-        [tasks, before = *before, aspect] { return tasks->putBack(before, aspect); }, std::move(write) });
+    if (before && !before->deletedAt && history)
+        history->record(stepFor(*before));
 }
 
 // A deleted task comes back as a copy with an id of its own (see TaskRepository::restoreDeleted);
@@ -34,20 +35,6 @@ QCoro::Task<void> restoreInto(TaskRepository *tasks, std::shared_ptr<QString> cu
     const QString copyId = co_await tasks->restoreDeleted(*current);
     if (!copyId.isEmpty())
         *current = copyId;
-}
-
-QCoro::Task<void> deleteAndRecord(TaskRepository *tasks, QPointer<UndoHistory> history, QString taskId)
-{
-    QCoro::Task<std::optional<Task>> reading = tasks->find(taskId);
-    QCoro::Task<void> deleting = tasks->softDelete(taskId);
-    const std::optional<Task> before = co_await std::move(reading);
-    co_await std::move(deleting);
-    if (!before || before->deletedAt || !history)
-        co_return;
-    auto current = std::make_shared<QString>(taskId);
-    history->record({ UndoableTaskActions::label(UndoableTaskActions::Kind::Deleted, before->title),
-        [tasks, current] { return restoreInto(tasks, current); },
-        [tasks, current] { return tasks->softDelete(*current); } });
 }
 
 } // namespace
@@ -60,7 +47,12 @@ UndoableTaskActions::UndoableTaskActions(TaskRepository *tasks, UndoHistory *his
 QCoro::Task<void> UndoableTaskActions::recorded(
     const QString &taskId, Label labelFor, TaskAspect aspect, Write write) const
 {
-    return writeAndRecord(m_tasks, m_history, taskId, std::move(labelFor), aspect, std::move(write));
+    TaskRepository *tasks = m_tasks;
+    StepFor stepFor = [tasks, labelFor = std::move(labelFor), aspect, write](const Task &before) {
+        return UndoHistory::Step { labelFor(before.title),
+            [tasks, before, aspect] { return tasks->putBack(before, aspect); }, write };
+    };
+    return writeAndRecord(m_tasks, m_history, taskId, std::move(write), std::move(stepFor));
 }
 
 QCoro::Task<void> UndoableTaskActions::recorded(
@@ -125,7 +117,16 @@ QCoro::Task<void> UndoableTaskActions::setDueDate(const QString &taskId, std::op
 
 QCoro::Task<void> UndoableTaskActions::softDelete(const QString &taskId)
 {
-    return deleteAndRecord(m_tasks, m_history, taskId);
+    TaskRepository *tasks = m_tasks;
+    StepFor stepFor = [tasks, taskId](const Task &before) {
+        auto current = std::make_shared<QString>(taskId);
+        return UndoHistory::Step { label(Kind::Deleted, before.title),
+            [tasks, current] { return restoreInto(tasks, current); },
+            [tasks, current] { return tasks->softDelete(*current); } };
+    };
+    return writeAndRecord(
+        m_tasks, m_history, taskId, [tasks, taskId] { return tasks->softDelete(taskId); },
+        std::move(stepFor));
 }
 
 QCoro::Task<void> UndoableTaskActions::bringBack(const QString &taskId, const QString &label)
