@@ -10,46 +10,48 @@ import Tavrel.Today
 import Tavrel.Capture
 import Tavrel.Backlog
 import Tavrel.TaskDetail
-import Tavrel.Triage
-import Tavrel.Duel
-import Tavrel.Focus
 import Tavrel.Done
-import Tavrel.Trash
-import Tavrel.Goals
-import Tavrel.Settings
 
-// The planner's frame: the Today and Backlog pages (both kept alive), the add button and the
-// bottom navigation bar. A focus scope: when a list hides, the keyboard stays with the shell.
+// The planner's frame: the Today and Backlog lists (both kept alive), the add button and the
+// navigation — a bottom bar with one list at a time in a narrow window; in a wide one a rail, both
+// lists side by side and a task's detail in a pane beside them. A focus scope: when a list hides,
+// the keyboard stays with the shell.
 FocusScope {
     id: shell
 
-    // Where the keyboard was before the first page opened.
+    // Where the keyboard was before the first page opened, and before the pane opened.
     property Item focusBeforePages: null
-    // A page covers the tabs. clear() does not announce its new depth (Qt 6.4), but the end of its
-    // transition ends `busy`; read first, busy stays a dependency.
-    readonly property bool pageOpen: taskPages.busy || taskPages.depth > 0
+    property Item focusBeforePane: null
+    // The task detail beside the lists; null while none is open there.
+    property Item paneItem: null
+    readonly property bool pageOpen: taskPages.open
+    readonly property bool rail: controller.rail
+    // Where the user is, for the window's title.
+    readonly property string screenName: taskPages.currentName !== "" ? taskPages.currentName
+                                       : controller.currentTab === 0 ? qsTr("Today") : qsTr("Backlog")
 
     focus: true
 
-    // Shows a page over the shell; each page asks to be closed. A fresh page per visit, so a focus
-    // visit always starts its stopwatch at zero.
-    function openPage(page, properties) {
+    // Shows a page over the frame.
+    function openPage(page, properties, operation) {
         if (taskPages.depth === 0)
             focusBeforePages = Window.activeFocusItem
-        taskPages.push(page, properties || {})
-        taskPages.forceActiveFocus()
+        taskPages.show(page, properties, operation)
     }
 
-    // StackView.pop() never removes the last page, so the last one is cleared away; the keyboard
-    // goes back to where it was before the first page opened (a list, on the row it had).
     function closePage() {
-        if (taskPages.depth > 1) {
-            taskPages.pop()
-            return
-        }
-        taskPages.clear(StackView.PopTransition)
-        const before = focusBeforePages
+        taskPages.close()
+    }
+
+    // Every page closed at once, as choosing a list on the rail does.
+    function closeAllPages() {
+        taskPages.clear()
         focusBeforePages = null
+    }
+
+    // The keyboard goes back to where it was before the first page opened (a list, on the row it
+    // had).
+    function returnFocus(before) {
         if (before && before.visible)
             before.forceActiveFocus()
         else
@@ -81,21 +83,72 @@ FocusScope {
     }
 
     function showShortcuts() {
-        shortcutSheet.screen = taskPages.depth > 0 ? ShortcutListModel.Page
+        shortcutSheet.screen = taskPages.depth > 0 || paneItem ? ShortcutListModel.Page
                              : controller.currentTab === 0 ? ShortcutListModel.Today
                              : ShortcutListModel.Backlog
         shortcutSheet.open()
     }
 
+    // Beside the lists while the window is wide and no page covers them; a page of its own otherwise.
     function openTask(taskId) {
-        openPage(taskDetailPage, { taskId: taskId })
+        if (rail && taskPages.depth === 0)
+            showInPane(taskId)
+        else
+            openPage("taskDetail", { taskId: taskId })
     }
+
+    function showInPane(taskId) {
+        if (paneItem && paneItem.taskId === taskId) {
+            paneItem.forceActiveFocus()
+            return
+        }
+        if (paneItem)
+            paneItem.destroy()
+        else
+            focusBeforePane = Window.activeFocusItem
+        paneItem = paneDetail.createObject(detailPane, { taskId: taskId })
+        paneItem.forceActiveFocus()
+    }
+
+    function closePane() {
+        if (!paneItem)
+            return
+        paneItem.destroy()
+        paneItem = null
+        const before = focusBeforePane
+        focusBeforePane = null
+        returnFocus(before)
+    }
+
+    // The open task stays open when the window narrows or widens: the pane becomes a page and the
+    // page a pane, with the typed text saved on the way.
+    function followWidth() {
+        if (!rail && paneItem) {
+            const taskId = paneItem.taskId
+            const before = focusBeforePane
+            paneItem.controller.saveText()
+            paneItem.destroy()
+            paneItem = null
+            focusBeforePane = null
+            openPage("taskDetail", { taskId: taskId }, StackView.Immediate)
+            focusBeforePages = before
+        } else if (rail) {
+            const before = focusBeforePages
+            const taskId = taskPages.takeLoneTask()
+            if (taskId === "")
+                return
+            focusBeforePages = null
+            showInPane(taskId)
+            focusBeforePane = before
+        }
+    }
+
+    onRailChanged: followWidth()
 
     // The backlog tab, with the task's row in view and current.
     function showInBacklog(taskId) {
         capture.close()
-        taskPages.clear()
-        focusBeforePages = null
+        closeAllPages()
         controller.currentTab = 1
         backlogPage.revealTask(taskId)
     }
@@ -103,6 +156,17 @@ FocusScope {
     HomeShellController {
         id: controller
         todayTaskCount: Gate.todayTaskCount
+        width: shell.width
+        taskInPane: shell.paneItem !== null
+    }
+
+    // The window's title names where the user is and how far the day has come.
+    Binding {
+        target: shell.Window.window
+        property: "title"
+        when: shell.visible && shell.Window.window !== null
+        value: controller.windowTitle(shell.screenName,
+                                      todayPage.controller.tasks.count > 0 ? todayPage.controller.statusText : "")
     }
 
     // The window's keys. A modal sheet or dialog holds them back while it is open; those that act on
@@ -132,7 +196,7 @@ FocusScope {
     Shortcut {
         sequence: "Ctrl+,"
         enabled: !shell.pageOpen
-        onActivated: shell.openPage(settingsPage)
+        onActivated: shell.openPage("settings")
     }
     Shortcut {
         sequence: StandardKey.Quit // qmllint disable unqualified
@@ -149,6 +213,8 @@ FocusScope {
     Keys.onEscapePressed: event => {
         if (taskPages.depth > 0)
             closePage()
+        else if (paneItem)
+            closePane()
         else
             event.accepted = false
     }
@@ -162,77 +228,106 @@ FocusScope {
         event.accepted = true
     }
 
-    // Every step the user can take back says so, with the button that does it; a text field with
-    // the keyboard keeps Ctrl+Z for its own text.
-    UndoController {
-        id: undoController
-        objectName: "undoController"
-        providers: Providers
-        onRecorded: label => shell.offerUndo(label)
-        onRedone: label => shell.offerUndo(label)
-        onUndone: label => SnackBar.showWithAction(qsTr("Undone: %1").arg(label), qsTr("Redo"),
-                                                   () => undoController.redo(), 5000, "undo")
-        onFailed: message => SnackBar.showFailure(message)
-    }
+    UndoOffers {}
 
-    function offerUndo(label) {
-        SnackBar.showWithAction(label, qsTr("Undo"), () => undoController.undo(), 5000, "undo")
-    }
-
-    Shortcut {
-        sequences: [StandardKey.Undo] // qmllint disable unqualified
-        enabled: undoController.canUndo
-        onActivated: undoController.undo()
-    }
-
-    Shortcut {
-        sequences: [StandardKey.Redo] // qmllint disable unqualified
-        enabled: undoController.canRedo
-        onActivated: undoController.redo()
-    }
-
-    ColumnLayout {
+    RowLayout {
         anchors.fill: parent
         spacing: 0
 
-        StackLayout {
+        NavigationRail {
+            objectName: "navigationRail"
+            Layout.preferredWidth: controller.railWidth
+            Layout.fillHeight: true
+            visible: shell.rail
+            currentIndex: controller.currentTab
+            onAddRequested: capture.open()
+            onSelected: index => {
+                shell.closeAllPages()
+                shell.showTab(index)
+            }
+        }
+
+        ColumnLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            currentIndex: controller.currentTab
+            spacing: 0
 
-            TodayScreen {
-                id: todayPage
-                objectName: "todayPage"
-                onSwitchToBacklog: shell.showTab(1)
-                onOpenTaskRequested: taskId => shell.openTask(taskId)
-                onProgressRequested: progressSheet.open()
-                onDuelRequested: shell.openPage(duelPage)
-                onFocusRequested: shell.openPage(focusPage)
-                onDoneRequested: shell.openPage(donePage)
-                onSettingsRequested: shell.openPage(settingsPage)
+            Item {
+                id: panes
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                readonly property real listsWidth: width - controller.detailWidth
+                readonly property real listWidth: controller.listsSideBySide ? listsWidth / 2 : listsWidth
+
+                TodayScreen {
+                    id: todayPage
+                    objectName: "todayPage"
+                    width: panes.listWidth
+                    height: panes.height
+                    visible: controller.listsSideBySide || controller.currentTab === 0
+                    onSwitchToBacklog: shell.showTab(1)
+                    onOpenTaskRequested: taskId => shell.openTask(taskId)
+                    onProgressRequested: progressSheet.open()
+                    onDuelRequested: shell.openPage("duel")
+                    onFocusRequested: shell.openPage("focus")
+                    onDoneRequested: shell.openPage("done")
+                    onSettingsRequested: shell.openPage("settings")
+                }
+
+                BacklogScreen {
+                    id: backlogPage
+                    objectName: "backlogPage"
+                    x: controller.listsSideBySide ? panes.listWidth : 0
+                    width: panes.listWidth
+                    height: panes.height
+                    visible: controller.listsSideBySide || controller.currentTab === 1
+                    onOpenTaskRequested: taskId => shell.openTask(taskId)
+                    onTriageRequested: shell.openPage("triage")
+                    onGoalsRequested: shell.openPage("goals")
+                }
+
+                Rectangle {
+                    x: panes.listWidth
+                    width: Theme.dividerThickness
+                    height: panes.height
+                    visible: controller.listsSideBySide
+                    color: Theme.divider
+                }
+
+                Item {
+                    id: detailPane
+                    objectName: "detailPane"
+                    x: panes.listsWidth
+                    width: controller.detailWidth
+                    height: panes.height
+                    visible: shell.paneItem !== null
+
+                    Rectangle {
+                        width: Theme.dividerThickness
+                        height: parent.height
+                        z: 1
+                        color: Theme.divider
+                    }
+                }
             }
-            BacklogScreen {
-                id: backlogPage
-                objectName: "backlogPage"
-                onOpenTaskRequested: taskId => shell.openTask(taskId)
-                onTriageRequested: shell.openPage(triagePage)
-                onGoalsRequested: shell.openPage(goalsPage)
+
+            UpdateBanner {
+                Layout.fillWidth: true
             }
-        }
 
-        UpdateBanner {
-            Layout.fillWidth: true
-        }
-
-        NavigationBar {
-            Layout.fillWidth: true
-            currentIndex: controller.currentTab
-            onSelected: index => shell.showTab(index)
+            NavigationBar {
+                Layout.fillWidth: true
+                visible: !shell.rail
+                currentIndex: controller.currentTab
+                onSelected: index => shell.showTab(index)
+            }
         }
     }
 
     AddButton {
         objectName: "addButton"
+        visible: !shell.rail
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: 16
@@ -242,8 +337,8 @@ FocusScope {
 
     QuickCaptureSheet {
         id: capture
-        // From Today the backlog is out of sight; there the new row shows where it went.
-        announceSaves: controller.currentTab === 0
+        // With the backlog out of sight, the new row shows where it went.
+        announceSaves: !controller.listsSideBySide && controller.currentTab === 0
         onShowInBacklogRequested: taskId => shell.showInBacklog(taskId)
     }
 
@@ -255,10 +350,22 @@ FocusScope {
         id: shortcutSheet
     }
 
+    CarryOverlay {
+        anchors.fill: parent
+        today: todayPage
+        backlog: backlogPage
+        allowed: controller.listsSideBySide && !shell.pageOpen
+    }
+
+    // With both lists in sight, the rail marks the one that has the keyboard.
     Connections {
         target: todayPage.list
         function onVisibleChanged() {
             shell.takeFocusBack()
+        }
+        function onActiveFocusChanged() {
+            if (todayPage.list.activeFocus)
+                controller.currentTab = 0
         }
     }
     Connections {
@@ -266,96 +373,51 @@ FocusScope {
         function onVisibleChanged() {
             shell.takeFocusBack()
         }
-    }
-
-    StackView {
-        id: taskPages
-        objectName: "taskPages"
-        anchors.fill: parent
-        // clear() does not announce its new depth (Qt 6.4), but the end of its transition ends
-        // `busy`; read first, busy stays a dependency. An empty stack left visible would take the
-        // hover from the shell beneath: no tooltips, no hover highlights.
-        visible: busy || depth > 0
+        function onActiveFocusChanged() {
+            if (backlogPage.list.activeFocus)
+                controller.currentTab = 1
+        }
     }
 
     Component {
-        id: taskDetailPage
-        // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
-        // unqualified (6.5 brings ComponentBehavior).
+        id: paneDetail
         TaskDetailPage {
-            onCloseRequested: shell.closePage() // qmllint disable unqualified
+            // Deleted from the list beside it: nothing is left to show.
+            readonly property bool gone: controller.state === TaskDetailController.Missing
+
+            anchors.fill: parent
+            inPane: true
+            onGoneChanged: if (gone) shell.closePane() // qmllint disable unqualified
+            onCloseRequested: shell.closePane() // qmllint disable unqualified
         }
     }
 
-    Component {
-        id: triagePage
-        TriageScreen {
-            objectName: "triagePage"
-            onCloseRequested: shell.closePage() // qmllint disable unqualified
+    // Pages cover the lists; in a wide window they keep a readable width over a quiet backdrop,
+    // which also keeps the pointer from the lists beneath.
+    Rectangle {
+        id: pageBackdrop
+        x: shell.rail ? controller.railWidth : 0
+        width: shell.width - x
+        height: shell.height
+        visible: taskPages.visible
+        color: Theme.surfaceContainerLow
+
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
         }
     }
 
-    Component {
-        id: duelPage
-        DuelScreen {
-            objectName: "duelPage"
-            onCloseRequested: shell.closePage() // qmllint disable unqualified
-            // The winner now leads the day; focus takes the duel's place.
-            onFocusRequested: {
-                taskPages.replace(focusPage) // qmllint disable unqualified
-                taskPages.forceActiveFocus()
-            }
-        }
-    }
-
-    Component {
-        id: focusPage
-        FocusScreen {
-            objectName: "focusPage"
-            onCloseRequested: shell.closePage() // qmllint disable unqualified
-        }
-    }
-
-    Component {
-        id: donePage
-        DoneScreen {
-            objectName: "donePage"
-            onCloseRequested: shell.closePage() // qmllint disable unqualified
-            onOpenTaskRequested: taskId => shell.openTask(taskId)
-            onTrashRequested: shell.openPage(trashPage) // qmllint disable unqualified
-        }
-    }
-
-    Component {
-        id: trashPage
-        TrashScreen {
-            objectName: "trashPage"
-            onCloseRequested: shell.closePage() // qmllint disable unqualified
-        }
-    }
-
-    Component {
-        id: goalsPage
-        GoalsScreen {
-            objectName: "goalsPage"
-            onCloseRequested: shell.closePage() // qmllint disable unqualified
-        }
-    }
-
-    Component {
-        id: settingsPage
-        SettingsScreen {
-            objectName: "settingsPage"
-            onCloseRequested: shell.closePage() // qmllint disable unqualified
-            onAccountRequested: shell.openPage(accountPage) // qmllint disable unqualified
-        }
-    }
-
-    Component {
-        id: accountPage
-        AccountScreen {
-            objectName: "accountPage"
-            onCloseRequested: shell.closePage() // qmllint disable unqualified
+    PageStack {
+        id: taskPages
+        x: pageBackdrop.x + (pageBackdrop.width - width) / 2
+        width: controller.pageWidth
+        height: shell.height
+        onEmptied: {
+            const before = shell.focusBeforePages
+            shell.focusBeforePages = null
+            shell.returnFocus(before)
         }
     }
 }

@@ -1,6 +1,9 @@
 #include "home_shell_controller.h"
 
+#include <QStringList>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 void HomeShellController::setCurrentTab(int tab)
 {
@@ -31,4 +34,38 @@ void HomeShellController::setTodayTaskCount(int count)
         QTimer::singleShot(0, this, [this] { setCurrentTab(backlogTab); });
     else if (newDay)
         QTimer::singleShot(0, this, [this] { setCurrentTab(todayTab); });
+}
+
+void HomeShellController::setWidth(int width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    updateLayout();
+}
+
+void HomeShellController::setTaskInPane(bool taskInPane)
+{
+    if (taskInPane == m_taskInPane)
+        return;
+    m_taskInPane = taskInPane;
+    updateLayout();
+}
+
+void HomeShellController::updateLayout()
+{
+    m_layout = ShellLayout::forWidth(m_width, m_taskInPane);
+    Q_EMIT layoutChanged();
+}
+
+QString HomeShellController::windowTitle(const QString &screen, const QString &progress)
+{
+    QStringList parts;
+    for (const QString &part : { screen, progress }) {
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    // The app's name comes last, so that a narrow task bar still shows the part that changes.
+    const QString where = parts.join(u" · "_s);
+    return where.isEmpty() ? u"tavrel"_s : where + u" – tavrel"_s;
 }

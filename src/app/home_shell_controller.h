@@ -1,16 +1,25 @@
 #pragma once
 
+#include "app/shell_layout.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The planner frame's state: the selected tab, and the switch to the backlog when a day starts
-// with nothing planned.
+// The planner frame's state: the selected tab, the switch to the backlog when a day starts with
+// nothing planned, and how the frame divides the window's width.
 class HomeShellController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
     Q_PROPERTY(int todayTaskCount READ todayTaskCount WRITE setTodayTaskCount NOTIFY todayTaskCountChanged)
+    Q_PROPERTY(int width READ width WRITE setWidth NOTIFY layoutChanged)
+    Q_PROPERTY(bool taskInPane READ taskInPane WRITE setTaskInPane NOTIFY layoutChanged)
+    Q_PROPERTY(bool rail READ rail NOTIFY layoutChanged)
+    Q_PROPERTY(bool listsSideBySide READ listsSideBySide NOTIFY layoutChanged)
+    Q_PROPERTY(int railWidth READ railWidth CONSTANT)
+    Q_PROPERTY(int detailWidth READ detailWidth NOTIFY layoutChanged)
+    Q_PROPERTY(int pageWidth READ pageWidth NOTIFY layoutChanged)
 
 public:
     static constexpr int todayTab = 0;
@@ -26,13 +35,32 @@ public:
     int todayTaskCount() const { return m_todayTaskCount; }
     void setTodayTaskCount(int count);
 
+    int width() const { return m_width; }
+    void setWidth(int width);
+    bool taskInPane() const { return m_taskInPane; }
+    void setTaskInPane(bool taskInPane);
+    bool rail() const { return m_layout.rail; }
+    bool listsSideBySide() const { return m_layout.listsSideBySide; }
+    int railWidth() const { return ShellLayout::railWidth; }
+    int detailWidth() const { return m_layout.detailWidth; }
+    int pageWidth() const { return m_layout.pageWidth; }
+
+    // The window's title: where the user is, how far the day has come, and the app's name.
+    Q_INVOKABLE static QString windowTitle(const QString &screen, const QString &progress);
+
 Q_SIGNALS:
     void currentTabChanged();
     void todayTaskCountChanged();
+    void layoutChanged();
 
 private:
     int m_currentTab = todayTab;
     int m_todayTaskCount = -1;
     bool m_initialTabDecided = false;
     bool m_anyDayDecided = false;
+    int m_width = 0;
+    bool m_taskInPane = false;
+    ShellLayout m_layout;
+
+    void updateLayout();
 };

@@ -59,8 +59,8 @@ ApplicationWindow {
     function galleryRestore() {
         %9
     }
-    width: 480
-    height: 860
+    width: %10
+    height: %11
     visible: true
     color: Theme.surface
     Material.theme: Theme.dark ? Material.Dark : Material.Light
@@ -83,7 +83,9 @@ ApplicationWindow {
     }
 }
 )"_s.arg(shot.imports, shot.readyWhen, language, shot.body, shot.prepare.isEmpty() ? u"false"_s : u"true"_s,
-        shot.prepareWhen, shot.prepare, shot.restoredWhen, shot.restore);
+        shot.prepareWhen, shot.prepare, shot.restoredWhen, shot.restore)
+        .arg(shot.size.width())
+        .arg(shot.size.height());
 }
 
 bool GalleryRenderer::render(const GalleryShot &shot, const QString &appearance, const QString &language)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 // One picture of the gallery: a piece of QML placed in an app-sized window over the sample store.
@@ -21,6 +22,8 @@ struct GalleryShot
     // next picture waits until `restoredWhen` holds.
     QString restore = {};
     QString restoredWhen = QStringLiteral("true");
+    // The window's size: a phone-sized window unless the shot shows the wide layout.
+    QSize size = { 480, 860 };
 };
 
 // Every shot of the gallery, in the order they are rendered. Add a screen with one entry here.

@@ -2,9 +2,53 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The planner's frame in a desktop window; `host.find` reaches the items inside it by name.
+GalleryShot wideShell(const QString &name, const QString &readyWhen, const QString &prepare = {},
+    const QString &prepareWhen = u"true"_s)
+{
+    GalleryShot shot { name, u"import Tavrel.App\nimport Tavrel.TaskDetail"_s, uR"(Item {
+            id: host
+            anchors.fill: parent
+            function find(item, name) {
+                if (item.objectName === name)
+                    return item
+                for (let i = 0; i < item.children.length; ++i) {
+                    const found = find(item.children[i], name)
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            HomeShell { id: shell; anchors.fill: parent }
+        })"_s,
+        readyWhen, prepare, prepareWhen };
+    shot.size = { 1280, 900 };
+    return shot;
+}
+
+// A page opened over the wide frame, once it finished sliding in.
+GalleryShot widePage(const QString &name, const QString &page)
+{
+    return wideShell(name,
+        u"host.find(shell, 'taskPages').depth === 1 && !host.find(shell, 'taskPages').busy"_s,
+        u"shell.openPage('%1')"_s.arg(page), u"Gate.todayTaskCount >= 0"_s);
+}
+
+} // namespace
+
 QList<GalleryShot> galleryShots()
 {
     return {
+        wideShell(u"wide_home"_s,
+            u"Gate.todayTaskCount >= 0 && host.find(shell, 'backlogList') && host.find(shell, 'backlogList').count > 0"_s),
+        wideShell(u"wide_detail"_s, u"shell.paneItem && shell.paneItem.controller.state === TaskDetailController.Ready"_s,
+            u"shell.openTask(host.find(shell, 'backlogList').itemAtIndex(1).taskId)"_s,
+            u"host.find(shell, 'backlogList') && host.find(shell, 'backlogList').itemAtIndex(1) !== null"_s),
+        widePage(u"wide_settings"_s, u"settings"_s),
+        widePage(u"wide_goals"_s, u"goals"_s),
+        widePage(u"wide_done"_s, u"done"_s),
         { u"login"_s, u"import Tavrel.Auth"_s, u"LoginScreen { id: screen; anchors.fill: parent }"_s },
         // The gallery's server never answers a sign-up, and refuses every password.
         { u"login_busy"_s, u"import Tavrel.Auth"_s, u"LoginScreen { id: screen; anchors.fill: parent }"_s,

@@ -4,7 +4,8 @@ import Tavrel.Theme
 import Tavrel.Controls
 
 // The backlog rows, under quadrant headings while grouped. While `canReorder`, a row is dragged after
-// a long press (or moved with Ctrl+Shift+Up/Down); the drop reports the row's old and new index. Keys:
+// a long press (or moved with Ctrl+Shift+Up/Down); the drop reports the row's old and new index. In a
+// wide window a lifted row can also be carried over to today's list beside it. Keys:
 // arrows choose a row, Enter opens it, Space ticks it off, Delete deletes it, Ctrl+T moves it into
 // today, the Menu key or Shift+F10 opens its context menu (as a right click does).
 ListView {
@@ -108,21 +109,39 @@ ListView {
         // unqualified (6.5 brings ComponentBehavior).
         width: list.width // qmllint disable unqualified
         height: content.implicitHeight
-        drag.target: held ? content : undefined
+        drag.target: held && list.canReorder ? content : undefined // qmllint disable unqualified
         drag.axis: Drag.YAxis
+        preventStealing: held
         onClicked: {
             list.currentIndex = index // qmllint disable unqualified
             list.openRequested(taskId)
         }
-        onPressAndHold: held = list.canReorder // qmllint disable unqualified
+        // Lifted to reorder, or, with today's list beside it, to be carried over there.
+        onPressAndHold: held = list.canReorder || TaskDrag.enabled // qmllint disable unqualified
+        onHeldChanged: {
+            if (held && TaskDrag.enabled)
+                TaskDrag.start(taskId, title, "backlog", mapToItem(null, mouseX, mouseY))
+            else if (!held && TaskDrag.taskId === taskId)
+                TaskDrag.finish()
+        }
+        onPositionChanged: mouse => {
+            if (held)
+                TaskDrag.moveTo(mapToItem(null, mouse.x, mouse.y))
+        }
         onReleased: {
             if (!held)
                 return
-            const to = list.dropIndex(index, content)
+            if (TaskDrag.taskId === taskId && TaskDrag.finish()) {
+                held = false
+                list.todayRequested(taskId) // qmllint disable unqualified
+                return
+            }
+            const to = list.dropIndex(index, content) // qmllint disable unqualified
             held = false
-            if (to !== index)
+            if (list.canReorder && to !== index) // qmllint disable unqualified
                 list.moveRequested(index, to)
         }
+        onCanceled: held = false
 
         BacklogRow {
             id: content

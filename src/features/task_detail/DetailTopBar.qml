@@ -4,11 +4,13 @@ import QtQuick.Layouts
 import Tavrel.Theme
 import Tavrel.Controls
 
-// The task page's bar: back, the title "Task" and, while the task exists, the delete action.
+// The task page's bar: back (close, for the pane beside the lists), the title "Task" and, while the
+// task exists, the delete action.
 ToolBar {
     id: bar
 
     property bool showActions: false
+    property bool inPane: false
 
     signal backRequested()
     signal deleteRequested()
@@ -24,9 +26,9 @@ ToolBar {
 
         IconButton {
             objectName: "backButton"
-            iconCode: Icons.arrowBack
+            iconCode: bar.inPane ? Icons.close : Icons.arrowBack
             iconColor: Theme.onSurface
-            name: qsTr("Back")
+            name: bar.inPane ? qsTr("Close") : qsTr("Back")
             onClicked: bar.backRequested()
         }
         TopBarTitle {

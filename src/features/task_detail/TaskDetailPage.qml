@@ -12,6 +12,8 @@ Page {
     id: page
 
     property string taskId
+    // Shown beside the lists rather than over them.
+    property bool inPane: false
     readonly property alias controller: detail
 
     // Asks whoever shows the page to close it.
@@ -38,6 +40,7 @@ Page {
 
     header: DetailTopBar {
         showActions: detail.state === TaskDetailController.Ready
+        inPane: page.inPane
         onBackRequested: page.leave()
         onDeleteRequested: deleteDialog.open()
     }

@@ -74,6 +74,7 @@ ListView {
         onDoneToggled: value => list.controller.setDone(taskId, value)
         onOpened: list.openTask(taskId) // qmllint disable unqualified
         onSwipedAway: list.controller.moveToBacklog(taskId) // qmllint disable unqualified
+        onCarriedAcross: list.controller.moveToBacklog(taskId) // qmllint disable unqualified
         onDropped: centreY => {
             const to = list.dropIndex(index, row.mapToItem(list.contentItem, 0, centreY).y)
             if (to !== index)

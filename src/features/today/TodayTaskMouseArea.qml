@@ -2,7 +2,8 @@ import QtQuick
 
 // The gestures of a task row on `target` (the row's moving content): a tap, a long press that lifts
 // the row so it follows the pointer vertically, and a horizontal swipe towards the start edge that
-// sends it away once it passes 40 % of the width.
+// sends it away once it passes 40 % of the width. A lifted row reports the pointer in the window's
+// coordinates, for carrying it to the other list.
 MouseArea {
     id: area
 
@@ -13,6 +14,7 @@ MouseArea {
 
     signal tapped()
     signal releasedHeld()
+    signal heldMoved(point scenePosition)
     signal swipedAway()
 
     preventStealing: held || swiping
@@ -38,6 +40,7 @@ MouseArea {
         const dy = point.y - start.y
         if (held) {
             target.y = dy
+            heldMoved(area.mapToItem(null, event.x, event.y))
             return
         }
         if (!swiping && dx < -12 && Math.abs(dx) > Math.abs(dy))

@@ -5,7 +5,8 @@ import Tavrel.Theme
 import Tavrel.Controls
 
 // One of today's tasks. Tap opens it; a long press lifts it for reordering; a swipe towards the start
-// edge sends it back to the backlog; a right click asks for its context menu.
+// edge sends it back to the backlog; a right click asks for its context menu. In a wide window the
+// lifted row can be carried over to the backlog beside the list.
 Item {
     id: row
 
@@ -29,6 +30,7 @@ Item {
     signal opened()
     signal dropped(real centreY)
     signal swipedAway()
+    signal carriedAcross()
     signal importantToggled(bool important)
     signal urgentToggled(bool urgent)
     signal levelChosen(var level)
@@ -39,6 +41,12 @@ Item {
     width: ListView.view ? ListView.view.width : implicitWidth
     implicitHeight: content.implicitHeight
     z: held ? 10 : 0
+    onHeldChanged: {
+        if (held && TaskDrag.enabled)
+            TaskDrag.start(taskId, title, "today", mouse.mapToItem(null, mouse.mouseX, mouse.mouseY))
+        else if (!held && TaskDrag.taskId === taskId)
+            TaskDrag.finish()
+    }
 
     // What shows while the row is swiped away.
     Rectangle {
@@ -103,7 +111,13 @@ Item {
             anchors.fill: parent
             target: content
             onTapped: row.opened()
-            onReleasedHeld: row.dropped(row.dragCentre)
+            onReleasedHeld: {
+                if (TaskDrag.taskId === row.taskId && TaskDrag.finish())
+                    row.carriedAcross()
+                else
+                    row.dropped(row.dragCentre)
+            }
+            onHeldMoved: position => TaskDrag.moveTo(position)
             onSwipedAway: row.swipedAway()
         }
 
