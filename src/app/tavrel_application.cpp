@@ -81,7 +81,11 @@ bool TavrelApplication::load(QQmlApplicationEngine &engine)
     m_language.setEngine(&engine);
     engine.addImportPath(u"qrc:/qt/qml"_s);
     engine.load(QUrl(u"qrc:/qt/qml/Tavrel/App/TavrelApp.qml"_s));
-    return !engine.rootObjects().isEmpty();
+    auto *window = qobject_cast<QWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return false;
+    m_windowPlacement = std::make_unique<WindowPlacement>(window, m_preferences);
+    return true;
 }
 
 void TavrelApplication::connectBackend(const Clock &clock, SecretStore *secrets)

@@ -3,6 +3,7 @@
 #include "app/app_config.h"
 #include "app/backend_connection.h"
 #include "app/startup_gate_controller.h"
+#include "app/window_placement.h"
 #include "core/theme/qml_theme.h"
 #include "core/update/update_context.h"
 #include "core/update/update_service.h"
@@ -17,8 +18,8 @@
 #include <QQmlApplicationEngine>
 
 // The whole app, wired: the platform's services, the store, the provider graph, theme, language,
-// the update check and the start-up gate. main() builds one; tests and benchmarks build their own
-// on a temporary store.
+// the update check, the start-up gate and the window's remembered placement. main() builds one;
+// tests and benchmarks build their own on a temporary store.
 class TavrelApplication : public QObject
 {
     Q_OBJECT
@@ -58,6 +59,7 @@ private:
     QmlTheme m_theme;
     StartupGateController m_gate;
     LanguageSwitcher m_language;
+    std::unique_ptr<WindowPlacement> m_windowPlacement;
     // Before the network client, so that requests it cancels on its way out end while the
     // backend client that sent them still exists.
     std::unique_ptr<BackendConnection> m_backend;

@@ -13,7 +13,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The whole app on a temporary store, in an offscreen window, and the steps the window tests take.
+// The whole app on a temporary store and preferences, in an offscreen window, and the steps the
+// window tests take.
 class AppFixture
 {
 public:
@@ -25,9 +26,13 @@ public:
             auto seed = [seedSql](SqlConnection &c) { c.executeScript(seedSql); };
             waitForTask(database.write(std::move(seed)));
         }
+        // No window geometry or update schedule carries over from one test to the next.
+        qputenv("TAVREL_DATA_DIR", dir.path().toLocal8Bit());
         app = std::make_unique<TavrelApplication>(config, path(), clock, secrets);
         loaded = app->load(engine);
     }
+
+    ~AppFixture() { qunsetenv("TAVREL_DATA_DIR"); }
 
     QString path() const { return dir.filePath(u"tavrel.sqlite"_s); }
 
