@@ -11,7 +11,8 @@ ApplicationWindow {
     height: 860
     minimumWidth: 360
     minimumHeight: 560
-    visible: true
+    // Shown once it stands where the user left it, so that it does not jump there.
+    visible: false
     title: "tavrel"
     color: Theme.surface
 

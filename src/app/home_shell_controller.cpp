@@ -41,6 +41,7 @@ void HomeShellController::setWidth(int width)
     if (width == m_width)
         return;
     m_width = width;
+    Q_EMIT widthChanged();
     updateLayout();
 }
 
@@ -49,13 +50,20 @@ void HomeShellController::setTaskInPane(bool taskInPane)
     if (taskInPane == m_taskInPane)
         return;
     m_taskInPane = taskInPane;
+    Q_EMIT taskInPaneChanged();
     updateLayout();
 }
 
 void HomeShellController::updateLayout()
 {
-    m_layout = ShellLayout::forWidth(m_width, m_taskInPane);
+    const ShellLayout layout = ShellLayout::forWidth(m_width, m_taskInPane);
+    if (layout == m_layout)
+        return;
+    const bool railChanged = layout.rail != m_layout.rail;
+    m_layout = layout;
     Q_EMIT layoutChanged();
+    if (railChanged)
+        Q_EMIT this->railChanged();
 }
 
 QString HomeShellController::windowTitle(const QString &screen, const QString &progress)

@@ -13,9 +13,9 @@ class HomeShellController : public QObject
     QML_ELEMENT
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
     Q_PROPERTY(int todayTaskCount READ todayTaskCount WRITE setTodayTaskCount NOTIFY todayTaskCountChanged)
-    Q_PROPERTY(int width READ width WRITE setWidth NOTIFY layoutChanged)
-    Q_PROPERTY(bool taskInPane READ taskInPane WRITE setTaskInPane NOTIFY layoutChanged)
-    Q_PROPERTY(bool rail READ rail NOTIFY layoutChanged)
+    Q_PROPERTY(int width READ width WRITE setWidth NOTIFY widthChanged)
+    Q_PROPERTY(bool taskInPane READ taskInPane WRITE setTaskInPane NOTIFY taskInPaneChanged)
+    Q_PROPERTY(bool rail READ rail NOTIFY railChanged)
     Q_PROPERTY(bool listsSideBySide READ listsSideBySide NOTIFY layoutChanged)
     Q_PROPERTY(int railWidth READ railWidth CONSTANT)
     Q_PROPERTY(int detailWidth READ detailWidth NOTIFY layoutChanged)
@@ -51,6 +51,11 @@ public:
 Q_SIGNALS:
     void currentTabChanged();
     void todayTaskCountChanged();
+    void widthChanged();
+    void taskInPaneChanged();
+    // The rail comes and goes on its own signal: the shell answers it by moving an open task
+    // between page and pane, which changes the rest of the layout.
+    void railChanged();
     void layoutChanged();
 
 private:

@@ -21,4 +21,6 @@ struct ShellLayout
 
     // `taskInPane`: a task's detail is open beside the lists (only ever true with the rail).
     static ShellLayout forWidth(int windowWidth, bool taskInPane);
+
+    bool operator==(const ShellLayout &) const = default;
 };

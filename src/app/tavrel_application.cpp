@@ -85,6 +85,9 @@ bool TavrelApplication::load(QQmlApplicationEngine &engine)
     if (!window)
         return false;
     m_windowPlacement = std::make_unique<WindowPlacement>(window, m_preferences);
+    // Not show(): on some platforms that makes the window normal again, and it may have been
+    // left maximised.
+    window->setVisible(true);
     return true;
 }
 

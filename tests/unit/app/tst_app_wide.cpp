@@ -8,15 +8,15 @@ using Page = StartupGateController::Page;
 
 namespace {
 
-// The app with two tasks planned for today and a backlog long enough to scroll.
-void planDayAndBacklog(AppFixture &f)
+// The app with two tasks planned for today and `backlogSize` in the backlog.
+void planDayAndBacklog(AppFixture &f, int backlogSize = 3)
 {
     QTRY_COMPARE(f.app->gate().page(), Page::Shell);
     planTwoTasks(f);
     TaskRepository &tasks = *f.app->providers().taskRepository();
-    for (int i = 1; i <= 40; ++i)
+    for (int i = 1; i <= backlogSize; ++i)
         waitForTask(tasks.createInBacklog({ .title = u"Backlog task %1"_s.arg(i) }));
-    QTRY_COMPARE(f.find(u"backlogList"_s)->property("count").toInt(), 40);
+    QTRY_COMPARE(f.find(u"backlogList"_s)->property("count").toInt(), backlogSize);
     QTRY_COMPARE(f.find(u"todayList"_s)->property("count").toInt(), 2);
 }
 
@@ -108,7 +108,8 @@ private Q_SLOTS:
     void theOpenTaskAndScrollOutliveANarrowWindow()
     {
         AppFixture f(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
-        planDayAndBacklog(f);
+        // Long enough to scroll.
+        planDayAndBacklog(f, 40);
         resize(f, 1280);
         QQuickItem *list = f.find(u"backlogList"_s);
         QQuickItem *row = rowOf(list, 2);
@@ -189,7 +190,8 @@ private Q_SLOTS:
         planDayAndBacklog(f);
         const bool german = f.app->language() == u"de"_s;
         const QString progress = german ? u"0 von 2 erledigt"_s : u"0 of 2 done"_s;
-        QTRY_COMPARE(f.window()->title(), (german ? u"Heute · "_s : u"Today · "_s) + progress + u" – tavrel"_s);
+        // The day was empty at start, so the planner opened on the backlog.
+        QTRY_COMPARE(f.window()->title(), u"Backlog · "_s + progress + u" – tavrel"_s);
         QTest::keyClick(f.window(), Qt::Key_Comma, Qt::ControlModifier);
         QTRY_COMPARE(f.window()->title(),
             (german ? u"Einstellungen · "_s : u"Settings · "_s) + progress + u" – tavrel"_s);

@@ -51,6 +51,7 @@ private Q_SLOTS:
     {
         HomeShellController controller;
         QSignalSpy changed(&controller, &HomeShellController::layoutChanged);
+        QSignalSpy railChanged(&controller, &HomeShellController::railChanged);
         controller.setWidth(1280);
         QVERIFY(controller.rail());
         QVERIFY(controller.listsSideBySide());
@@ -60,6 +61,7 @@ private Q_SLOTS:
         QVERIFY(!controller.listsSideBySide());
         controller.setWidth(900);
         QCOMPARE(changed.count(), 3);
+        QCOMPARE(railChanged.count(), 1);
     }
 
     void theTitleNamesScreenAndProgress_data()
