@@ -26,6 +26,7 @@ FocusScope {
     property Item paneItem: null
     readonly property bool pageOpen: taskPages.open
     readonly property bool rail: controller.rail
+    readonly property bool paneFits: controller.paneFits
     // Where the user is, for the window's title.
     readonly property string screenName: taskPages.currentName !== "" ? taskPages.currentName
                                        : controller.currentTab === 0 ? qsTr("Today") : qsTr("Backlog")
@@ -89,9 +90,12 @@ FocusScope {
         shortcutSheet.open()
     }
 
-    // Beside the lists while the window is wide and no page covers them; a page of its own otherwise.
-    function openTask(taskId) {
-        if (rail && taskPages.depth === 0)
+    // Beside the list it came from (`fromTab`, when it came from one) while the window is wide
+    // enough and no page covers the lists; a page of its own otherwise.
+    function openTask(taskId, fromTab) {
+        if (fromTab !== undefined)
+            controller.currentTab = fromTab
+        if (paneFits && taskPages.depth === 0)
             showInPane(taskId)
         else
             openPage("taskDetail", { taskId: taskId })
@@ -123,7 +127,7 @@ FocusScope {
     // The open task stays open when the window narrows or widens: the pane becomes a page and the
     // page a pane, with the typed text saved on the way.
     function followWidth() {
-        if (!rail && paneItem) {
+        if (!paneFits && paneItem) {
             const taskId = paneItem.taskId
             const before = focusBeforePane
             paneItem.controller.saveText()
@@ -132,7 +136,7 @@ FocusScope {
             focusBeforePane = null
             openPage("taskDetail", { taskId: taskId }, StackView.Immediate)
             focusBeforePages = before
-        } else if (rail) {
+        } else if (paneFits) {
             const before = focusBeforePages
             const taskId = taskPages.takeLoneTask()
             if (taskId === "")
@@ -143,7 +147,7 @@ FocusScope {
         }
     }
 
-    onRailChanged: followWidth()
+    onPaneFitsChanged: followWidth()
 
     // The backlog tab, with the task's row in view and current.
     function showInBacklog(taskId) {
@@ -267,7 +271,7 @@ FocusScope {
                     height: panes.height
                     visible: controller.listsSideBySide || controller.currentTab === 0
                     onSwitchToBacklog: shell.showTab(1)
-                    onOpenTaskRequested: taskId => shell.openTask(taskId)
+                    onOpenTaskRequested: taskId => shell.openTask(taskId, 0)
                     onProgressRequested: progressSheet.open()
                     onDuelRequested: shell.openPage("duel")
                     onFocusRequested: shell.openPage("focus")
@@ -282,7 +286,7 @@ FocusScope {
                     width: panes.listWidth
                     height: panes.height
                     visible: controller.listsSideBySide || controller.currentTab === 1
-                    onOpenTaskRequested: taskId => shell.openTask(taskId)
+                    onOpenTaskRequested: taskId => shell.openTask(taskId, 1)
                     onTriageRequested: shell.openPage("triage")
                     onGoalsRequested: shell.openPage("goals")
                 }

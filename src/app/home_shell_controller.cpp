@@ -59,11 +59,11 @@ void HomeShellController::updateLayout()
     const ShellLayout layout = ShellLayout::forWidth(m_width, m_taskInPane);
     if (layout == m_layout)
         return;
-    const bool railChanged = layout.rail != m_layout.rail;
+    const bool paneFitsChanged = layout.paneFits != m_layout.paneFits;
     m_layout = layout;
     Q_EMIT layoutChanged();
-    if (railChanged)
-        Q_EMIT this->railChanged();
+    if (paneFitsChanged)
+        Q_EMIT this->paneFitsChanged();
 }
 
 QString HomeShellController::windowTitle(const QString &screen, const QString &progress)

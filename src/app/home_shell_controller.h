@@ -15,7 +15,8 @@ class HomeShellController : public QObject
     Q_PROPERTY(int todayTaskCount READ todayTaskCount WRITE setTodayTaskCount NOTIFY todayTaskCountChanged)
     Q_PROPERTY(int width READ width WRITE setWidth NOTIFY widthChanged)
     Q_PROPERTY(bool taskInPane READ taskInPane WRITE setTaskInPane NOTIFY taskInPaneChanged)
-    Q_PROPERTY(bool rail READ rail NOTIFY railChanged)
+    Q_PROPERTY(bool rail READ rail NOTIFY layoutChanged)
+    Q_PROPERTY(bool paneFits READ paneFits NOTIFY paneFitsChanged)
     Q_PROPERTY(bool listsSideBySide READ listsSideBySide NOTIFY layoutChanged)
     Q_PROPERTY(int railWidth READ railWidth CONSTANT)
     Q_PROPERTY(int detailWidth READ detailWidth NOTIFY layoutChanged)
@@ -40,6 +41,7 @@ public:
     bool taskInPane() const { return m_taskInPane; }
     void setTaskInPane(bool taskInPane);
     bool rail() const { return m_layout.rail; }
+    bool paneFits() const { return m_layout.paneFits; }
     bool listsSideBySide() const { return m_layout.listsSideBySide; }
     int railWidth() const { return ShellLayout::railWidth; }
     int detailWidth() const { return m_layout.detailWidth; }
@@ -53,9 +55,9 @@ Q_SIGNALS:
     void todayTaskCountChanged();
     void widthChanged();
     void taskInPaneChanged();
-    // The rail comes and goes on its own signal: the shell answers it by moving an open task
-    // between page and pane, which changes the rest of the layout.
-    void railChanged();
+    // On its own signal: the shell answers it by moving an open task between page and pane, which
+    // changes the rest of the layout.
+    void paneFitsChanged();
     void layoutChanged();
 
 private:

@@ -10,8 +10,10 @@ ShellLayout ShellLayout::forWidth(int windowWidth, bool taskInPane)
     layout.pageWidth = std::min(content, maxPageWidth);
     if (!layout.rail)
         return layout;
-    if (taskInPane)
-        layout.detailWidth = std::clamp(content * 9 / 25, minDetailWidth, maxDetailWidth);
+    layout.paneFits = content - minDetailWidth >= minListWidth;
+    if (taskInPane && layout.paneFits)
+        layout.detailWidth = std::min(std::clamp(content * 9 / 25, minDetailWidth, maxDetailWidth),
+            content - minListWidth);
     layout.listsSideBySide = content - layout.detailWidth >= 2 * minListWidth;
     return layout;
 }

@@ -1,10 +1,11 @@
 import QtQuick
-import QtQuick.Layouts
 import Tavrel.Theme
 import Tavrel.Controls
 
 // The time left for tasks on each weekday (up to 16 hours) and the buffer kept free (up to 8 hours).
-ColumnLayout {
+// A column rather than a layout: the help texts' height follows their width, and a layout can keep
+// a wrapped text at the height it had while narrower, drawing the buffer's stepper over what follows.
+Column {
     id: section
 
     // Seven minute values, Monday first, and their one-letter names.
@@ -18,19 +19,17 @@ ColumnLayout {
     spacing: 4
 
     component HelpText: AppText {
-        Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 16
+        x: 16
+        width: section.width - 32
         color: Theme.onSurfaceVariant
         font.pixelSize: 12
         wrapMode: Text.Wrap
     }
 
     component Heading: AppText {
-        Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 16
-        Layout.topMargin: 8
+        x: 16
+        width: section.width - 32
+        topPadding: 8
         font.pixelSize: Theme.bodyLargeSize
         wrapMode: Text.Wrap
     }
@@ -45,11 +44,10 @@ ColumnLayout {
         MinutesStepper {
             required property int index
             objectName: "weekdayStepper" + index
-            Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
             // Ids from outside the component work at run time; Qt 6.4's qmllint calls them
             // unqualified (6.5 brings ComponentBehavior).
+            x: 16
+            width: section.width - 32 // qmllint disable unqualified
             label: section.weekdayNames[index] ?? "" // qmllint disable unqualified
             value: section.weeklyMinutes[index] ?? 0 // qmllint disable unqualified
             upperBound: 960
@@ -63,9 +61,8 @@ ColumnLayout {
     }
     MinutesStepper {
         objectName: "bufferStepper"
-        Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 16
+        x: 16
+        width: section.width - 32
         value: section.bufferMinutes
         upperBound: 480
         onValueStepped: minutes => section.bufferStepped(minutes)

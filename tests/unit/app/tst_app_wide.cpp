@@ -78,16 +78,18 @@ private Q_SLOTS:
     void theWidthChoosesBarOrRail_data()
     {
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("rail");
         QTest::addColumn<bool>("sideBySide");
-        QTest::newRow("phone") << 480 << false;
-        QTest::newRow("medium") << 800 << false;
-        QTest::newRow("expanded") << 840 << true;
-        QTest::newRow("desktop") << 1280 << true;
+        QTest::newRow("phone") << 480 << false << false;
+        QTest::newRow("medium") << 800 << false << false;
+        QTest::newRow("expanded") << 840 << true << false;
+        QTest::newRow("desktop") << 1280 << true << true;
     }
 
     void theWidthChoosesBarOrRail()
     {
         QFETCH(int, width);
+        QFETCH(bool, rail);
         QFETCH(bool, sideBySide);
         AppFixture f(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
         planDayAndBacklog(f);
@@ -95,14 +97,13 @@ private Q_SLOTS:
         QQuickItem *today = f.find(u"todayPage"_s);
         QQuickItem *backlog = f.find(u"backlogPage"_s);
         QTRY_COMPARE(today->isVisible() && backlog->isVisible(), sideBySide);
-        QCOMPARE(f.find(u"destination0"_s)->isVisible(), !sideBySide);
-        QCOMPARE(f.find(u"addButton"_s)->isVisible(), !sideBySide);
-        QCOMPARE(f.find(u"railAddButton"_s)->isVisible(), sideBySide);
-        if (sideBySide) {
-            // Side by side, neither over the other nor under the rail.
-            QVERIFY(today->mapToScene({}).x() >= 80);
+        QCOMPARE(f.find(u"destination0"_s)->isVisible(), !rail);
+        QCOMPARE(f.find(u"addButton"_s)->isVisible(), !rail);
+        QCOMPARE(f.find(u"railAddButton"_s)->isVisible(), rail);
+        QQuickItem *shown = today->isVisible() ? today : backlog;
+        QCOMPARE(shown->mapToScene({}).x(), rail ? 80 : 0);
+        if (sideBySide)
             QVERIFY(backlog->mapToScene({}).x() >= today->mapToScene({}).x() + today->width());
-        }
     }
 
     void theOpenTaskAndScrollOutliveANarrowWindow()

@@ -16,20 +16,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("taskInPane");
         QTest::addColumn<bool>("rail");
+        QTest::addColumn<bool>("paneFits");
         QTest::addColumn<bool>("sideBySide");
         QTest::addColumn<int>("detailWidth");
         QTest::addColumn<int>("pageWidth");
 
-        QTest::newRow("phone") << 480 << false << false << false << 0 << 480;
-        // A pane is never asked for without the rail; were it, the narrow frame ignores it.
-        QTest::newRow("phone, task open") << 480 << true << false << false << 0 << 480;
-        QTest::newRow("medium stays one list") << 839 << false << false << false << 0 << 760;
-        QTest::newRow("expanded") << 840 << false << true << true << 0 << 760;
-        // 760 - 360 leaves one readable list beside the detail.
-        QTest::newRow("expanded, task open") << 840 << true << true << false << 360 << 760;
-        QTest::newRow("laptop, task open") << 1024 << true << true << false << 360 << 760;
-        QTest::newRow("desktop, task open") << 1280 << true << true << true << 432 << 760;
-        QTest::newRow("wide screen caps the pane") << 2560 << true << true << true << 480 << 760;
+        QTest::newRow("phone") << 480 << false << false << false << false << 0 << 480;
+        // A pane asked for where none fits is not given.
+        QTest::newRow("phone, task open") << 480 << true << false << false << false << 0 << 480;
+        QTest::newRow("medium stays one list") << 839 << false << false << false << false << 0 << 760;
+        // 760 leaves room for one list only, and none beside a detail.
+        QTest::newRow("expanded") << 840 << false << true << false << false << 0 << 760;
+        QTest::newRow("expanded, task open") << 840 << true << true << false << false << 0 << 760;
+        QTest::newRow("first width with a pane") << 920 << true << true << true << false << 360 << 760;
+        QTest::newRow("laptop, task open") << 1024 << true << true << true << false << 360 << 760;
+        QTest::newRow("first width with both lists") << 1040 << false << true << true << true << 0 << 760;
+        QTest::newRow("desktop") << 1280 << false << true << true << true << 0 << 760;
+        QTest::newRow("desktop, task open") << 1280 << true << true << true << false << 432 << 760;
+        QTest::newRow("wide screen, task open") << 1920 << true << true << true << true << 480 << 760;
     }
 
     void theWidthDecidesTheFrame()
@@ -38,30 +42,33 @@ private Q_SLOTS:
         QFETCH(bool, taskInPane);
         const ShellLayout layout = ShellLayout::forWidth(width, taskInPane);
         QTEST(layout.rail, "rail");
+        QTEST(layout.paneFits, "paneFits");
         QTEST(layout.listsSideBySide, "sideBySide");
         QTEST(layout.detailWidth, "detailWidth");
         QTEST(layout.pageWidth, "pageWidth");
-        if (layout.listsSideBySide) {
-            const int lists = width - ShellLayout::railWidth - layout.detailWidth;
-            QVERIFY(lists / 2 >= ShellLayout::minListWidth);
-        }
+        // Whatever is shown, no list is narrower than a phone.
+        const int lists = width - (layout.rail ? ShellLayout::railWidth : 0) - layout.detailWidth;
+        QVERIFY(lists / (layout.listsSideBySide ? 2 : 1) >= std::min(width, ShellLayout::minListWidth));
     }
 
     void theControllerFollowsWidthAndPane()
     {
         HomeShellController controller;
         QSignalSpy changed(&controller, &HomeShellController::layoutChanged);
-        QSignalSpy railChanged(&controller, &HomeShellController::railChanged);
+        QSignalSpy paneFitsChanged(&controller, &HomeShellController::paneFitsChanged);
         controller.setWidth(1280);
         QVERIFY(controller.rail());
         QVERIFY(controller.listsSideBySide());
         controller.setTaskInPane(true);
         QCOMPARE(controller.detailWidth(), 432);
-        controller.setWidth(900);
         QVERIFY(!controller.listsSideBySide());
-        controller.setWidth(900);
+        controller.setWidth(1920);
+        QVERIFY(controller.listsSideBySide());
+        controller.setWidth(1920);
         QCOMPARE(changed.count(), 3);
-        QCOMPARE(railChanged.count(), 1);
+        controller.setWidth(900);
+        QVERIFY(!controller.paneFits());
+        QCOMPARE(paneFitsChanged.count(), 2);
     }
 
     void theTitleNamesScreenAndProgress_data()
