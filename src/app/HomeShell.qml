@@ -27,6 +27,7 @@ FocusScope {
     readonly property bool pageOpen: taskPages.open
     readonly property bool rail: controller.rail
     readonly property bool paneFits: controller.paneFits
+    readonly property string paneTaskId: paneItem ? paneItem.taskId : ""
     // Where the user is, for the window's title.
     readonly property string screenName: taskPages.currentName !== "" ? taskPages.currentName
                                        : controller.currentTab === 0 ? qsTr("Today") : qsTr("Backlog")
@@ -155,6 +156,17 @@ FocusScope {
         closeAllPages()
         controller.currentTab = 1
         backlogPage.revealTask(taskId)
+    }
+
+    Binding {
+        target: todayPage.list
+        property: "openTaskId"
+        value: shell.paneTaskId
+    }
+    Binding {
+        target: backlogPage.list
+        property: "openTaskId"
+        value: shell.paneTaskId
     }
 
     HomeShellController {

@@ -13,6 +13,8 @@ ListView {
 
     property bool canReorder: false
     readonly property alias rowMenu: rowMenu
+    // The task whose detail is open beside the list; its row stays marked.
+    property string openTaskId
     property bool grouped: false
     // The moment the due chips are judged at.
     property date now: new Date()
@@ -155,7 +157,7 @@ ListView {
             now: list.now // qmllint disable unqualified
             estimatedMinutes: dragArea.estimatedMinutes
             projectName: dragArea.projectName
-            current: dragArea.ListView.isCurrentItem && list.activeFocus // qmllint disable unqualified
+            current: (dragArea.ListView.isCurrentItem && list.activeFocus) || dragArea.taskId === list.openTaskId // qmllint disable unqualified
             onCompleteRequested: list.completeRequested(dragArea.taskId) // qmllint disable unqualified
             onTodayRequested: list.todayRequested(dragArea.taskId) // qmllint disable unqualified
             onImportantToggled: value => list.importantToggled(dragArea.taskId, value)

@@ -12,6 +12,8 @@ ListView {
 
     required property TodayController controller
     readonly property alias rowMenu: rowMenu
+    // The task whose detail is open beside the list; its row stays marked.
+    property string openTaskId
 
     signal openTask(string taskId)
     signal showBacklog()
@@ -69,7 +71,7 @@ ListView {
     delegate: TodayTaskRow {
         id: row
         width: list.width - list.leftMargin - list.rightMargin // qmllint disable unqualified
-        current: ListView.isCurrentItem
+        current: ListView.isCurrentItem || taskId === list.openTaskId // qmllint disable unqualified
         onHeldChanged: list.interactive = !held // qmllint disable unqualified
         onDoneToggled: value => list.controller.setDone(taskId, value)
         onOpened: list.openTask(taskId) // qmllint disable unqualified
