@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrel.Theme
-import Tavrel.Data
 import Tavrel.Controls
 import Tavrel.App
 import Tavrel.Update
@@ -23,7 +22,7 @@ FocusScope {
     property Item focusBeforePages: null
     property Item focusBeforePane: null
     // The task detail beside the lists; null while none is open there.
-    property Item paneItem: null
+    property TaskDetailPage paneItem: null
     readonly property bool pageOpen: taskPages.open
     readonly property bool rail: controller.rail
     readonly property bool paneFits: controller.paneFits

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Tavrel.Theme
 import Tavrel.TaskDetail
 import Tavrel.Triage
 import Tavrel.Duel

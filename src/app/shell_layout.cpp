@@ -12,8 +12,8 @@ ShellLayout ShellLayout::forWidth(int windowWidth, bool taskInPane)
         return layout;
     layout.paneFits = content - minDetailWidth >= minListWidth;
     if (taskInPane && layout.paneFits)
-        layout.detailWidth = std::min(std::clamp(content * 9 / 25, minDetailWidth, maxDetailWidth),
-            content - minListWidth);
+        layout.detailWidth
+            = std::min(std::clamp(content * 9 / 25, minDetailWidth, maxDetailWidth), content - minListWidth);
     layout.listsSideBySide = content - layout.detailWidth >= 2 * minListWidth;
     return layout;
 }

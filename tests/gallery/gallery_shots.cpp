@@ -43,7 +43,8 @@ QList<GalleryShot> galleryShots()
     return {
         wideShell(u"wide_home"_s,
             u"Gate.todayTaskCount >= 0 && host.find(shell, 'backlogList') && host.find(shell, 'backlogList').count > 0"_s),
-        wideShell(u"wide_detail"_s, u"shell.paneItem && shell.paneItem.controller.state === TaskDetailController.Ready"_s,
+        wideShell(u"wide_detail"_s,
+            u"shell.paneItem && shell.paneItem.controller.state === TaskDetailController.Ready"_s,
             u"shell.openTask(host.find(shell, 'backlogList').itemAtIndex(1).taskId, 1)"_s,
             u"host.find(shell, 'backlogList') && host.find(shell, 'backlogList').itemAtIndex(1) !== null"_s),
         widePage(u"wide_settings"_s, u"settings"_s),

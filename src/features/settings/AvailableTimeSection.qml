@@ -20,7 +20,7 @@ Column {
 
     component HelpText: AppText {
         x: 16
-        width: section.width - 32
+        width: parent.width - 32
         color: Theme.onSurfaceVariant
         font.pixelSize: 12
         wrapMode: Text.Wrap
@@ -28,7 +28,7 @@ Column {
 
     component Heading: AppText {
         x: 16
-        width: section.width - 32
+        width: parent.width - 32
         topPadding: 8
         font.pixelSize: Theme.bodyLargeSize
         wrapMode: Text.Wrap

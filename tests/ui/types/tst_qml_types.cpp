@@ -31,6 +31,7 @@ const QHash<QString, QString> s_needs {
     { u"Tavrel.Triage/TriageStartPage"_s, u"controller: TriageController { providers: Providers }"_s },
     { u"Tavrel.Settings/AppearanceCard"_s, u"appearance: \"frisch\""_s },
     { u"Tavrel.Today/TodayTaskMouseArea"_s, u"target: Item {}"_s },
+    { u"Tavrel.App/CarryOverlay"_s, u"today: Item {}\nbacklog: Item {}"_s },
     // List rows take what their model's row holds.
     { u"Tavrel.Goals/GoalRow"_s,
         u"goalId: \"g\"; name: \"House\"; status: \"active\"; contextLine: \"\"; alignmentLines: []"_s },

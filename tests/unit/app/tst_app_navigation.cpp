@@ -128,7 +128,7 @@ void TestAppNavigation::addButtonAndBacklogIconFollowTheirState()
     QVERIFY(add);
     // Resting at elevation 1: a shadow shows under the button.
     QCOMPARE(add->property("elevation").toInt(), 1);
-    QQuickItem *shadow = f.find(u"ambientShadow"_s);
+    QQuickItem *shadow = AppFixture::findIn(add, u"ambientShadow"_s);
     QVERIFY(shadow && shadow->isVisible() && shadow->opacity() > 0);
     QVERIFY(shadow->mapRectToItem(add, shadow->boundingRect()).bottom() > add->height());
 

@@ -92,7 +92,7 @@ void TestAppStart::storedEnglishLocaleShowsEnglishTexts()
     QFETCH(QString, todayLabel);
     AppFixture f(u"INSERT INTO settings (user_id, locale) VALUES ('local-user', "_s + locale + u')');
     QTRY_COMPARE(f.app->gate().page(), Page::Shell);
-    QTRY_COMPARE(QCoreApplication::translate("NavigationBar", "Today"), todayLabel);
+    QTRY_COMPARE(QCoreApplication::translate("NavigationDestinations", "Today"), todayLabel);
     QTRY_VERIFY(f.find(u"destination0"_s));
     QTRY_COMPARE(f.find(u"destination0"_s)->property("label").toString(), todayLabel);
 }

@@ -131,6 +131,7 @@ void TestAppUndo::aDeletedTaskComesBackFromTheTrash()
     QTRY_VERIFY(f.find(u"doneButton"_s) && f.find(u"doneButton"_s)->isVisible());
     click(f, f.find(u"doneButton"_s));
     QTRY_VERIFY(f.find(u"trashButton"_s) && f.find(u"trashButton"_s)->isVisible());
+    QTRY_VERIFY(!f.find(u"taskPages"_s)->property("busy").toBool());
     click(f, f.find(u"trashButton"_s));
     QTRY_VERIFY(f.find(u"trashPage"_s) && f.find(u"restoreButton"_s));
     // Clicked where it stands once the page has slid in.

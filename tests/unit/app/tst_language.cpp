@@ -58,9 +58,9 @@ void TestLanguage::onlyGermanAndEnglishCanBeLoaded()
     QCOMPARE(switcher.current(), u"en"_s);
     switcher.apply(u"de"_s);
     QCOMPARE(switcher.current(), u"de"_s);
-    QCOMPARE(QCoreApplication::translate("NavigationBar", "Today"), u"Heute"_s);
+    QCOMPARE(QCoreApplication::translate("NavigationDestinations", "Today"), u"Heute"_s);
     switcher.apply(u"en"_s);
-    QCOMPARE(QCoreApplication::translate("NavigationBar", "Today"), u"Today"_s);
+    QCOMPARE(QCoreApplication::translate("NavigationDestinations", "Today"), u"Today"_s);
 }
 
 void TestLanguage::localeOfALanguage_data()
