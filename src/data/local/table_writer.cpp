@@ -3,6 +3,7 @@
 #include "data/local/sql_connection.h"
 #include "data/store_error.h"
 
+#include <QHash>
 #include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,9 +52,62 @@ QString insertSql(const QString &verb, const TableSpec &table, const RowValues &
         + marks.join(u", "_s) + u')';
 }
 
+QString upsertSql(const TableSpec &table, const RowValues &values)
+{
+    const QString key = table.primaryKey();
+    QStringList assignments;
+    for (const auto &entry : values.entries()) {
+        if (entry.first != key)
+            assignments.append(quoted(entry.first) + u" = excluded."_s + quoted(entry.first));
+    }
+    return insertSql(u"INSERT"_s, table, values) + u" ON CONFLICT ("_s + quoted(key) + u") DO UPDATE SET "_s
+        + assignments.join(u", "_s);
+}
+
+QString insertIfAbsentSql(const TableSpec &table, const RowValues &values)
+{
+    return insertSql(u"INSERT"_s, table, values) + u" ON CONFLICT ("_s + quoted(table.primaryKey())
+        + u") DO NOTHING"_s;
+}
+
+// The last statement built for each kind of write and table: a bulk write (a sync writes
+// thousands of rows naming the same columns) would otherwise spend much of its time building
+// the same text again for every row.
+struct BuiltStatement
+{
+    QString table;
+    QStringList columns;
+    QString sql;
+};
+
+template <auto build> const QString &statementFor(const TableSpec &table, const RowValues &values)
+{
+    thread_local QHash<const TableSpec *, BuiltStatement> built;
+    BuiltStatement &last = built[&table];
+    const auto sameColumns = [&] {
+        const QList<RowValues::Entry> &entries = values.entries();
+        if (entries.size() != last.columns.size())
+            return false;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).first != last.columns.at(i))
+                return false;
+        }
+        return true;
+    };
+    if (last.sql.isEmpty() || last.table != table.name || !sameColumns()) {
+        last.table = table.name;
+        last.columns.clear();
+        for (const auto &entry : values.entries())
+            last.columns.append(entry.first);
+        last.sql = build(table, values);
+    }
+    return last.sql;
+}
+
 QVariantList valuesOf(const RowValues &values)
 {
     QVariantList params;
+    params.reserve(values.entries().size());
     for (const auto &entry : values.entries())
         params.append(entry.second);
     return params;
@@ -90,23 +144,13 @@ void insertOrReplace(SqlConnection &connection, const TableSpec &table, const Ro
 void upsert(SqlConnection &connection, const TableSpec &table, const RowValues &values)
 {
     checkInsert(table, values);
-    const QString key = table.primaryKey();
-    QStringList assignments;
-    for (const auto &entry : values.entries()) {
-        if (entry.first != key)
-            assignments.append(quoted(entry.first) + u" = excluded."_s + quoted(entry.first));
-    }
-    const QString sql = insertSql(u"INSERT"_s, table, values) + u" ON CONFLICT ("_s + quoted(key)
-        + u") DO UPDATE SET "_s + assignments.join(u", "_s);
-    connection.execute(sql, valuesOf(values));
+    connection.execute(statementFor<upsertSql>(table, values), valuesOf(values));
 }
 
 bool insertIfAbsent(SqlConnection &connection, const TableSpec &table, const RowValues &values)
 {
     checkInsert(table, values);
-    const QString sql = insertSql(u"INSERT"_s, table, values) + u" ON CONFLICT ("_s
-        + quoted(table.primaryKey()) + u") DO NOTHING"_s;
-    return connection.execute(sql, valuesOf(values)) > 0;
+    return connection.execute(statementFor<insertIfAbsentSql>(table, values), valuesOf(values)) > 0;
 }
 
 int update(SqlConnection &connection, const TableSpec &table, const RowValues &values,

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // What one reconcile of a table decided: the remote rows to write into the store and the local
 // rows to push, each in the order the keys were walked (local keys first, then remote-only ones).
@@ -45,7 +46,9 @@ ReconcilePlan<Row> planReconcile(
         slot = &row;
     }
 
-    ReconcilePlan<Row> plan;
+    // Decided first and copied after, so each list is allocated once at its size.
+    QList<std::pair<const Row *, const Row *>> toWrite;
+    QList<const Row *> toPush;
     for (const QString &key : std::as_const(keys)) {
         const Row *localRow = localByKey.value(key);
         const Row *remoteRow = remoteByKey.value(key);
@@ -53,15 +56,25 @@ ReconcilePlan<Row> planReconcile(
             = [&](const Row *row) { return row ? std::optional(snapshotOf(*row)) : std::nullopt; };
         switch (resolveConflict(snapshot(localRow), snapshot(remoteRow))) {
         case SyncWinner::Local:
-            plan.push.append(*localRow);
+            toPush.append(localRow);
             break;
         case SyncWinner::Remote:
-            plan.write.append(*remoteRow);
-            plan.replaced.append(localRow ? std::optional(*localRow) : std::nullopt);
+            toWrite.append(std::pair(remoteRow, localRow));
             break;
         case SyncWinner::Equal:
             break;
         }
     }
+
+    ReconcilePlan<Row> plan;
+    plan.write.reserve(toWrite.size());
+    plan.replaced.reserve(toWrite.size());
+    for (const auto &[remoteRow, localRow] : std::as_const(toWrite)) {
+        plan.write.append(*remoteRow);
+        plan.replaced.append(localRow ? std::optional(*localRow) : std::nullopt);
+    }
+    plan.push.reserve(toPush.size());
+    for (const Row *localRow : std::as_const(toPush))
+        plan.push.append(*localRow);
     return plan;
 }

@@ -10,6 +10,8 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QList>
+#include <QThreadPool>
+#include <algorithm>
 #include <exception>
 
 // The backend table of one record type, as one signed-in user reads and writes it. It keeps the
@@ -51,7 +53,12 @@ private:
         std::exception_ptr failure;
     };
     static Converted convert(const QList<QJsonObject> &json, const QDateTime &now);
+    // All rows, converted off the UI thread in parts that the pool's threads share: a first run
+    // reads a hundred thousand rows.
+    static QCoro::Task<QList<R>> convertAll(QList<QJsonObject> json, QDateTime now);
 
+    // Fewer rows than this are converted in one part: splitting them would cost more than it saves.
+    static constexpr qsizetype convertPart = 2000;
     // Rows per request: a task is under a kilobyte in JSON, so a request stays far below the
     // megabytes a server accepts.
     static constexpr qsizetype pushBatch = 2000;
@@ -75,13 +82,7 @@ template <typename R> QCoro::Task<typename SupabaseTableApi<R>::Rows> SupabaseTa
     if (!read.rows)
         co_return Rows { .rows = m_lastRows, .unchanged = true };
 
-    // Off the UI thread: a first run reads a hundred thousand rows.
-    QFuture<Converted> converting
-        = runInBackground([json = std::move(*read.rows), now = m_clock.now()] { return convert(json, now); });
-    Converted converted = co_await converting;
-    if (converted.failure)
-        std::rethrow_exception(converted.failure);
-    QList<R> rows = std::move(converted.rows);
+    QList<R> rows = co_await convertAll(std::move(*read.rows), m_clock.now());
     // Kept only once the whole answer was read: a row that did not fit must not leave a tag
     // that would hide the next answer.
     m_etag = read.etag;
@@ -104,6 +105,32 @@ typename SupabaseTableApi<R>::Converted SupabaseTableApi<R>::convert(
         converted.failure = std::current_exception();
     }
     return converted;
+}
+
+template <typename R>
+QCoro::Task<QList<R>> SupabaseTableApi<R>::convertAll(QList<QJsonObject> json, QDateTime now)
+{
+    const qsizetype threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const qsizetype partSize = std::max(convertPart, (json.size() + threads - 1) / threads);
+    QList<QFuture<Converted>> parts;
+    for (qsizetype start = 0; start < json.size(); start += partSize)
+        parts.append(runInBackground([part = json.mid(start, partSize), now] { return convert(part, now); }));
+    json = {};
+    QList<R> rows;
+    std::exception_ptr failure;
+    for (QFuture<Converted> &part : parts) {
+        // Every part is awaited, also after a failure: none may outlive the call.
+        Converted converted = co_await part;
+        if (converted.failure && !failure)
+            failure = converted.failure;
+        if (rows.isEmpty())
+            rows = std::move(converted.rows);
+        else
+            rows.append(std::move(converted.rows));
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return rows;
 }
 
 template <typename R> QCoro::Task<void> SupabaseTableApi<R>::upsertAll(QList<R> rows)

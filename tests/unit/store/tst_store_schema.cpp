@@ -54,6 +54,7 @@ private Q_SLOTS:
     void unknownEnumerationNameFailsTheRead();
     void defaultsFillANewRow();
     void dateTimesLoseSubSecondsAndReadBackLocal();
+    void eachWriteNamesItsOwnColumns();
     void textsRoundTripExactly_data();
     void textsRoundTripExactly();
     void everyRecordRoundTrips();
@@ -227,6 +228,36 @@ void TestStoreSchema::dateTimesLoseSubSecondsAndReadBackLocal()
     QCOMPARE(back.timeSpec(), Qt::LocalTime);
     QCOMPARE(back.toMSecsSinceEpoch(), sent.toMSecsSinceEpoch() - 987);
     QCOMPARE(back.time(), QTime(4, 30, 15)); // Berlin summer time began that night
+}
+
+// Bulk writes reuse the statement built for the previous row: rows naming other columns (even
+// as many) must still land in their own.
+void TestStoreSchema::eachWriteNamesItsOwnColumns()
+{
+    StoreFixture store;
+    store.open();
+    const auto row = [](const QString &id, const QString &column, const QString &value) {
+        return RowValues().set(u"id"_s, id).set(u"user_id"_s, u"u"_s).set(u"title"_s, id).set(column, value);
+    };
+    const QList<Task> tasks = store.write([&](SqlConnection &c) {
+        TableWriter::insertIfAbsent(c, Tables::tasks(), row(u"a"_s, u"note"_s, u"note a"_s));
+        TableWriter::insertIfAbsent(c, Tables::tasks(), row(u"b"_s, u"draft"_s, u"draft b"_s));
+        TableWriter::insertIfAbsent(c, Tables::tasks(), row(u"a"_s, u"draft"_s, u"not written"_s));
+        TableWriter::upsert(c, Tables::tasks(), row(u"a"_s, u"draft"_s, u"draft a"_s));
+        TableWriter::upsert(c, Tables::tasks(), row(u"b"_s, u"note"_s, u"note b"_s));
+        TableWriter::insertIfAbsent(c, Tables::projects(),
+            RowValues().set(u"id"_s, u"p"_s).set(u"user_id"_s, u"u"_s).set(u"name"_s, u"P"_s));
+        TableWriter::upsert(
+            c, Tables::tasks(), row(u"c"_s, u"note"_s, u"note c"_s).set(u"project_id"_s, u"p"_s));
+        return selectRecords<Task>(c, u"SELECT * FROM tasks ORDER BY id"_s);
+    });
+    QCOMPARE(tasks.size(), 3);
+    QCOMPARE(tasks.at(0).note, u"note a"_s);
+    QCOMPARE(tasks.at(0).draft, u"draft a"_s);
+    QCOMPARE(tasks.at(1).note, u"note b"_s);
+    QCOMPARE(tasks.at(1).draft, u"draft b"_s);
+    QCOMPARE(tasks.at(2).note, u"note c"_s);
+    QCOMPARE(tasks.at(2).projectId, u"p"_s);
 }
 
 void TestStoreSchema::textsRoundTripExactly_data()
