@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
-// What one reconcile of a table decided: the remote rows to write into the store and the local
-// rows to push, each in the order the keys were walked (local keys first, then remote-only ones).
+// What the reconcile decided for some of the backend's rows: the remote rows to write into the
+// store, in the backend's order, and the local rows to push, in the store's order.
 template <typename Row> struct ReconcilePlan
 {
     QList<Row> write;
@@ -20,61 +20,95 @@ template <typename Row> struct ReconcilePlan
     bool isEmpty() const { return write.isEmpty() && push.isEmpty(); }
 };
 
-// Judges every key of either side by resolveConflict. A later row with a key seen before replaces
-// the earlier one.
-template <typename Row, typename KeyOf, typename SnapshotOf>
-ReconcilePlan<Row> planReconcile(
-    const QList<Row> &local, const QList<Row> &remote, KeyOf keyOf, SnapshotOf snapshotOf)
+// Judges every key of either side by resolveConflict. The backend's rows may be taken in parts, so
+// that one part's writes reach the store while the next part is still being read; the local rows
+// that win are known once every part was taken. A later row with a key seen before in the same
+// rows replaces the earlier one. A backend table's keys are unique, so a key does not come again
+// in a later part; if it did, that row would be judged against the local row once more.
+//
+// The store ends the same whatever the order of the writes: a replaced row keeps its place, and
+// new rows are added in the backend's order.
+template <typename Row, typename KeyOf, typename SnapshotOf> class Reconciler
 {
-    QHash<QString, const Row *> localByKey;
-    QHash<QString, const Row *> remoteByKey;
-    QList<QString> keys;
-    localByKey.reserve(local.size());
-    remoteByKey.reserve(remote.size());
-    keys.reserve(local.size() + remote.size());
-    for (const Row &row : local) {
-        const Row *&slot = localByKey[keyOf(row)];
-        if (!slot)
-            keys.append(keyOf(row));
-        slot = &row;
-    }
-    for (const Row &row : remote) {
-        const QString key = keyOf(row);
-        const Row *&slot = remoteByKey[key];
-        if (!slot && !localByKey.contains(key))
-            keys.append(key);
-        slot = &row;
+public:
+    // Holds on to `local`, which must outlive the reconciler.
+    Reconciler(const QList<Row> &local, KeyOf keyOf, SnapshotOf snapshotOf)
+        : m_local(local)
+        , m_keyOf(keyOf)
+        , m_snapshotOf(snapshotOf)
+    {
+        m_localByKey.reserve(local.size());
+        for (const Row &row : local)
+            m_localByKey.insert(keyOf(row), &row);
     }
 
-    // Decided first and copied after, so each list is allocated once at its size.
-    QList<std::pair<const Row *, const Row *>> toWrite;
-    QList<const Row *> toPush;
-    for (const QString &key : std::as_const(keys)) {
-        const Row *localRow = localByKey.value(key);
-        const Row *remoteRow = remoteByKey.value(key);
-        const auto snapshot
-            = [&](const Row *row) { return row ? std::optional(snapshotOf(*row)) : std::nullopt; };
-        switch (resolveConflict(snapshot(localRow), snapshot(remoteRow))) {
-        case SyncWinner::Local:
-            toPush.append(localRow);
-            break;
-        case SyncWinner::Remote:
-            toWrite.append(std::pair(remoteRow, localRow));
-            break;
-        case SyncWinner::Equal:
-            break;
+    // Judges the keys of the next part of the backend's rows; yields the rows to write, each with
+    // the local row it replaces.
+    ReconcilePlan<Row> takeRemote(const QList<Row> &remote)
+    {
+        QHash<QString, const Row *> remoteByKey;
+        QList<QString> keys;
+        remoteByKey.reserve(remote.size());
+        keys.reserve(remote.size());
+        for (const Row &row : remote) {
+            const QString key = m_keyOf(row);
+            const Row *&slot = remoteByKey[key];
+            if (!slot)
+                keys.append(key);
+            slot = &row;
         }
+        // Decided first and copied after, so each list is allocated once at its size.
+        QList<std::pair<const Row *, const Row *>> toWrite;
+        for (const QString &key : std::as_const(keys)) {
+            const Row *localRow = m_localByKey.value(key);
+            const Row *remoteRow = remoteByKey.value(key);
+            const SyncWinner winner = resolveConflict(snapshot(localRow), snapshot(remoteRow));
+            m_localWinsOver.insert(key, winner == SyncWinner::Local);
+            if (winner == SyncWinner::Remote)
+                toWrite.append(std::pair(remoteRow, localRow));
+        }
+        ReconcilePlan<Row> plan;
+        plan.write.reserve(toWrite.size());
+        plan.replaced.reserve(toWrite.size());
+        for (const auto &[remoteRow, localRow] : std::as_const(toWrite)) {
+            plan.write.append(*remoteRow);
+            plan.replaced.append(localRow ? std::optional(*localRow) : std::nullopt);
+        }
+        return plan;
     }
 
-    ReconcilePlan<Row> plan;
-    plan.write.reserve(toWrite.size());
-    plan.replaced.reserve(toWrite.size());
-    for (const auto &[remoteRow, localRow] : std::as_const(toWrite)) {
-        plan.write.append(*remoteRow);
-        plan.replaced.append(localRow ? std::optional(*localRow) : std::nullopt);
+    // Once every part was taken: the local rows that win, those newer than the backend's and
+    // those the backend lacks, in the store's order (a key at its first place, with its last row).
+    QList<Row> localWinners() const
+    {
+        QList<const Row *> winners;
+        QHash<QString, bool> seen;
+        seen.reserve(m_localByKey.size());
+        for (const Row &row : m_local) {
+            const QString key = m_keyOf(row);
+            if (seen.contains(key))
+                continue;
+            seen.insert(key, true);
+            if (m_localWinsOver.value(key, true))
+                winners.append(m_localByKey.value(key));
+        }
+        QList<Row> rows;
+        rows.reserve(winners.size());
+        for (const Row *row : std::as_const(winners))
+            rows.append(*row);
+        return rows;
     }
-    plan.push.reserve(toPush.size());
-    for (const Row *localRow : std::as_const(toPush))
-        plan.push.append(*localRow);
-    return plan;
-}
+
+private:
+    std::optional<SyncSnapshot> snapshot(const Row *row) const
+    {
+        return row ? std::optional(m_snapshotOf(*row)) : std::nullopt;
+    }
+
+    const QList<Row> &m_local;
+    KeyOf m_keyOf;
+    SnapshotOf m_snapshotOf;
+    QHash<QString, const Row *> m_localByKey;
+    // Per key the backend has: whether the local row won over it.
+    QHash<QString, bool> m_localWinsOver;
+};

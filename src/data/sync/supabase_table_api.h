@@ -10,7 +10,6 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QList>
-#include <QThreadPool>
 #include <algorithm>
 #include <exception>
 
@@ -20,10 +19,18 @@
 template <typename R> class SupabaseTableApi
 {
 public:
-    struct Rows
+    // Some of the rows of one answer, read from JSON, or why one of them could not be.
+    struct Part
     {
         QList<R> rows;
-        // The server said nothing changed since the last read: `rows` are that read's.
+        std::exception_ptr failure;
+    };
+    struct Rows
+    {
+        // The rows in the backend's order, in parts converted off the UI thread: the first can be
+        // used while the pool's threads still convert the later ones.
+        QList<QFuture<Part>> parts;
+        // The server said nothing changed since the last read: `parts` are that read's.
         bool unchanged = false;
     };
 
@@ -42,23 +49,22 @@ public:
     // The table's change feed for this user, or none without a realtime client. The caller owns it.
     RealtimeChannel *changes() const;
 
+    // Rows per part: as many as the store writes in one go, so that writing one part keeps the
+    // store busy while the next is parsed and converted.
+    static constexpr qsizetype partRows = 10000;
+
+    // The rows of one part once converted; throws what kept one of them from being read.
+    static QCoro::Task<QList<R>> rowsOf(QFuture<Part> part);
+
     QString table() const { return SyncedTable<R>::remote.toString(); }
     QString userId() const { return m_userId; }
 
 private:
-    // The rows read from JSON, or why one of them could not be.
-    struct Converted
-    {
-        QList<R> rows;
-        std::exception_ptr failure;
-    };
-    static Converted convert(const QList<QJsonObject> &json, const QDateTime &now);
-    // All rows, converted off the UI thread in parts that the pool's threads share: a first run
-    // reads a hundred thousand rows.
-    static QCoro::Task<QList<R>> convertAll(QList<QJsonObject> json, QDateTime now);
+    static Part convert(const QByteArray &json, int status, const QDateTime &now);
+    static QList<QFuture<Part>> convertInParts(const RestClient::Read &read, const QDateTime &now);
+    // Whether the last read's rows were all converted: only then may its tag stand for them.
+    bool lastRowsUsable() const;
 
-    // Fewer rows than this are converted in one part: splitting them would cost more than it saves.
-    static constexpr qsizetype convertPart = 2000;
     // Rows per request: a task is under a kilobyte in JSON, so a request stays far below the
     // megabytes a server accepts.
     static constexpr qsizetype pushBatch = 2000;
@@ -68,7 +74,7 @@ private:
     QString m_userId;
     const Clock &m_clock;
     QByteArray m_etag;
-    QList<R> m_lastRows;
+    QList<QFuture<Part>> m_lastParts;
 };
 
 template <typename R> QCoro::Task<typename SupabaseTableApi<R>::Rows> SupabaseTableApi<R>::fetchAll()
@@ -78,26 +84,43 @@ template <typename R> QCoro::Task<typename SupabaseTableApi<R>::Rows> SupabaseTa
     if (carriesUserId<R>())
         filter.append({ QStringLiteral("user_id"), m_userId });
     const QString name = table();
-    RestClient::Read read = co_await m_rest.selectIfChanged(name, std::move(filter), m_etag);
-    if (!read.rows)
-        co_return Rows { .rows = m_lastRows, .unchanged = true };
-
-    QList<R> rows = co_await convertAll(std::move(*read.rows), m_clock.now());
-    // Kept only once the whole answer was read: a row that did not fit must not leave a tag
-    // that would hide the next answer.
+    // A row that did not fit must not leave a tag that would hide the next answer.
+    if (!lastRowsUsable())
+        m_etag.clear();
+    RestClient::Read read = co_await m_rest.selectIfChanged(name, std::move(filter), m_etag, partRows);
+    if (!read.parts)
+        co_return Rows { .parts = m_lastParts, .unchanged = true };
     m_etag = read.etag;
-    m_lastRows = rows;
-    co_return Rows { .rows = std::move(rows) };
+    m_lastParts = convertInParts(read, m_clock.now());
+    co_return Rows { .parts = m_lastParts };
+}
+
+template <typename R> bool SupabaseTableApi<R>::lastRowsUsable() const
+{
+    return std::all_of(m_lastParts.begin(), m_lastParts.end(),
+        [](const QFuture<Part> &part) { return part.isFinished() && !part.result().failure; });
 }
 
 template <typename R>
-typename SupabaseTableApi<R>::Converted SupabaseTableApi<R>::convert(
-    const QList<QJsonObject> &json, const QDateTime &now)
+QList<QFuture<typename SupabaseTableApi<R>::Part>> SupabaseTableApi<R>::convertInParts(
+    const RestClient::Read &read, const QDateTime &now)
 {
-    Converted converted;
+    QList<QFuture<Part>> parts;
+    for (const QByteArray &json : std::as_const(*read.parts))
+        parts.append(
+            runInBackground([json, status = read.status, now] { return convert(json, status, now); }));
+    return parts;
+}
+
+template <typename R>
+typename SupabaseTableApi<R>::Part SupabaseTableApi<R>::convert(
+    const QByteArray &json, int status, const QDateTime &now)
+{
+    Part converted;
     try {
-        converted.rows.reserve(json.size());
-        for (const QJsonObject &object : json) {
+        const QList<QJsonObject> objects = RestClient::objectsOf(json, status);
+        converted.rows.reserve(objects.size());
+        for (const QJsonObject &object : objects) {
             if (std::optional<R> row = SyncedTable<R>::fromJson(object, now))
                 converted.rows.append(std::move(*row));
         }
@@ -107,30 +130,12 @@ typename SupabaseTableApi<R>::Converted SupabaseTableApi<R>::convert(
     return converted;
 }
 
-template <typename R>
-QCoro::Task<QList<R>> SupabaseTableApi<R>::convertAll(QList<QJsonObject> json, QDateTime now)
+template <typename R> QCoro::Task<QList<R>> SupabaseTableApi<R>::rowsOf(QFuture<Part> part)
 {
-    const qsizetype threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-    const qsizetype partSize = std::max(convertPart, (json.size() + threads - 1) / threads);
-    QList<QFuture<Converted>> parts;
-    for (qsizetype start = 0; start < json.size(); start += partSize)
-        parts.append(runInBackground([part = json.mid(start, partSize), now] { return convert(part, now); }));
-    json = {};
-    QList<R> rows;
-    std::exception_ptr failure;
-    for (QFuture<Converted> &part : parts) {
-        // Every part is awaited, also after a failure: none may outlive the call.
-        Converted converted = co_await part;
-        if (converted.failure && !failure)
-            failure = converted.failure;
-        if (rows.isEmpty())
-            rows = std::move(converted.rows);
-        else
-            rows.append(std::move(converted.rows));
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return rows;
+    Part converted = co_await part;
+    if (converted.failure)
+        std::rethrow_exception(converted.failure);
+    co_return std::move(converted.rows);
 }
 
 template <typename R> QCoro::Task<void> SupabaseTableApi<R>::upsertAll(QList<R> rows)

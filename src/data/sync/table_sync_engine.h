@@ -77,7 +77,8 @@ private:
     static constexpr qsizetype writeBatch = 10000;
 
     QCoro::Task<LocalRows> readLocal();
-    QCoro::Task<void> writeLocal(QList<R> rows, QList<std::optional<R>> replaced, quint64 wipes);
+    // Yields false when a wipe or a cancel kept the rows out.
+    QCoro::Task<bool> writeLocal(QList<R> rows, QList<std::optional<R>> replaced, quint64 wipes);
 
     AppDatabase &m_database;
     SupabaseTableApi<R> m_api;
@@ -132,19 +133,30 @@ template <typename R> QCoro::Task<void> TableSyncEngine<R>::finish()
     const LocalRows &local = *read;
     if (m_cancelled->load())
         co_return;
-    ReconcilePlan<R> plan
-        = planReconcile(local.rows, remote.rows, &SyncedTable<R>::key, &SyncedTable<R>::snapshot);
-    plan.push.removeIf([&](const R &row) { return local.foreign.contains(SyncedTable<R>::key(row)); });
-
-    if (!plan.write.isEmpty())
-        co_await writeLocal(std::move(plan.write), std::move(plan.replaced), local.wipes);
-    if (!plan.push.isEmpty()) {
+    // Part by part: the store writes one part's winners while the pool converts the next. A part
+    // that cannot be read fails the table there; the winners of the parts before it are written.
+    Reconciler reconciler(local.rows, &SyncedTable<R>::key, &SyncedTable<R>::snapshot);
+    bool wrote = false;
+    for (const QFuture<typename SupabaseTableApi<R>::Part> &part : std::as_const(remote.parts)) {
+        const QList<R> rows = co_await SupabaseTableApi<R>::rowsOf(part);
+        ReconcilePlan<R> plan = reconciler.takeRemote(rows);
+        if (plan.write.isEmpty())
+            continue;
+        wrote = true;
+        const bool written
+            = co_await writeLocal(std::move(plan.write), std::move(plan.replaced), local.wipes);
+        if (!written)
+            co_return;
+    }
+    QList<R> push = reconciler.localWinners();
+    push.removeIf([&](const R &row) { return local.foreign.contains(SyncedTable<R>::key(row)); });
+    if (!push.isEmpty()) {
         // Rows read before a wipe belong to a store that was emptied since: they stay unsent.
         if (m_cancelled->load() || m_database.wipeCount() != local.wipes)
             co_return;
-        co_await m_api.upsertAll(std::move(plan.push));
+        co_await m_api.upsertAll(std::move(push));
     }
-    if (plan.isEmpty())
+    if (!wrote && push.isEmpty())
         m_quiet = Quiet { .localWrites = run.writesBefore, .remoteCounter = run.counter };
 }
 
@@ -181,7 +193,7 @@ template <typename R> QCoro::Task<typename TableSyncEngine<R>::LocalRows> TableS
 }
 
 template <typename R>
-QCoro::Task<void> TableSyncEngine<R>::writeLocal(
+QCoro::Task<bool> TableSyncEngine<R>::writeLocal(
     QList<R> rows, QList<std::optional<R>> replaced, quint64 wipes)
 {
     const TableSpec &table = tableOf<R>();
@@ -208,8 +220,9 @@ QCoro::Task<void> TableSyncEngine<R>::writeLocal(
         };
         const bool written = co_await m_database.write(std::move(write));
         if (!written)
-            co_return;
+            co_return false;
     }
+    co_return true;
 }
 
 template <typename R> void TableSyncEngine<R>::listen()

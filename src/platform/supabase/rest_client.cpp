@@ -3,11 +3,13 @@
 #include "platform/background_work.h"
 #include "platform/logging.h"
 #include "platform/supabase/auth_client.h"
+#include "platform/supabase/json_array_parts.h"
 
 #include <QCoroFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,7 +32,7 @@ bool isPlainName(const QString &name)
 }
 
 // The objects of a JSON array; none when the text is not an array of objects.
-std::optional<QList<QJsonObject>> objectsOf(const QByteArray &json)
+std::optional<QList<QJsonObject>> parsedObjects(const QByteArray &json)
 {
     const QJsonDocument document = QJsonDocument::fromJson(json);
     if (!document.isArray())
@@ -64,11 +66,21 @@ RestClient::RestClient(BackendConfig config, HttpTransport &transport, AuthClien
 
 QCoro::Task<QList<QJsonObject>> RestClient::select(QString table, Filter equalTo)
 {
-    Read read = co_await selectIfChanged(std::move(table), std::move(equalTo), {});
-    co_return std::move(*read.rows);
+    Read read = co_await selectIfChanged(
+        std::move(table), std::move(equalTo), {}, std::numeric_limits<qsizetype>::max());
+    if (read.parts->isEmpty())
+        co_return QList<QJsonObject> {};
+    // Off the UI thread: a whole table can be tens of megabytes of JSON.
+    QFuture<std::optional<QList<QJsonObject>>> parsed
+        = runInBackground([part = read.parts->first()] { return parsedObjects(part); });
+    std::optional<QList<QJsonObject>> rows = co_await parsed;
+    if (!rows)
+        throw RestError(RestError::Kind::BadAnswer, read.status);
+    co_return std::move(*rows);
 }
 
-QCoro::Task<RestClient::Read> RestClient::selectIfChanged(QString table, Filter equalTo, QByteArray etag)
+QCoro::Task<RestClient::Read> RestClient::selectIfChanged(
+    QString table, Filter equalTo, QByteArray etag, qsizetype rowsPerPart)
 {
     QUrl url = tableUrl(table);
     // Encoded here, every character but the unreserved ones: a "+" or "&" in a value stays
@@ -85,17 +97,27 @@ QCoro::Task<RestClient::Read> RestClient::selectIfChanged(QString table, Filter 
     if (!etag.isEmpty())
         request.headers.append(std::pair("If-None-Match"_ba, etag));
     const HttpResponse response = co_await send(std::move(request));
-    Read read { .etag = response.header("ETag") };
+    Read read { .etag = response.header("ETag"), .status = response.status };
     // "Not modified" can only answer a read that named a tag; anything else must carry rows.
-    if (response.status == 304 && !etag.isEmpty())
-        co_return Read { .etag = read.etag.isEmpty() ? etag : read.etag };
+    if (response.status == 304 && !etag.isEmpty()) {
+        read.etag = read.etag.isEmpty() ? etag : read.etag;
+        co_return read;
+    }
     // Off the UI thread: a whole table can be tens of megabytes of JSON.
-    QFuture<std::optional<QList<QJsonObject>>> parsed
-        = runInBackground([body = response.body] { return objectsOf(body); });
-    read.rows = co_await parsed;
-    if (!read.rows)
+    QFuture<std::optional<QList<QByteArray>>> cut
+        = runInBackground([body = response.body, rowsPerPart] { return jsonArrayParts(body, rowsPerPart); });
+    read.parts = co_await cut;
+    if (!read.parts)
         throw RestError(RestError::Kind::BadAnswer, response.status);
     co_return read;
+}
+
+QList<QJsonObject> RestClient::objectsOf(const QByteArray &part, int status)
+{
+    std::optional<QList<QJsonObject>> objects = parsedObjects(part);
+    if (!objects)
+        throw RestError(RestError::Kind::BadAnswer, status);
+    return std::move(*objects);
 }
 
 QCoro::Task<void> RestClient::upsert(QString table, QList<QJsonObject> rows, QString conflictTarget)

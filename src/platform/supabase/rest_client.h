@@ -50,10 +50,12 @@ public:
     // A table read that may have found the rows unchanged since the read that gave `etag`.
     struct Read
     {
-        // The rows; none when the server said they are the same as at `etag`.
-        std::optional<QList<QJsonObject>> rows;
+        // The rows, as the texts of JSON arrays of at most the asked number of rows each, in
+        // order (see `objectsOf`); none when the server said they are the same as at `etag`.
+        std::optional<QList<QByteArray>> parts;
         // The server's tag for this answer; empty when it gives none.
         QByteArray etag;
+        int status = 0;
     };
 
     RestClient(BackendConfig config, HttpTransport &transport, AuthClient &auth);
@@ -61,8 +63,12 @@ public:
     // Every column of the rows of `table` whose columns equal the given values.
     QCoro::Task<QList<QJsonObject>> select(QString table, Filter equalTo = {});
     // The same read, asking the server to answer "not modified" when the rows still carry `etag`
-    // (the tag of an earlier answer to the same read).
-    QCoro::Task<Read> selectIfChanged(QString table, Filter equalTo, QByteArray etag);
+    // (the tag of an earlier answer to the same read). The rows come in parts of `rowsPerPart`
+    // rows, so that a large answer can be parsed and used part by part.
+    QCoro::Task<Read> selectIfChanged(QString table, Filter equalTo, QByteArray etag, qsizetype rowsPerPart);
+    // The objects of one part of a read that answered with `status`; throws RestError when it is
+    // not an array of objects. Parsing takes time: a large part is best parsed off the UI thread.
+    static QList<QJsonObject> objectsOf(const QByteArray &part, int status);
     // Inserts the rows, and overwrites whole the rows that exist already under `conflictTarget`.
     // The rows must all have the same keys. Nothing is sent for no rows.
     QCoro::Task<void> upsert(

@@ -37,6 +37,23 @@ SyncSnapshot snapshotOf(const Row &r)
     return { early.addSecs(r.changedAt), false, false };
 }
 
+// The backend's rows taken in parts that end after each of the given counts of rows.
+ReconcilePlan<Row> planReconcile(const QList<Row> &local, const QList<Row> &remote, QList<int> partEnds = {})
+{
+    Reconciler reconciler(local, keyOf, snapshotOf);
+    ReconcilePlan<Row> plan;
+    qsizetype start = 0;
+    partEnds.append(int(remote.size()));
+    for (const int end : std::as_const(partEnds)) {
+        const ReconcilePlan<Row> part = reconciler.takeRemote(remote.mid(start, end - start));
+        plan.write.append(part.write);
+        plan.replaced.append(part.replaced);
+        start = end;
+    }
+    plan.push = reconciler.localWinners();
+    return plan;
+}
+
 } // namespace
 
 class TstSyncRules : public QObject
@@ -47,6 +64,7 @@ private Q_SLOTS:
     void resolveConflict_data();
     void resolveConflict();
     void instantsAcrossZones();
+    void reconcileSplitsWritesAndPushes_data();
     void reconcileSplitsWritesAndPushes();
     void reconcileKeepsTheLastRowOfAKey();
     void reconcileOfIdenticalSidesDoesNothing();
@@ -101,19 +119,29 @@ void TstSyncRules::instantsAcrossZones()
     QCOMPARE(::resolveConflict(row(berlin.addSecs(1)), row(early.toLocalTime())), SyncWinner::Local);
 }
 
+void TstSyncRules::reconcileSplitsWritesAndPushes_data()
+{
+    QTest::addColumn<QList<int>>("partEnds");
+    QTest::newRow("in one piece") << QList<int> {};
+    QTest::newRow("row by row") << QList<int> { 1, 2, 3, 4 };
+    QTest::newRow("two parts") << QList<int> { 2 };
+    QTest::newRow("an empty part first") << QList<int> { 0, 3 };
+}
+
 void TstSyncRules::reconcileSplitsWritesAndPushes()
 {
+    QFETCH(QList<int>, partEnds);
     const QList<Row> local { { u"a"_s, 5, u"local a"_s }, { u"b"_s, 1, u"local b"_s },
         { u"c"_s, 3, u"only local"_s }, { u"d"_s, 2, u"same"_s } };
     const QList<Row> remote { { u"e"_s, 1, u"only remote"_s }, { u"b"_s, 9, u"remote b"_s },
         { u"a"_s, 1, u"remote a"_s }, { u"d"_s, 2, u"same"_s }, { u"f"_s, 4, u"only remote too"_s } };
 
-    const ReconcilePlan<Row> plan = planReconcile(local, remote, keyOf, snapshotOf);
+    const ReconcilePlan<Row> plan = planReconcile(local, remote, partEnds);
 
-    // Local keys first in their order, then the remote-only ones in theirs.
+    // Writes in the backend's order, pushes in the store's, however the backend's rows were cut.
     QCOMPARE(plan.push, (QList<Row> { local[0], local[2] }));
-    QCOMPARE(plan.write, (QList<Row> { remote[1], remote[0], remote[4] }));
-    QCOMPARE(plan.replaced, (QList<std::optional<Row>> { local[1], std::nullopt, std::nullopt }));
+    QCOMPARE(plan.write, (QList<Row> { remote[0], remote[1], remote[4] }));
+    QCOMPARE(plan.replaced, (QList<std::optional<Row>> { std::nullopt, local[1], std::nullopt }));
 }
 
 void TstSyncRules::reconcileKeepsTheLastRowOfAKey()
@@ -121,7 +149,7 @@ void TstSyncRules::reconcileKeepsTheLastRowOfAKey()
     const QList<Row> local { { u"a"_s, 1, u"first"_s }, { u"a"_s, 7, u"second"_s } };
     const QList<Row> remote { { u"a"_s, 9, u"older copy"_s }, { u"a"_s, 3, u"newer copy"_s } };
 
-    const ReconcilePlan<Row> plan = planReconcile(local, remote, keyOf, snapshotOf);
+    const ReconcilePlan<Row> plan = planReconcile(local, remote);
 
     QCOMPARE(plan.push, (QList<Row> { local[1] }));
     QVERIFY(plan.write.isEmpty());
@@ -130,8 +158,8 @@ void TstSyncRules::reconcileKeepsTheLastRowOfAKey()
 void TstSyncRules::reconcileOfIdenticalSidesDoesNothing()
 {
     const QList<Row> rows { { u"a"_s, 1, u"x"_s }, { u"b"_s, 2, u"y"_s } };
-    QVERIFY(planReconcile(rows, rows, keyOf, snapshotOf).isEmpty());
-    QVERIFY(planReconcile(QList<Row> {}, QList<Row> {}, keyOf, snapshotOf).isEmpty());
+    QVERIFY(planReconcile(rows, rows).isEmpty());
+    QVERIFY(planReconcile({}, {}).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstSyncRules)

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void pushesOnlyTheUsersOwnRows();
     void settingsAreMatchedByUser();
     void aRowThatDoesNotFitFailsTheTableUntouched();
+    void aRowThatDoesNotFitInALaterPartKeepsThePartsBefore();
     void anEditDuringTheStepIsNotOverwritten();
     void nothingIsWrittenAfterAWipeOrACancel_data();
     void nothingIsWrittenAfterAWipeOrACancel();
@@ -142,6 +143,34 @@ void TstTableSyncEngine::aRowThatDoesNotFitFailsTheTableUntouched()
     QVERIFY(failureOf(taskEngine(f)->sync({})).contains(u"archived"_s));
     QCOMPARE(f.stored<Task>(), QList<Task> { local });
     QVERIFY(f.pushed(SyncFixture::pushOf(u"tasks"_s)).isEmpty());
+}
+
+// A large answer is written part by part: a bad row stops the table at its part, the parts
+// before it stay written, nothing is pushed, and the answer's tag is not trusted again.
+void TstTableSyncEngine::aRowThatDoesNotFitInALaterPartKeepsThePartsBefore()
+{
+    SyncFixture f;
+    const QString fetch = SyncFixture::fetchOf(u"tasks"_s);
+    const QString push = SyncFixture::pushOf(u"tasks"_s);
+    f.store(SyncFixture::task(u"local"_s, 1));
+    QList<QJsonObject> remote;
+    for (qsizetype i = 0; i <= SupabaseTableApi<Task>::partRows; ++i)
+        remote.append(taskToJson(SyncFixture::task(u"r%1"_s.arg(i), 1)));
+    QJsonObject archived = remote.last();
+    archived.insert("status"_L1, "archived"_L1);
+    f.serve(fetch, remote.first(remote.size() - 1) + QList<QJsonObject> { archived }, "\"v1\"");
+    auto engine = taskEngine(f);
+
+    QVERIFY(failureOf(engine->sync({})).contains(u"archived"_s));
+    QCOMPARE(f.stored<Task>().size(), 1 + SupabaseTableApi<Task>::partRows);
+    QVERIFY(f.pushed(push).isEmpty());
+
+    f.serve(fetch, remote, "\"v2\"");
+    f.acceptPush(push);
+    waitForTask(engine->sync({}));
+    QCOMPARE(f.network.headerOf(int(f.network.requests.size()) - 2, "If-None-Match"), QByteArray());
+    QCOMPARE(f.stored<Task>().size(), 2 + SupabaseTableApi<Task>::partRows);
+    QCOMPARE(idsOf(f.pushed(push)), QStringList { u"local"_s });
 }
 
 void TstTableSyncEngine::anEditDuringTheStepIsNotOverwritten()
