@@ -163,6 +163,19 @@ private:
         return m_server.request("POST", auth(u"/token?grant_type=password"_s), {},
             jsonBytes(QJsonObject { { u"email"_s, email }, { u"password"_s, password } }));
     }
+    // An account signed up with confirmation, confirmed through its mail, signed in.
+    TestSession confirmedThroughTheLink()
+    {
+        TestSession session;
+        session.email = TestServer::uniqueEmail(u"proven"_s);
+        m_server.request("POST", m_server.url() + u"/auth/v1/signup"_s, {},
+            jsonBytes(QJsonObject { { u"email"_s, session.email }, { u"password"_s, u"correct horse"_s } }));
+        m_server.request("GET", m_server.lastLinkTo(session.email));
+        const QJsonObject signedIn = passwordSignIn(session.email, u"correct horse"_s).object();
+        session.userId = signedIn.value(u"user"_s).toObject().value(u"id"_s).toString();
+        session.refreshToken = signedIn.value(u"refresh_token"_s).toString();
+        return session;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -271,9 +284,18 @@ private Q_SLOTS:
         QCOMPARE(sameUser.value(u"id"_s), user.value(u"id"_s));
     }
 
-    void signInLinksAConfirmedAccountWithTheSameAddress()
+    void signInLinksAnAccountWithTheSameAddress_data()
     {
-        const TestSession existing = m_server.signUp(u"linked"_s);
+        QTest::addColumn<bool>("proven");
+        QTest::newRow("address proven by the mailed link") << true;
+        // Confirmed at once, the account's password may be anybody's who typed the address.
+        QTest::newRow("confirmed at once") << false;
+    }
+    void signInLinksAnAccountWithTheSameAddress()
+    {
+        QFETCH(bool, proven);
+        const TestSession existing = proven ? confirmedThroughTheLink() : m_server.signUp(u"linked"_s);
+        QVERIFY(!existing.userId.isEmpty());
         const Started started = start(u"google"_s);
         const HttpResult back = finish(u"google"_s, started, claimsFor(u"google"_s, started, existing.email));
         const HttpResult session = exchange(back, started.verifier);
@@ -283,8 +305,11 @@ private Q_SLOTS:
         QCOMPARE(user.value(u"app_metadata"_s).toObject().value(u"providers"_s).toArray(),
             (QJsonArray { u"email"_s, u"google"_s }));
         QCOMPARE(user.value(u"identities"_s).toArray().size(), 2);
-        // The account's own password still works.
-        QCOMPARE(passwordSignIn(existing.email, u"correct horse"_s).status, 200);
+        QCOMPARE(passwordSignIn(existing.email, u"correct horse"_s).status, proven ? 200 : 400);
+        // Sessions opened with that password end with it.
+        const HttpResult refreshed = m_server.request("POST", auth(u"/token?grant_type=refresh_token"_s), {},
+            jsonBytes(QJsonObject { { u"refresh_token"_s, existing.refreshToken } }));
+        QCOMPARE(refreshed.status, proven ? 200 : 400);
     }
 
     void signInToAnUnconfirmedAccountDropsItsPassword()

@@ -133,6 +133,7 @@ QString ServerConfig::load(const QString &iniPath)
     s.read(u"auth/secret_key"_s, secretKey);
     s.read(u"auth/jwt_expiry"_s, jwtExpirySeconds);
     s.read(u"auth/confirm_email"_s, confirmEmail);
+    s.read(u"auth/unconfirmed_expiry_days"_s, unconfirmedExpiryDays);
     s.read(u"auth/site_url"_s, siteUrl);
     s.read(u"auth/redirect_allow_list"_s, redirectAllowList);
     s.read(u"auth/outbox_dir"_s, outboxDir);

@@ -37,6 +37,7 @@ struct ServerConfig
     QString secretKey;
     int jwtExpirySeconds = 3600;
     bool confirmEmail = true;
+    int unconfirmedExpiryDays = 7; // an account nobody confirmed goes this long after its sign-up
     QString siteUrl = QStringLiteral("http://127.0.0.1:3000");
     QStringList redirectAllowList;
     QString outboxDir;
