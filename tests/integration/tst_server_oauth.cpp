@@ -205,6 +205,9 @@ private Q_SLOTS:
                 prefix + u"AUTHORIZE_URL"_s, m_provider.url() + u'/' + provider + u"/authorize"_s);
             settings.insert(prefix + u"TOKEN_URL"_s, m_provider.url() + u'/' + provider + u"/token"_s);
         }
+        // A blank entry, as a trailing comma leaves, must not admit everything.
+        settings.insert(
+            u"TAVREL_AUTH_REDIRECT_ALLOW_LIST"_s, u"https://app.example/callback, ,tavrel://auth"_s);
         m_oauthServer = std::make_unique<ServerProcess>(settings);
         QString error;
         QVERIFY2(m_oauthServer->start(&error), qPrintable(error));
@@ -332,6 +335,35 @@ private Q_SLOTS:
         QCOMPARE(passwordSignIn(email, u"chosen-by-someone"_s).object().value(u"error_code"_s).toString(),
             u"invalid_credentials"_s);
         QVERIFY(m_server.request("GET", link).header("Location").contains("error_code=otp_expired"));
+    }
+
+    void redirectsGoOnlyToAllowedAddresses_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("admitted");
+        QTest::newRow("allowed path") << u"https://app.example/callback?from=mail"_s << true;
+        QTest::newRow("below the allowed path") << u"https://app.example/callback/done"_s << true;
+        QTest::newRow("app scheme") << u"tavrel://auth/done"_s << true;
+        QTest::newRow("longer host") << u"https://app.example.evil.net/callback"_s << false;
+        QTest::newRow("host as user name") << u"https://app.example@evil.net/callback"_s << false;
+        QTest::newRow("longer path segment") << u"https://app.example/callbacks"_s << false;
+        QTest::newRow("other scheme") << u"http://app.example/callback"_s << false;
+        QTest::newRow("other port") << u"https://app.example:8443/callback"_s << false;
+        QTest::newRow("unlisted host") << u"https://evil.net/callback"_s << false;
+    }
+    // An e-mail link that fails still leads back, so it shows where redirect_to may lead.
+    void redirectsGoOnlyToAllowedAddresses()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, admitted);
+        const HttpResult r = m_server.request("GET",
+            auth(u"/verify?type=signup&token=unknown&redirect_to="_s
+                + QString::fromLatin1(QUrl::toPercentEncoding(target))),
+            {}, {}, { { "apikey", QByteArray() } });
+        QCOMPARE(r.status, 303);
+        const QUrl location(QString::fromUtf8(r.header("Location")));
+        const QUrl expected(admitted ? target : u"http://127.0.0.1:3000"_s);
+        QCOMPARE(location.adjusted(QUrl::RemoveQuery), expected.adjusted(QUrl::RemoveQuery));
     }
 
     void failuresLeadBackWithTheError_data()

@@ -5,6 +5,7 @@
 #include "auth/auth_input.h"
 #include "auth/jwt.h"
 #include "auth/oidc_provider.h"
+#include "auth/redirect_allow_list.h"
 #include "db/pg_pool.h"
 
 #include <QDateTime>
@@ -99,10 +100,8 @@ QString AuthService::safeRedirect(const QString &requested) const
     const QHostAddress address(url.host());
     if (!address.isNull() && address.isLoopback())
         return requested;
-    for (const QString &allowed : m_config.redirectAllowList) {
-        if (requested.startsWith(allowed.trimmed()))
-            return requested;
-    }
+    if (redirectAllowListAdmits(m_config.redirectAllowList, url))
+        return requested;
     return m_config.siteUrl;
 }
 
