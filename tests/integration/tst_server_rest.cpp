@@ -388,9 +388,17 @@ private Q_SLOTS:
             "GET", rest(u"tasks?select=*"_s), jwt::sign(claims, "a different secret that is long enough!!"));
         QCOMPARE(r.status, 401);
         // A validly signed token may still only name one of the API roles.
+        claims.insert(u"aud"_s, u"authenticated"_s);
+        claims.insert(u"iss"_s, m_server.jwtIssuer());
         claims.insert(u"role"_s, u"postgres"_s);
         r = m_server.request("GET", rest(u"tasks?select=*"_s), jwt::sign(claims, m_server.jwtSecret()));
         QCOMPARE(r.status, 401);
+        // Nor is one of another purpose an access token.
+        claims.insert(u"role"_s, u"authenticated"_s);
+        claims.insert(u"aud"_s, u"email_link"_s);
+        r = m_server.request("GET", rest(u"tasks?select=*"_s), jwt::sign(claims, m_server.jwtSecret()));
+        QCOMPARE(r.status, 401);
+        QCOMPARE(r.object().value(u"code"_s).toString(), u"PGRST301"_s);
 
         r = m_server.request("GET", rest(u"tasks?select=*"_s), {}, {}, { { "apikey", QByteArray() } });
         QCOMPARE(r.status, 401);

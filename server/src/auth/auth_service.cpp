@@ -111,7 +111,7 @@ HttpResponse AuthService::sessionResponse(const QJsonObject &user, const QString
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const qint64 expiresAt = now + m_config.jwtExpirySeconds;
     const QJsonObject claims {
-        { u"iss"_s, QString(m_config.publicUrl + u"/auth/v1"_s) },
+        { u"iss"_s, m_config.jwtIssuer },
         { u"sub"_s, user.value(u"id"_s) },
         { u"aud"_s, u"authenticated"_s },
         { u"exp"_s, double(expiresAt) },

@@ -129,6 +129,7 @@ QString ServerConfig::load(const QString &iniPath)
     s.read(u"database/admin_url"_s, databaseAdminUrl);
     s.read(u"database/pool_size"_s, poolSize);
     s.read(u"auth/jwt_secret"_s, jwtSecret);
+    s.read(u"auth/jwt_issuer"_s, jwtIssuer);
     s.read(u"auth/publishable_key"_s, publishableKey);
     s.read(u"auth/secret_key"_s, secretKey);
     s.read(u"auth/jwt_expiry"_s, jwtExpirySeconds);

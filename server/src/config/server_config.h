@@ -33,6 +33,7 @@ struct ServerConfig
     int maxHeadBytes = 16 * 1024;
 
     QByteArray jwtSecret;
+    QString jwtIssuer; // "iss" of our access tokens; default: the public URL + "/auth/v1"
     QString publishableKey;
     QString secretKey;
     int jwtExpirySeconds = 3600;
