@@ -1,7 +1,9 @@
 #include "admin_sql.h"
 #include "test_server.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +100,29 @@ private Q_SLOTS:
         // Any sign-up clears out what has expired.
         QCOMPARE(signUp(TestServer::uniqueEmail(u"passer-by"_s), u"secret12"_s).status, 200);
         QCOMPARE(accountOf(email), kept ? before : std::optional<QByteArray>(QByteArray()));
+    }
+
+    // A sign-up for a confirmed address answers as one for a new address does, and as slowly.
+    void signUpTakesAsLongForAnAddressWithAnAccount()
+    {
+        const TestSession existing = m_server.signUp(u"taken"_s);
+        QList<qint64> taken;
+        QList<qint64> fresh;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            QCOMPARE(signUp(existing.email, u"secret12"_s).status, 200);
+            taken.append(timer.nsecsElapsed());
+            timer.restart();
+            QCOMPARE(signUp(TestServer::uniqueEmail(u"fresh"_s), u"secret12"_s).status, 200);
+            fresh.append(timer.nsecsElapsed());
+        }
+        std::sort(taken.begin(), taken.end());
+        std::sort(fresh.begin(), fresh.end());
+        // The password hash dominates a sign-up; one that skips it answers many times faster.
+        QVERIFY2(taken[2] * 2 > fresh[2],
+            qPrintable(u"median %1 ms for a taken address, %2 ms for a new one"_s.arg(taken[2] / 1000000)
+                           .arg(fresh[2] / 1000000)));
     }
 };
 

@@ -115,9 +115,8 @@ QCoro::Task<HttpResponse> AuthService::signUpAgain(
 {
     if (!m_config.confirmEmail)
         co_return authError(request, 422, u"user_already_exists"_s, u"User already registered"_s);
-    // Answer as for a new sign-up, so the call does not reveal who has an account.
     if (confirmed)
-        co_return HttpResponse::json(200, lookalikeUser(form.email));
+        co_return co_await pretendToSignUp(std::move(form));
     // Nobody proved the address yet, so the first registrant's password has no claim to it: this
     // sign-up replaces it, and only the newest mail's link confirms.
     const QString confirmation = randomToken();
@@ -133,9 +132,19 @@ QCoro::Task<HttpResponse> AuthService::signUpAgain(
     if (!started.ok())
         co_return databaseError(request);
     if (started.last().rows.isEmpty()) // confirmed a moment ago
-        co_return HttpResponse::json(200, lookalikeUser(form.email));
+        co_return co_await pretendToSignUp(std::move(form));
     sendLink(form.email, u"Confirm your sign-up"_s, u"signup"_s, confirmation, form.redirectTo);
     co_return HttpResponse::json(200, started.last().text(0, 0));
+}
+
+// Answers as a first sign-up would, so the call does not reveal who has an account; the password
+// is hashed as for a real sign-up, so neither does the time the answer takes.
+QCoro::Task<HttpResponse> AuthService::pretendToSignUp(SignUpForm form)
+{
+    const QList<PgStatement> hashForNothing { authRole(),
+        { "select extensions.crypt($1, extensions.gen_salt('bf', 10))", { text(form.password) } } };
+    co_await m_pool.run(hashForNothing);
+    co_return HttpResponse::json(200, lookalikeUser(form.email));
 }
 
 QCoro::Task<HttpResponse> AuthService::createUser(HttpRequest request, SignUpForm form)

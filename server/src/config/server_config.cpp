@@ -81,8 +81,8 @@ private:
     QSettings m_settings;
 };
 
-// Tokens are taken from the token endpoint without checking their signature, which is sound only
-// over TLS, or over loopback to a stand-in provider.
+// Tokens are taken from the token endpoint without checking their signature, and keys are sent
+// along with requests, which is sound only over TLS, or over loopback (a stand-in, a local model).
 bool trustedEndpoint(const QString &url)
 {
     const QUrl u(url);
@@ -188,5 +188,9 @@ QString ServerConfig::load(const QString &iniPath)
         return u"auth/jwt_secret must be at least 32 characters"_s;
     if (databaseUrl.isEmpty())
         return u"database/url is not set"_s;
+    // The key goes along with every model call; never name it (or the URL, which may carry it).
+    if (aiProvider == "openai"_L1 && !aiBaseUrl.isEmpty() && !trustedEndpoint(aiBaseUrl))
+        return u"ai/base_url must be an https URL (or http to a loopback address): the API key would "
+               "cross the network unencrypted"_s;
     return {};
 }
