@@ -44,6 +44,8 @@ QString ServerApp::start()
             .arg(m_http->errorString());
     if (m_config.publicUrl.isEmpty())
         m_config.publicUrl = u"http://%1:%2"_s.arg(m_config.bindAddress).arg(m_http->port());
+    if (m_config.jwtIssuer.isEmpty())
+        m_config.jwtIssuer = m_config.publicUrl + u"/auth/v1"_s;
     return {};
 }
 

@@ -37,6 +37,7 @@ pool_size=4
 
 [auth]
 jwt_secret=$JWT_SECRET
+jwt_issuer=$JWT_ISSUER
 publishable_key=$PUBLISHABLE_KEY
 secret_key=$SECRET_KEY
 confirm_email=$confirm
@@ -82,6 +83,8 @@ start)
     cluster_create_database "$PGDIR" "$PGPORT" tavrel
 
     JWT_SECRET=$(random_text 48)
+    # Both servers and those the tests start are one deployment: a token of one is good at all.
+    JWT_ISSUER="http://tavrel-test.invalid/auth/v1"
     PUBLISHABLE_KEY="sb_publishable_$(random_text 31)"
     SECRET_KEY="sb_secret_$(random_text 32)"
     write_config "$STATE/main.ini" "$STATE/main" true
@@ -97,6 +100,7 @@ start)
   "publishable_key": "$PUBLISHABLE_KEY",
   "secret_key": "$SECRET_KEY",
   "jwt_secret": "$JWT_SECRET",
+  "jwt_issuer": "$JWT_ISSUER",
   "outbox": "$STATE/outbox",
   "test_provider_email": "oauth-tester@example.com",
   "server_bin": "$SERVER_BIN"

@@ -89,6 +89,7 @@ private Q_SLOTS:
         QCOMPARE(token.claims->value(u"sub"_s).toString(), user.value(u"id"_s).toString());
         QCOMPARE(token.claims->value(u"role"_s).toString(), u"authenticated"_s);
         QCOMPARE(token.claims->value(u"aud"_s).toString(), u"authenticated"_s);
+        QCOMPARE(token.claims->value(u"iss"_s).toString(), m_server.jwtIssuer());
         QVERIFY(!token.claims->value(u"session_id"_s).toString().isEmpty());
 
         const HttpResult again = m_server.request("POST", autoAuth(u"/signup"_s), {},
@@ -324,6 +325,11 @@ private Q_SLOTS:
         QTest::newRow("expired") << QByteArray("EXPIRED") << 403 << u"bad_jwt"_s;
         QTest::newRow("other secret") << QByteArray("FORGED") << 403 << u"bad_jwt"_s;
         QTest::newRow("unknown user") << QByteArray("UNKNOWN") << 403 << u"user_not_found"_s;
+        // Tokens of another purpose or issuer signed with the same secret are no access tokens.
+        QTest::newRow("other audience") << QByteArray("AUDIENCE") << 403 << u"bad_jwt"_s;
+        QTest::newRow("no audience") << QByteArray("NO AUDIENCE") << 403 << u"bad_jwt"_s;
+        QTest::newRow("other issuer") << QByteArray("ISSUER") << 403 << u"bad_jwt"_s;
+        QTest::newRow("no issuer") << QByteArray("NO ISSUER") << 403 << u"bad_jwt"_s;
     }
     void bearerErrors()
     {
@@ -331,7 +337,16 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, code);
         QJsonObject claims { { u"sub"_s, u"00000000-0000-4000-8000-000000000001"_s },
-            { u"role"_s, u"authenticated"_s } };
+            { u"role"_s, u"authenticated"_s }, { u"aud"_s, u"authenticated"_s },
+            { u"iss"_s, m_server.jwtIssuer() } };
+        if (bearer == "AUDIENCE")
+            claims.insert(u"aud"_s, u"email_link"_s);
+        else if (bearer == "NO AUDIENCE")
+            claims.remove(u"aud"_s);
+        else if (bearer == "ISSUER")
+            claims.insert(u"iss"_s, u"https://elsewhere.example/auth/v1"_s);
+        else if (bearer == "NO ISSUER")
+            claims.remove(u"iss"_s);
         if (bearer == "KEY") {
             bearer = m_server.publishableKey();
         } else if (bearer == "EXPIRED") {
@@ -340,7 +355,7 @@ private Q_SLOTS:
         } else if (bearer == "FORGED") {
             claims.insert(u"exp"_s, double(QDateTime::currentSecsSinceEpoch() + 60));
             bearer = jwt::sign(claims, "another secret of enough length, thirty-two+");
-        } else if (bearer == "UNKNOWN") {
+        } else if (bearer.startsWith("UNKNOWN") || bearer.contains("AUDIENCE") || bearer.contains("ISSUER")) {
             bearer = signToken(claims);
         }
         const HttpResult r = m_server.request("GET", auth(u"/user"_s), bearer);

@@ -1,3 +1,4 @@
+#include "server_process.h"
 #include "test_rows.h"
 #include "test_server.h"
 
@@ -109,6 +110,30 @@ private Q_SLOTS:
                      .status,
             401);
         QCOMPARE(m_server.request("POST", function(u"nope"_s), m_user.accessToken).status, 404);
+    }
+
+    // The model endpoint gets the key in a header: never over plain http beyond this machine.
+    void modelEndpointMustBeReachedSafely_data()
+    {
+        QTest::addColumn<QString>("baseUrl");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("https") << u"https://models.example/v1"_s << true;
+        QTest::newRow("http to loopback") << u"http://127.0.0.1:9/v1"_s << true;
+        QTest::newRow("http elsewhere") << u"http://models.example/v1"_s << false;
+        QTest::newRow("http to the local network") << u"http://192.168.1.20:8080/v1"_s << false;
+    }
+    void modelEndpointMustBeReachedSafely()
+    {
+        QFETCH(QString, baseUrl);
+        QFETCH(bool, starts);
+        const QString key = u"sk-key-that-stays-out-of-the-log"_s;
+        ServerProcess server({ { u"TAVREL_AI_PROVIDER"_s, u"openai"_s }, { u"TAVREL_AI_BASE_URL"_s, baseUrl },
+            { u"TAVREL_AI_MODEL"_s, u"some-model"_s }, { u"TAVREL_AI_API_KEY"_s, key } });
+        QString error;
+        QCOMPARE(server.start(&error), starts);
+        if (!starts)
+            QVERIFY2(server.log().contains("ai/base_url"), server.log().constData());
+        QVERIFY(!server.log().contains(key.toUtf8()));
     }
 
     void requestsAreChecked_data()

@@ -163,6 +163,19 @@ private:
         return m_server.request("POST", auth(u"/token?grant_type=password"_s), {},
             jsonBytes(QJsonObject { { u"email"_s, email }, { u"password"_s, password } }));
     }
+    // An account signed up with confirmation, confirmed through its mail, signed in.
+    TestSession confirmedThroughTheLink()
+    {
+        TestSession session;
+        session.email = TestServer::uniqueEmail(u"proven"_s);
+        m_server.request("POST", m_server.url() + u"/auth/v1/signup"_s, {},
+            jsonBytes(QJsonObject { { u"email"_s, session.email }, { u"password"_s, u"correct horse"_s } }));
+        m_server.request("GET", m_server.lastLinkTo(session.email));
+        const QJsonObject signedIn = passwordSignIn(session.email, u"correct horse"_s).object();
+        session.userId = signedIn.value(u"user"_s).toObject().value(u"id"_s).toString();
+        session.refreshToken = signedIn.value(u"refresh_token"_s).toString();
+        return session;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -192,6 +205,9 @@ private Q_SLOTS:
                 prefix + u"AUTHORIZE_URL"_s, m_provider.url() + u'/' + provider + u"/authorize"_s);
             settings.insert(prefix + u"TOKEN_URL"_s, m_provider.url() + u'/' + provider + u"/token"_s);
         }
+        // A blank entry, as a trailing comma leaves, must not admit everything.
+        settings.insert(
+            u"TAVREL_AUTH_REDIRECT_ALLOW_LIST"_s, u"https://app.example/callback, ,tavrel://auth"_s);
         m_oauthServer = std::make_unique<ServerProcess>(settings);
         QString error;
         QVERIFY2(m_oauthServer->start(&error), qPrintable(error));
@@ -271,9 +287,18 @@ private Q_SLOTS:
         QCOMPARE(sameUser.value(u"id"_s), user.value(u"id"_s));
     }
 
-    void signInLinksAConfirmedAccountWithTheSameAddress()
+    void signInLinksAnAccountWithTheSameAddress_data()
     {
-        const TestSession existing = m_server.signUp(u"linked"_s);
+        QTest::addColumn<bool>("proven");
+        QTest::newRow("address proven by the mailed link") << true;
+        // Confirmed at once, the account's password may be anybody's who typed the address.
+        QTest::newRow("confirmed at once") << false;
+    }
+    void signInLinksAnAccountWithTheSameAddress()
+    {
+        QFETCH(bool, proven);
+        const TestSession existing = proven ? confirmedThroughTheLink() : m_server.signUp(u"linked"_s);
+        QVERIFY(!existing.userId.isEmpty());
         const Started started = start(u"google"_s);
         const HttpResult back = finish(u"google"_s, started, claimsFor(u"google"_s, started, existing.email));
         const HttpResult session = exchange(back, started.verifier);
@@ -283,8 +308,11 @@ private Q_SLOTS:
         QCOMPARE(user.value(u"app_metadata"_s).toObject().value(u"providers"_s).toArray(),
             (QJsonArray { u"email"_s, u"google"_s }));
         QCOMPARE(user.value(u"identities"_s).toArray().size(), 2);
-        // The account's own password still works.
-        QCOMPARE(passwordSignIn(existing.email, u"correct horse"_s).status, 200);
+        QCOMPARE(passwordSignIn(existing.email, u"correct horse"_s).status, proven ? 200 : 400);
+        // Sessions opened with that password end with it.
+        const HttpResult refreshed = m_server.request("POST", auth(u"/token?grant_type=refresh_token"_s), {},
+            jsonBytes(QJsonObject { { u"refresh_token"_s, existing.refreshToken } }));
+        QCOMPARE(refreshed.status, proven ? 200 : 400);
     }
 
     void signInToAnUnconfirmedAccountDropsItsPassword()
@@ -307,6 +335,35 @@ private Q_SLOTS:
         QCOMPARE(passwordSignIn(email, u"chosen-by-someone"_s).object().value(u"error_code"_s).toString(),
             u"invalid_credentials"_s);
         QVERIFY(m_server.request("GET", link).header("Location").contains("error_code=otp_expired"));
+    }
+
+    void redirectsGoOnlyToAllowedAddresses_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("admitted");
+        QTest::newRow("allowed path") << u"https://app.example/callback?from=mail"_s << true;
+        QTest::newRow("below the allowed path") << u"https://app.example/callback/done"_s << true;
+        QTest::newRow("app scheme") << u"tavrel://auth/done"_s << true;
+        QTest::newRow("longer host") << u"https://app.example.evil.net/callback"_s << false;
+        QTest::newRow("host as user name") << u"https://app.example@evil.net/callback"_s << false;
+        QTest::newRow("longer path segment") << u"https://app.example/callbacks"_s << false;
+        QTest::newRow("other scheme") << u"http://app.example/callback"_s << false;
+        QTest::newRow("other port") << u"https://app.example:8443/callback"_s << false;
+        QTest::newRow("unlisted host") << u"https://evil.net/callback"_s << false;
+    }
+    // An e-mail link that fails still leads back, so it shows where redirect_to may lead.
+    void redirectsGoOnlyToAllowedAddresses()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, admitted);
+        const HttpResult r = m_server.request("GET",
+            auth(u"/verify?type=signup&token=unknown&redirect_to="_s
+                + QString::fromLatin1(QUrl::toPercentEncoding(target))),
+            {}, {}, { { "apikey", QByteArray() } });
+        QCOMPARE(r.status, 303);
+        const QUrl location(QString::fromUtf8(r.header("Location")));
+        const QUrl expected(admitted ? target : u"http://127.0.0.1:3000"_s);
+        QCOMPARE(location.adjusted(QUrl::RemoveQuery), expected.adjusted(QUrl::RemoveQuery));
     }
 
     void failuresLeadBackWithTheError_data()

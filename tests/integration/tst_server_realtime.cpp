@@ -237,6 +237,30 @@ private Q_SLOTS:
         QCOMPARE(otherFeed.changes(u"realtime:s"_s).size(), 0);
     }
 
+    // Deleting a task deletes its steps too, and by then nothing tells whose they were.
+    void deletesOfRowsWithoutAKnownOwnerReachNoAnonymousChannel()
+    {
+        const TestSession owner = m_server.signUp(u"owner"_s);
+        RealtimeTestClient ownerFeed(m_server.url(), m_server.publishableKey());
+        RealtimeTestClient anon(m_server.url(), m_server.publishableKey());
+        ownerFeed.join(u"t"_s, u"tasks"_s, u"user_id=eq."_s + owner.userId, owner.accessToken);
+        anon.join(u"s"_s, u"subtasks"_s, {}, {});
+        const QJsonObject parent = task(owner.userId, u"parent"_s);
+        QCOMPARE(upsert(u"tasks"_s, parent, owner.accessToken).status, 201);
+        const QJsonObject step { { u"id"_s, newId() }, { u"task_id"_s, parent.value(u"id"_s) },
+            { u"title"_s, u"step"_s }, { u"done"_s, false } };
+        QCOMPARE(upsert(u"subtasks"_s, step, owner.accessToken).status, 201);
+
+        const QString byId = m_server.url() + u"/rest/v1/tasks?id=eq."_s + parent.value(u"id"_s).toString();
+        QCOMPARE(m_server.request("DELETE", byId, owner.accessToken).status, 204);
+        QVERIFY(ownerFeed.waitFor([](const QJsonObject &m) {
+            return m.value(u"payload"_s).toObject().value(u"data"_s).toObject().value(u"type"_s).toString()
+                == "DELETE"_L1;
+        }));
+        anon.waitFor([](const QJsonObject &) { return false; }, 1000);
+        QCOMPARE(anon.changes(u"realtime:s"_s).size(), 0);
+    }
+
     void tokenUpdates()
     {
         const TestSession user = m_server.signUp();

@@ -388,9 +388,17 @@ private Q_SLOTS:
             "GET", rest(u"tasks?select=*"_s), jwt::sign(claims, "a different secret that is long enough!!"));
         QCOMPARE(r.status, 401);
         // A validly signed token may still only name one of the API roles.
+        claims.insert(u"aud"_s, u"authenticated"_s);
+        claims.insert(u"iss"_s, m_server.jwtIssuer());
         claims.insert(u"role"_s, u"postgres"_s);
         r = m_server.request("GET", rest(u"tasks?select=*"_s), jwt::sign(claims, m_server.jwtSecret()));
         QCOMPARE(r.status, 401);
+        // Nor is one of another purpose an access token.
+        claims.insert(u"role"_s, u"authenticated"_s);
+        claims.insert(u"aud"_s, u"email_link"_s);
+        r = m_server.request("GET", rest(u"tasks?select=*"_s), jwt::sign(claims, m_server.jwtSecret()));
+        QCOMPARE(r.status, 401);
+        QCOMPARE(r.object().value(u"code"_s).toString(), u"PGRST301"_s);
 
         r = m_server.request("GET", rest(u"tasks?select=*"_s), {}, {}, { { "apikey", QByteArray() } });
         QCOMPARE(r.status, 401);
@@ -689,6 +697,52 @@ private Q_SLOTS:
         QCOMPARE(r.status, 204);
         r = m_server.request("GET", rest(mine + u"&select=title&order=title"_s), user.accessToken);
         QCOMPARE(titlesOf(r.array()), (QStringList { u"T0"_s, u"T3"_s, u"T4"_s }));
+    }
+
+    // Where a proxy in front and this server could read a head differently, it is refused.
+    void ambiguousHeadsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("status");
+        QTest::newRow("plain") << "Host: x\r\nContent-Length: 2"_ba
+                               << "200"_ba;
+        QTest::newRow("Content-Length twice") << "Host: x\r\nContent-Length: 2\r\nContent-Length: 2"_ba
+                                              << "400"_ba;
+        QTest::newRow("Content-Length twice, differing")
+            << "Host: x\r\nContent-Length: 2\r\nContent-Length: 0"_ba
+            << "400"_ba;
+        QTest::newRow("Content-Length list") << "Host: x\r\nContent-Length: 2, 2"_ba
+                                             << "400"_ba;
+        QTest::newRow("Content-Length signed") << "Host: x\r\nContent-Length: +2"_ba
+                                               << "400"_ba;
+        QTest::newRow("Content-Length and Transfer-Encoding")
+            << "Host: x\r\nContent-Length: 2\r\nTransfer-Encoding: chunked"_ba
+            << "400"_ba;
+        QTest::newRow("Transfer-Encoding twice")
+            << "Host: x\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: identity"_ba
+            << "400"_ba;
+        QTest::newRow("Host twice") << "Host: x\r\nHost: y\r\nContent-Length: 2"_ba
+                                    << "400"_ba;
+        QTest::newRow("Authorization twice")
+            << "Host: x\r\nAuthorization: Bearer a\r\nAuthorization: Bearer b\r\nContent-Length: 2"_ba
+            << "400"_ba;
+        QTest::newRow("apikey twice") << "Host: x\r\napikey: a\r\napikey: b\r\nContent-Length: 2"_ba
+                                      << "400"_ba;
+        QTest::newRow("space before the colon") << "Host: x\r\nContent-Length : 2"_ba
+                                                << "400"_ba;
+    }
+    void ambiguousHeadsAreRefused()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, status);
+        const QUrl url(m_server.url());
+        QTcpSocket socket;
+        socket.connectToHost(url.host(), quint16(url.port()));
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("POST /health HTTP/1.1\r\n" + head + "\r\n\r\n{}");
+        QVERIFY(socket.waitForReadyRead(10000));
+        const QByteArray answer = socket.readAll();
+        QVERIFY2(answer.startsWith(QByteArray("HTTP/1.1 " + status)), answer.constData());
     }
 
     void limitsAndSlowClients()

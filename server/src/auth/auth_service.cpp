@@ -5,6 +5,7 @@
 #include "auth/auth_input.h"
 #include "auth/jwt.h"
 #include "auth/oidc_provider.h"
+#include "auth/redirect_allow_list.h"
 #include "db/pg_pool.h"
 
 #include <QDateTime>
@@ -99,10 +100,8 @@ QString AuthService::safeRedirect(const QString &requested) const
     const QHostAddress address(url.host());
     if (!address.isNull() && address.isLoopback())
         return requested;
-    for (const QString &allowed : m_config.redirectAllowList) {
-        if (requested.startsWith(allowed.trimmed()))
-            return requested;
-    }
+    if (redirectAllowListAdmits(m_config.redirectAllowList, url))
+        return requested;
     return m_config.siteUrl;
 }
 
@@ -112,7 +111,7 @@ HttpResponse AuthService::sessionResponse(const QJsonObject &user, const QString
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const qint64 expiresAt = now + m_config.jwtExpirySeconds;
     const QJsonObject claims {
-        { u"iss"_s, QString(m_config.publicUrl + u"/auth/v1"_s) },
+        { u"iss"_s, m_config.jwtIssuer },
         { u"sub"_s, user.value(u"id"_s) },
         { u"aud"_s, u"authenticated"_s },
         { u"exp"_s, double(expiresAt) },

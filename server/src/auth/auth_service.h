@@ -99,6 +99,7 @@ private:
         const HttpRequest &request, const QJsonObject &body, SignUpForm &form) const;
     QCoro::Task<HttpResponse> signUpAgain(
         HttpRequest request, SignUpForm form, PgValue userId, bool confirmed);
+    QCoro::Task<HttpResponse> pretendToSignUp(SignUpForm form);
     QCoro::Task<HttpResponse> createUser(HttpRequest request, SignUpForm form);
     QList<PgStatement> rememberSignUpFlow(const SignUpForm &form) const;
     QCoro::Task<HttpResponse> verify(HttpRequest request);

@@ -4,9 +4,24 @@
 #include "http/http_request.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Only the access tokens we issue: a token of another purpose or issuer signed with the same
+// secret must not pass as one.
+bool isOurAccessToken(const QJsonObject &claims, const ServerConfig &config)
+{
+    const QJsonValue aud = claims.value(u"aud"_s);
+    const bool forUsers
+        = aud == QJsonValue(u"authenticated"_s) || aud.toArray().contains(QJsonValue(u"authenticated"_s));
+    return forUsers && !config.jwtIssuer.isEmpty() && claims.value(u"iss"_s) == QJsonValue(config.jwtIssuer);
+}
+
+} // namespace
 
 QByteArray Caller::claimsJson() const
 {
@@ -35,6 +50,10 @@ Caller Caller::fromToken(const QByteArray &token, const ServerConfig &config)
     const jwt::Verified verified = jwt::verify(token, config.jwtSecret, QDateTime::currentSecsSinceEpoch());
     if (!verified.claims) {
         caller.error = verified.failure == jwt::Failure::Expired ? Error::ExpiredJwt : Error::InvalidJwt;
+        return caller;
+    }
+    if (!isOurAccessToken(*verified.claims, config)) {
+        caller.error = Error::InvalidJwt;
         return caller;
     }
     caller.claims = *verified.claims;

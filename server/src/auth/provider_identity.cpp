@@ -41,16 +41,22 @@ QCoro::Task<HttpResponse> AuthService::completeProviderSignIn(
     const QList<PgStatement> signIn {
         authRole(),
         { "select 1 from auth.flow_state where id = $1 and auth_code_hash is null for update", { who[0] } },
-        { sql({ "insert into auth.users (email, email_confirmed_at, raw_app_meta_data, raw_user_meta_data) "
-                "select $3::text, now(), jsonb_build_object('provider', $2::text, 'providers', "
+        { sql({ "insert into auth.users (email, email_confirmed_at, email_proven_at, raw_app_meta_data, "
+                "raw_user_meta_data) "
+                "select $3::text, now(), now(), jsonb_build_object('provider', $2::text, 'providers', "
                 "jsonb_build_array($2::text)), $5::jsonb where ",
               kFlowPending, " and ", kUserOfIdentity, " is null on conflict ((lower(email))) do nothing" }),
             who },
-        // The password of an account nobody confirmed was never proven to belong to the address's
-        // owner, who now signs in: it must not open the account to whoever chose it.
-        { sql({ "update auth.users set email_confirmed_at = now(), encrypted_password = null, "
-                "confirmation_token_hash = null, updated_at = now() where id = ",
-              kUserOfIdentity, " and email_confirmed_at is null and ", kFlowPending }),
+        // The password of an account whose address nobody proved (unconfirmed, or confirmed at
+        // once) may be anybody's who typed the address. Its owner now signs in: neither that
+        // password nor the sessions it opened may keep the account open to whoever chose it.
+        { sql({ "delete from auth.sessions where user_id = (select id from auth.users where id = ",
+              kUserOfIdentity, " and email_proven_at is null) and ", kFlowPending }),
+            flowAndWho },
+        { sql({ "update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()), "
+                "email_proven_at = now(), encrypted_password = null, confirmation_token_hash = null, "
+                "updated_at = now() where id = ",
+              kUserOfIdentity, " and email_proven_at is null and ", kFlowPending }),
             flowAndWho },
         { sql({ "insert into auth.identities (user_id, provider, provider_id, identity_data, "
                 "last_sign_in_at) "

@@ -46,6 +46,11 @@ QCoro::Task<HttpResponse> AuthService::signUp(HttpRequest request)
 
     const QList<PgStatement> findUser {
         authRole(),
+        // Unconfirmed accounts expire here rather than on a timer: sign-up is where their address
+        // is wanted again.
+        { "delete from auth.users where email_confirmed_at is null "
+          "and coalesce(confirmation_sent_at, created_at) < now() - make_interval(days => $1::int)",
+            { QByteArray::number(m_config.unconfirmedExpiryDays) } },
         { "select id::text, email_confirmed_at is not null from auth.users u where lower(email) = $1",
             { text(form.email) } },
     };
@@ -104,25 +109,42 @@ QList<PgStatement> AuthService::rememberSignUpFlow(const SignUpForm &form) const
     };
 }
 
-// The address has an account already: refuse, pretend, or send the confirmation link again.
+// The address has an account already: refuse, pretend, or start its sign-up over.
 QCoro::Task<HttpResponse> AuthService::signUpAgain(
     HttpRequest request, SignUpForm form, PgValue userId, bool confirmed)
 {
     if (!m_config.confirmEmail)
         co_return authError(request, 422, u"user_already_exists"_s, u"User already registered"_s);
-    // Answer as for a new sign-up, so the call does not reveal who has an account.
     if (confirmed)
-        co_return HttpResponse::json(200, lookalikeUser(form.email));
+        co_return co_await pretendToSignUp(std::move(form));
+    // Nobody proved the address yet, so the first registrant's password has no claim to it: this
+    // sign-up replaces it, and only the newest mail's link confirms.
     const QString confirmation = randomToken();
-    QList<PgStatement> resendConfirmation = QList<PgStatement> { authRole() } + rememberSignUpFlow(form);
-    resendConfirmation.append({ "update auth.users u set confirmation_token_hash = $2, "
-                                "confirmation_sent_at = now() where id = $1 returning auth.user_json(u)",
-        { userId, tokenHash(confirmation) } });
-    const PgReply resent = co_await m_pool.run(resendConfirmation);
-    if (!resent.ok() || resent.last().rows.isEmpty())
+    QList<PgStatement> signUpOver = QList<PgStatement> { authRole() } + rememberSignUpFlow(form);
+    signUpOver.append(
+        { "update auth.users u set encrypted_password = "
+          "extensions.crypt($2, extensions.gen_salt('bf', 10)), raw_user_meta_data = $3::jsonb, "
+          "confirmation_token_hash = $4, confirmation_sent_at = now(), updated_at = now() "
+          "where id = $1 and email_confirmed_at is null returning auth.user_json(u)",
+            { userId, text(form.password), QJsonDocument(form.data).toJson(QJsonDocument::Compact),
+                tokenHash(confirmation) } });
+    const PgReply started = co_await m_pool.run(signUpOver);
+    if (!started.ok())
         co_return databaseError(request);
+    if (started.last().rows.isEmpty()) // confirmed a moment ago
+        co_return co_await pretendToSignUp(std::move(form));
     sendLink(form.email, u"Confirm your sign-up"_s, u"signup"_s, confirmation, form.redirectTo);
-    co_return HttpResponse::json(200, resent.last().text(0, 0));
+    co_return HttpResponse::json(200, started.last().text(0, 0));
+}
+
+// Answers as a first sign-up would, so the call does not reveal who has an account; the password
+// is hashed as for a real sign-up, so neither does the time the answer takes.
+QCoro::Task<HttpResponse> AuthService::pretendToSignUp(SignUpForm form)
+{
+    const QList<PgStatement> hashForNothing { authRole(),
+        { "select extensions.crypt($1, extensions.gen_salt('bf', 10))", { text(form.password) } } };
+    co_await m_pool.run(hashForNothing);
+    co_return HttpResponse::json(200, lookalikeUser(form.email));
 }
 
 QCoro::Task<HttpResponse> AuthService::createUser(HttpRequest request, SignUpForm form)
@@ -183,22 +205,25 @@ QCoro::Task<HttpResponse> AuthService::verify(HttpRequest request)
     if (type == "signup"_L1) {
         // Confirms the address and, after a PKCE sign-up, issues the code of its flow. The code's
         // time limit runs from now, not from the sign-up, which may be a day old.
-        confirm = { "with confirmed as (update auth.users set email_confirmed_at = "
-                    "coalesce(email_confirmed_at, now()), confirmation_token_hash = null, updated_at = now() "
-                    "where confirmation_token_hash = $1 "
-                    "and confirmation_sent_at > now() - interval '24 hours' returning id), "
-                    "issued as (update auth.flow_state set auth_code_hash = $2, created_at = now() "
-                    "where id = (select f.id from auth.flow_state f join confirmed c on f.user_id = c.id "
-                    "where f.provider = 'email' and f.auth_code_hash is null "
-                    "order by f.created_at desc limit 1) returning redirect_to) "
-                    "select id, (select redirect_to from issued) from confirmed",
-            { tokenHash(token), tokenHash(code) } };
+        confirm
+            = { "with confirmed as (update auth.users set email_confirmed_at = "
+                "coalesce(email_confirmed_at, now()), email_proven_at = coalesce(email_proven_at, now()), "
+                "confirmation_token_hash = null, updated_at = now() "
+                "where confirmation_token_hash = $1 "
+                "and confirmation_sent_at > now() - interval '24 hours' returning id), "
+                "issued as (update auth.flow_state set auth_code_hash = $2, created_at = now() "
+                "where id = (select f.id from auth.flow_state f join confirmed c on f.user_id = c.id "
+                "where f.provider = 'email' and f.auth_code_hash is null "
+                "order by f.created_at desc limit 1) returning redirect_to) "
+                "select id, (select redirect_to from issued) from confirmed",
+                  { tokenHash(token), tokenHash(code) } };
     } else if (type == "email_change"_L1) {
-        confirm = { "update auth.users set email = email_change, email_change = null, "
-                    "email_change_token_hash = null, email_change_sent_at = null, updated_at = now() "
-                    "where email_change_token_hash = $1 "
-                    "and email_change_sent_at > now() - interval '24 hours' returning id",
-            { tokenHash(token) } };
+        confirm
+            = { "update auth.users set email = email_change, email_proven_at = now(), email_change = null, "
+                "email_change_token_hash = null, email_change_sent_at = null, updated_at = now() "
+                "where email_change_token_hash = $1 "
+                "and email_change_sent_at > now() - interval '24 hours' returning id",
+                  { tokenHash(token) } };
     }
     PgReply reply;
     if (!token.isEmpty() && !confirm.sql.isEmpty()) {

@@ -81,8 +81,8 @@ private:
     QSettings m_settings;
 };
 
-// Tokens are taken from the token endpoint without checking their signature, which is sound only
-// over TLS, or over loopback to a stand-in provider.
+// Tokens are taken from the token endpoint without checking their signature, and keys are sent
+// along with requests, which is sound only over TLS, or over loopback (a stand-in, a local model).
 bool trustedEndpoint(const QString &url)
 {
     const QUrl u(url);
@@ -129,10 +129,12 @@ QString ServerConfig::load(const QString &iniPath)
     s.read(u"database/admin_url"_s, databaseAdminUrl);
     s.read(u"database/pool_size"_s, poolSize);
     s.read(u"auth/jwt_secret"_s, jwtSecret);
+    s.read(u"auth/jwt_issuer"_s, jwtIssuer);
     s.read(u"auth/publishable_key"_s, publishableKey);
     s.read(u"auth/secret_key"_s, secretKey);
     s.read(u"auth/jwt_expiry"_s, jwtExpirySeconds);
     s.read(u"auth/confirm_email"_s, confirmEmail);
+    s.read(u"auth/unconfirmed_expiry_days"_s, unconfirmedExpiryDays);
     s.read(u"auth/site_url"_s, siteUrl);
     s.read(u"auth/redirect_allow_list"_s, redirectAllowList);
     s.read(u"auth/outbox_dir"_s, outboxDir);
@@ -186,5 +188,9 @@ QString ServerConfig::load(const QString &iniPath)
         return u"auth/jwt_secret must be at least 32 characters"_s;
     if (databaseUrl.isEmpty())
         return u"database/url is not set"_s;
+    // The key goes along with every model call; never name it (or the URL, which may carry it).
+    if (aiProvider == "openai"_L1 && !aiBaseUrl.isEmpty() && !trustedEndpoint(aiBaseUrl))
+        return u"ai/base_url must be an https URL (or http to a loopback address): the API key would "
+               "cross the network unencrypted"_s;
     return {};
 }

@@ -33,10 +33,12 @@ struct ServerConfig
     int maxHeadBytes = 16 * 1024;
 
     QByteArray jwtSecret;
+    QString jwtIssuer; // "iss" of our access tokens; default: the public URL + "/auth/v1"
     QString publishableKey;
     QString secretKey;
     int jwtExpirySeconds = 3600;
     bool confirmEmail = true;
+    int unconfirmedExpiryDays = 7; // an account nobody confirmed goes this long after its sign-up
     QString siteUrl = QStringLiteral("http://127.0.0.1:3000");
     QStringList redirectAllowList;
     QString outboxDir;

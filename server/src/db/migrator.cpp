@@ -80,6 +80,14 @@ QString Migrator::run()
     error = applyOnce(conn.get(), u"bootstrap"_s, readResource(u":/tavrel-server/sql/bootstrap.sql"_s), {});
     if (!error.isEmpty())
         return error;
+    // Later changes of the auth schema, for databases bootstrapped before them too.
+    const QDir authChanges(u":/tavrel-server/sql/auth"_s);
+    for (const QString &file : authChanges.entryList({ u"*.sql"_s }, QDir::Files, QDir::Name)) {
+        error = applyOnce(
+            conn.get(), u"auth/"_s + file, readResource(authChanges.filePath(file)), "supabase_auth_admin");
+        if (!error.isEmpty())
+            return error;
+    }
 
     const QDir migrations(u":/tavrel-server/migrations"_s);
     const QStringList files = migrations.entryList({ u"*.sql"_s }, QDir::Files, QDir::Name);

@@ -4,8 +4,9 @@
 #include <QString>
 
 // Brings a database up to date as a superuser: our stand-in for what a hosted project provides
-// (once), the app's migrations (each once, as the tables' owner, in file-name order), then the
-// change-notification triggers (every time). Blocking; runs before the server starts serving.
+// (once) and later changes to its auth schema (each once), the app's migrations (each once, as
+// the tables' owner, in file-name order), then the change-notification triggers (every time).
+// Blocking; runs before the server starts serving.
 class Migrator
 {
 public:

@@ -1,6 +1,7 @@
 #include "http/http_connection.h"
 
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +67,21 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// Headers a request may carry once only. Where a proxy in front could take another copy than we
+// do, a request could slip past it with another body, another host or another caller.
+bool mustBeSingle(const QByteArray &name)
+{
+    static const QByteArrayList names { "content-length", "transfer-encoding", "host", "authorization",
+        "apikey" };
+    return names.contains(name);
+}
+
+bool allDigits(const QByteArray &text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
 
 HttpConnection::HttpConnection(QTcpSocket *socket, HttpLimits limits, QObject *parent)
@@ -129,13 +145,21 @@ bool HttpConnection::parseHead()
         m_request.query.setQuery(QString::fromLatin1(query));
     }
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
+        // A line folded onto the one before, or white space before the colon, is read differently
+        // by different servers.
+        const QByteArray line
+            = lines[i].startsWith(' ') || lines[i].startsWith('\t') ? QByteArray() : lines[i].trimmed();
         const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) {
+        const QByteArray name = line.left(colon).toLower();
+        if (colon <= 0 || name.contains(' ') || name.contains('\t')) {
             refuse(400, "malformed header");
             return false;
         }
-        m_request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        if (mustBeSingle(name) && m_request.headers.contains(name)) {
+            refuse(400, "duplicate " + name + " header");
+            return false;
+        }
+        m_request.headers.insert(name, line.mid(colon + 1).trimmed());
     }
     const QByteArray connection = m_request.header("connection").toLower();
     m_keepAlive
@@ -154,14 +178,18 @@ bool HttpConnection::parseHead()
     }
 
     m_socket->read(end + 4);
+    const bool hasLength = m_request.headers.contains("content-length");
     if (m_request.headers.contains("transfer-encoding")) {
-        refuse(411, "chunked bodies are not accepted; send Content-Length");
+        if (hasLength)
+            refuse(400, "Transfer-Encoding and Content-Length together");
+        else
+            refuse(411, "chunked bodies are not accepted; send Content-Length");
         return false;
     }
     bool ok = true;
     const QByteArray lengthText = m_request.header("content-length");
-    m_bodyLength = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&ok);
-    if (!ok || m_bodyLength < 0) {
+    m_bodyLength = hasLength ? lengthText.toLongLong(&ok) : 0;
+    if (hasLength && (!allDigits(lengthText) || !ok)) {
         refuse(400, "bad Content-Length");
         return false;
     }

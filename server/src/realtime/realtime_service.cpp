@@ -121,8 +121,10 @@ void RealtimeService::dispatch(const Change &change)
             if (tokenExpired(channel.caller))
                 continue;
             const bool service = channel.caller.role == "service_role"_L1;
-            // Deleted rows cannot be read again; they go to their owner only.
-            if (change.type == "DELETE"_L1 && !service && channel.caller.userId() != change.owner)
+            // Deleted rows cannot be read again; they go to their owner only, and nowhere (but to
+            // the service role) when the owner is unknown, as for steps deleted with their task.
+            if (change.type == "DELETE"_L1 && !service
+                && (change.owner.isEmpty() || channel.caller.userId() != change.owner))
                 continue;
             QList<int> ids;
             for (const RealtimePeer::Subscription &s : channel.subscriptions) {

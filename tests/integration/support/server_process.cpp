@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
-#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +61,7 @@ bool ServerProcess::start(QString *error)
             m_url = QString::fromUtf8(listening.readAll()).trimmed();
             return true;
         }
-        QThread::msleep(20);
+        m_process.waitForFinished(20); // also notices a server that stopped at once
     }
     *error = u"tavrel-server did not start: "_s + QString::fromUtf8(log().right(2000));
     return false;

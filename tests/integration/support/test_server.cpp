@@ -40,6 +40,7 @@ TestServer::TestServer()
     m_publishableKey = info.value(u"publishable_key"_s).toString().toUtf8();
     m_secretKey = info.value(u"secret_key"_s).toString().toUtf8();
     m_jwtSecret = info.value(u"jwt_secret"_s).toString().toUtf8();
+    m_jwtIssuer = info.value(u"jwt_issuer"_s).toString();
     m_outbox = info.value(u"outbox"_s).toString();
     m_testProviderEmail = info.value(u"test_provider_email"_s).toString();
 }

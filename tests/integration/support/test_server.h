@@ -39,6 +39,7 @@ public:
     QByteArray publishableKey() const { return m_publishableKey; }
     QByteArray secretKey() const { return m_secretKey; }
     QByteArray jwtSecret() const { return m_jwtSecret; }
+    QString jwtIssuer() const { return m_jwtIssuer; } // the "iss" of the servers' access tokens
     QString outbox() const { return m_outbox; }
     QString testProviderEmail() const { return m_testProviderEmail; }
 
@@ -60,6 +61,7 @@ private:
     QByteArray m_publishableKey;
     QByteArray m_secretKey;
     QByteArray m_jwtSecret;
+    QString m_jwtIssuer;
     QString m_outbox;
     QString m_testProviderEmail;
 };
