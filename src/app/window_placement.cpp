@@ -71,6 +71,9 @@ void WindowPlacement::restore()
         m_preferences.value(widthKey), m_preferences.value(heightKey));
     m_normalGeometry = placeWindow(saved, availableScreens(), m_window->minimumSize(), m_window->size());
     m_maximized = m_preferences.value(maximizedKey).toString() == u"true"_s;
+    if (saved)
+        m_storedGeometry = *saved;
+    m_storedMaximized = m_maximized;
     m_window->setGeometry(m_normalGeometry);
     if (m_maximized)
         m_window->setWindowState(Qt::WindowMaximized);
@@ -94,6 +97,10 @@ void WindowPlacement::saveNow()
     m_saveTimer.stop();
     if (m_window)
         takeFromWindow();
+    if (m_normalGeometry == m_storedGeometry && m_maximized == m_storedMaximized)
+        return;
+    m_storedGeometry = m_normalGeometry;
+    m_storedMaximized = m_maximized;
     m_preferences.setValue(xKey, m_normalGeometry.x());
     m_preferences.setValue(yKey, m_normalGeometry.y());
     m_preferences.setValue(widthKey, m_normalGeometry.width());

@@ -31,4 +31,8 @@ private:
     QTimer m_saveTimer;
     QRect m_normalGeometry;
     bool m_maximized = false;
+    // What the file holds, so that a rest without a change (and the second save at quit) writes
+    // nothing: each value written is a rewrite of the file.
+    QRect m_storedGeometry;
+    bool m_storedMaximized = false;
 };
