@@ -100,6 +100,9 @@ private:
     QCoro::Task<HttpResponse> signUpAgain(
         HttpRequest request, SignUpForm form, PgValue userId, bool confirmed);
     QCoro::Task<HttpResponse> pretendToSignUp(SignUpForm form);
+    // Hashes `password` as a real sign-up or check does, for answers whose time must not tell
+    // whether an address has an account.
+    QCoro::Task<void> hashForNothing(QString password);
     QCoro::Task<HttpResponse> createUser(HttpRequest request, SignUpForm form);
     QList<PgStatement> rememberSignUpFlow(const SignUpForm &form) const;
     QCoro::Task<HttpResponse> verify(HttpRequest request);

@@ -141,10 +141,15 @@ QCoro::Task<HttpResponse> AuthService::signUpAgain(
 // is hashed as for a real sign-up, so neither does the time the answer takes.
 QCoro::Task<HttpResponse> AuthService::pretendToSignUp(SignUpForm form)
 {
-    const QList<PgStatement> hashForNothing { authRole(),
-        { "select extensions.crypt($1, extensions.gen_salt('bf', 10))", { text(form.password) } } };
-    co_await m_pool.run(hashForNothing);
+    co_await hashForNothing(form.password);
     co_return HttpResponse::json(200, lookalikeUser(form.email));
+}
+
+QCoro::Task<void> AuthService::hashForNothing(QString password)
+{
+    const QList<PgStatement> hash { authRole(),
+        { "select extensions.crypt($1, extensions.gen_salt('bf', 10))", { text(password) } } };
+    co_await m_pool.run(hash);
 }
 
 QCoro::Task<HttpResponse> AuthService::createUser(HttpRequest request, SignUpForm form)

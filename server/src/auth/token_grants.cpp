@@ -48,9 +48,7 @@ QCoro::Task<HttpResponse> AuthService::passwordGrant(HttpRequest request, QJsonO
     const PgResult &r = reply.last();
     if (r.rows.isEmpty()) {
         // Spend the same time as a real check, so timing does not tell whether the address exists.
-        const QList<PgStatement> hashForNothing { authRole(),
-            { "select extensions.crypt($1, extensions.gen_salt('bf', 10))", { text(password) } } };
-        co_await m_pool.run(hashForNothing);
+        co_await hashForNothing(password);
         co_return authError(request, 400, u"invalid_credentials"_s, u"Invalid login credentials"_s);
     }
     if (r.text(0, 1) != "t")
