@@ -52,6 +52,16 @@ QString insertSql(const QString &verb, const TableSpec &table, const RowValues &
         + marks.join(u", "_s) + u')';
 }
 
+QString plainInsertSql(const TableSpec &table, const RowValues &values)
+{
+    return insertSql(u"INSERT"_s, table, values);
+}
+
+QString insertOrReplaceSql(const TableSpec &table, const RowValues &values)
+{
+    return insertSql(u"INSERT OR REPLACE"_s, table, values);
+}
+
 QString upsertSql(const TableSpec &table, const RowValues &values)
 {
     const QString key = table.primaryKey();
@@ -60,13 +70,13 @@ QString upsertSql(const TableSpec &table, const RowValues &values)
         if (entry.first != key)
             assignments.append(quoted(entry.first) + u" = excluded."_s + quoted(entry.first));
     }
-    return insertSql(u"INSERT"_s, table, values) + u" ON CONFLICT ("_s + quoted(key) + u") DO UPDATE SET "_s
+    return plainInsertSql(table, values) + u" ON CONFLICT ("_s + quoted(key) + u") DO UPDATE SET "_s
         + assignments.join(u", "_s);
 }
 
 QString insertIfAbsentSql(const TableSpec &table, const RowValues &values)
 {
-    return insertSql(u"INSERT"_s, table, values) + u" ON CONFLICT ("_s + quoted(table.primaryKey())
+    return plainInsertSql(table, values) + u" ON CONFLICT ("_s + quoted(table.primaryKey())
         + u") DO NOTHING"_s;
 }
 
@@ -131,14 +141,14 @@ QString insert(SqlConnection &connection, const TableSpec &table, RowValues valu
     if (idColumn && idColumn->kind == ColumnKind::Id && values.value(u"id").isNull())
         values.set(u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
     checkInsert(table, values);
-    connection.execute(insertSql(u"INSERT"_s, table, values), valuesOf(values));
+    connection.execute(statementFor<plainInsertSql>(table, values), valuesOf(values));
     return values.value(table.primaryKey()).toString();
 }
 
 void insertOrReplace(SqlConnection &connection, const TableSpec &table, const RowValues &values)
 {
     checkInsert(table, values);
-    connection.execute(insertSql(u"INSERT OR REPLACE"_s, table, values), valuesOf(values));
+    connection.execute(statementFor<insertOrReplaceSql>(table, values), valuesOf(values));
 }
 
 void upsert(SqlConnection &connection, const TableSpec &table, const RowValues &values)

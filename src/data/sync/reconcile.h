@@ -4,20 +4,17 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <utility>
 
-// What the reconcile decided for some of the backend's rows: the remote rows to write into the
-// store, in the backend's order, and the local rows to push, in the store's order.
-template <typename Row> struct ReconcilePlan
+// The backend's rows of one part that win, to be written into the store in the backend's order.
+template <typename Row> struct RemoteWinners
 {
     QList<Row> write;
     // For each row to write, the local row it replaces (none for a row new to the store).
     QList<std::optional<Row>> replaced;
-    QList<Row> push;
-
-    bool isEmpty() const { return write.isEmpty() && push.isEmpty(); }
 };
 
 // Judges every key of either side by resolveConflict. The backend's rows may be taken in parts, so
@@ -44,7 +41,7 @@ public:
 
     // Judges the keys of the next part of the backend's rows; yields the rows to write, each with
     // the local row it replaces.
-    ReconcilePlan<Row> takeRemote(const QList<Row> &remote)
+    RemoteWinners<Row> takeRemote(const QList<Row> &remote)
     {
         QHash<QString, const Row *> remoteByKey;
         QList<QString> keys;
@@ -67,14 +64,14 @@ public:
             if (winner == SyncWinner::Remote)
                 toWrite.append(std::pair(remoteRow, localRow));
         }
-        ReconcilePlan<Row> plan;
-        plan.write.reserve(toWrite.size());
-        plan.replaced.reserve(toWrite.size());
+        RemoteWinners<Row> winners;
+        winners.write.reserve(toWrite.size());
+        winners.replaced.reserve(toWrite.size());
         for (const auto &[remoteRow, localRow] : std::as_const(toWrite)) {
-            plan.write.append(*remoteRow);
-            plan.replaced.append(localRow ? std::optional(*localRow) : std::nullopt);
+            winners.write.append(*remoteRow);
+            winners.replaced.append(localRow ? std::optional(*localRow) : std::nullopt);
         }
-        return plan;
+        return winners;
     }
 
     // Once every part was taken: the local rows that win, those newer than the backend's and
@@ -82,13 +79,13 @@ public:
     QList<Row> localWinners() const
     {
         QList<const Row *> winners;
-        QHash<QString, bool> seen;
+        QSet<QString> seen;
         seen.reserve(m_localByKey.size());
         for (const Row &row : m_local) {
             const QString key = m_keyOf(row);
             if (seen.contains(key))
                 continue;
-            seen.insert(key, true);
+            seen.insert(key);
             if (m_localWinsOver.value(key, true))
                 winners.append(m_localByKey.value(key));
         }

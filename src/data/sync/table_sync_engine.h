@@ -139,12 +139,12 @@ template <typename R> QCoro::Task<void> TableSyncEngine<R>::finish()
     bool wrote = false;
     for (const QFuture<typename SupabaseTableApi<R>::Part> &part : std::as_const(remote.parts)) {
         const QList<R> rows = co_await SupabaseTableApi<R>::rowsOf(part);
-        ReconcilePlan<R> plan = reconciler.takeRemote(rows);
-        if (plan.write.isEmpty())
+        RemoteWinners<R> winners = reconciler.takeRemote(rows);
+        if (winners.write.isEmpty())
             continue;
         wrote = true;
         const bool written
-            = co_await writeLocal(std::move(plan.write), std::move(plan.replaced), local.wipes);
+            = co_await writeLocal(std::move(winners.write), std::move(winners.replaced), local.wipes);
         if (!written)
             co_return;
     }

@@ -37,15 +37,24 @@ SyncSnapshot snapshotOf(const Row &r)
     return { early.addSecs(r.changedAt), false, false };
 }
 
+// What a whole reconcile decided.
+struct Plan
+{
+    QList<Row> write;
+    QList<std::optional<Row>> replaced;
+    QList<Row> push;
+    bool isEmpty() const { return write.isEmpty() && push.isEmpty(); }
+};
+
 // The backend's rows taken in parts that end after each of the given counts of rows.
-ReconcilePlan<Row> planReconcile(const QList<Row> &local, const QList<Row> &remote, QList<int> partEnds = {})
+Plan planReconcile(const QList<Row> &local, const QList<Row> &remote, QList<int> partEnds = {})
 {
     Reconciler reconciler(local, keyOf, snapshotOf);
-    ReconcilePlan<Row> plan;
+    Plan plan;
     qsizetype start = 0;
     partEnds.append(int(remote.size()));
     for (const int end : std::as_const(partEnds)) {
-        const ReconcilePlan<Row> part = reconciler.takeRemote(remote.mid(start, end - start));
+        const RemoteWinners<Row> part = reconciler.takeRemote(remote.mid(start, end - start));
         plan.write.append(part.write);
         plan.replaced.append(part.replaced);
         start = end;
@@ -136,7 +145,7 @@ void TstSyncRules::reconcileSplitsWritesAndPushes()
     const QList<Row> remote { { u"e"_s, 1, u"only remote"_s }, { u"b"_s, 9, u"remote b"_s },
         { u"a"_s, 1, u"remote a"_s }, { u"d"_s, 2, u"same"_s }, { u"f"_s, 4, u"only remote too"_s } };
 
-    const ReconcilePlan<Row> plan = planReconcile(local, remote, partEnds);
+    const Plan plan = planReconcile(local, remote, partEnds);
 
     // Writes in the backend's order, pushes in the store's, however the backend's rows were cut.
     QCOMPARE(plan.push, (QList<Row> { local[0], local[2] }));
@@ -149,7 +158,7 @@ void TstSyncRules::reconcileKeepsTheLastRowOfAKey()
     const QList<Row> local { { u"a"_s, 1, u"first"_s }, { u"a"_s, 7, u"second"_s } };
     const QList<Row> remote { { u"a"_s, 9, u"older copy"_s }, { u"a"_s, 3, u"newer copy"_s } };
 
-    const ReconcilePlan<Row> plan = planReconcile(local, remote);
+    const Plan plan = planReconcile(local, remote);
 
     QCOMPARE(plan.push, (QList<Row> { local[1] }));
     QVERIFY(plan.write.isEmpty());
