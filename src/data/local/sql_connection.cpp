@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -18,6 +19,18 @@ QString fromUtf8(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// As UTF-8, the store's encoding, in a buffer handed to SQLite: bound as UTF-16 the text would be
+// copied and then translated once more.
+int bindText(sqlite3_stmt *stmt, int index, QStringView text)
+{
+    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    auto *buffer = static_cast<char *>(sqlite3_malloc64(quint64(toUtf8.requiredSpace(text.size())) + 1));
+    if (!buffer)
+        return SQLITE_NOMEM;
+    const char *end = toUtf8.appendToBuffer(buffer, text);
+    return sqlite3_bind_text64(stmt, index, buffer, quint64(end - buffer), sqlite3_free, SQLITE_UTF8);
+}
+
 bool isInternalTable(const char *name)
 {
     return !name || qstrncmp(name, "sqlite_", 7) == 0;
@@ -27,6 +40,10 @@ bool isInternalTable(const char *name)
 
 std::unique_ptr<SqlConnection> SqlConnection::open(const QString &filePath)
 {
+    // Before the library's first use (every connection is opened here): its allocation counters,
+    // which nothing reads, would take a process-wide lock for every allocation of every statement.
+    static const int countersOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(countersOff);
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db, flags, nullptr);
@@ -172,11 +189,9 @@ void SqlConnection::bind(sqlite3_stmt *stmt, const QVariantList &params)
                 rc = sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
                 break;
             }
-            default: {
-                const QString text = value.toString();
-                rc = sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+            default:
+                rc = bindText(stmt, index, value.toString());
                 break;
-            }
             }
         }
         if (rc != SQLITE_OK)

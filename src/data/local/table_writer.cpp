@@ -30,16 +30,6 @@ void checkValue(const TableSpec &table, const ColumnSpec &column, const QVariant
             u"Unknown value \""_s + value.toString() + u"\" for "_s + where, StoreError::Kind::Refused);
 }
 
-void checkInsert(const TableSpec &table, const RowValues &values)
-{
-    validate(table, values);
-    for (const ColumnSpec &column : table.columns) {
-        if (column.isRequired() && !values.contains(column.name))
-            throw StoreError(
-                u"Missing required column "_s + table.name + u'.' + column.name, StoreError::Kind::Refused);
-    }
-}
-
 QString insertSql(const QString &verb, const TableSpec &table, const RowValues &values)
 {
     QStringList columns;
@@ -80,38 +70,65 @@ QString insertIfAbsentSql(const TableSpec &table, const RowValues &values)
         + u") DO NOTHING"_s;
 }
 
-// The last statement built for each kind of write and table: a bulk write (a sync writes
-// thousands of rows naming the same columns) would otherwise spend much of its time building
-// the same text again for every row.
-struct BuiltStatement
+// The last insert statement built for each kind of write and table, with its columns looked up:
+// a bulk write (a sync writes thousands of rows naming the same columns) would otherwise spend
+// much of its time building the same text and finding the same columns again for every row.
+struct BuiltInsert
 {
     QString table;
-    QStringList columns;
+    QStringList names;
+    // In the order of the values; null for a name the table does not have.
+    QList<const ColumnSpec *> columns;
+    // The first required column the values leave out, if any.
+    const ColumnSpec *missing = nullptr;
     QString sql;
 };
 
-template <auto build> const QString &statementFor(const TableSpec &table, const RowValues &values)
+template <auto build> const BuiltInsert &insertFor(const TableSpec &table, const RowValues &values)
 {
-    thread_local QHash<const TableSpec *, BuiltStatement> built;
-    BuiltStatement &last = built[&table];
+    thread_local QHash<const TableSpec *, BuiltInsert> built;
+    BuiltInsert &last = built[&table];
+    const QList<RowValues::Entry> &entries = values.entries();
     const auto sameColumns = [&] {
-        const QList<RowValues::Entry> &entries = values.entries();
-        if (entries.size() != last.columns.size())
+        if (entries.size() != last.names.size())
             return false;
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            if (entries.at(i).first != last.columns.at(i))
+            if (entries.at(i).first != last.names.at(i))
                 return false;
         }
         return true;
     };
     if (last.sql.isEmpty() || last.table != table.name || !sameColumns()) {
-        last.table = table.name;
-        last.columns.clear();
-        for (const auto &entry : values.entries())
-            last.columns.append(entry.first);
-        last.sql = build(table, values);
+        last = BuiltInsert { .table = table.name, .sql = build(table, values) };
+        for (const auto &entry : entries) {
+            last.names.append(entry.first);
+            last.columns.append(table.column(entry.first));
+        }
+        for (const ColumnSpec &column : table.columns) {
+            if (!last.missing && column.isRequired() && !values.contains(column.name))
+                last.missing = &column;
+        }
     }
-    return last.sql;
+    return last;
+}
+
+// Throws StoreError unless `values` is a whole row of the table: known columns, valid values and
+// every required column; yields the statement that inserts it.
+template <auto build> const QString &checkedInsert(const TableSpec &table, const RowValues &values)
+{
+    const BuiltInsert &statement = insertFor<build>(table, values);
+    const QList<RowValues::Entry> &entries = values.entries();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const ColumnSpec *column = statement.columns.at(i);
+        if (!column)
+            throw StoreError(u"Table "_s + table.name + u" has no column "_s + entries.at(i).first);
+        checkValue(table, *column, entries.at(i).second);
+    }
+    if (statement.missing) {
+        throw StoreError(u"Missing required column "_s + table.name + u'.' + statement.missing->name,
+            StoreError::Kind::Refused);
+    }
+    return statement.sql;
 }
 
 QVariantList valuesOf(const RowValues &values)
@@ -140,27 +157,23 @@ QString insert(SqlConnection &connection, const TableSpec &table, RowValues valu
     const ColumnSpec *idColumn = table.column(u"id");
     if (idColumn && idColumn->kind == ColumnKind::Id && values.value(u"id").isNull())
         values.set(u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
-    checkInsert(table, values);
-    connection.execute(statementFor<plainInsertSql>(table, values), valuesOf(values));
+    connection.execute(checkedInsert<plainInsertSql>(table, values), valuesOf(values));
     return values.value(table.primaryKey()).toString();
 }
 
 void insertOrReplace(SqlConnection &connection, const TableSpec &table, const RowValues &values)
 {
-    checkInsert(table, values);
-    connection.execute(statementFor<insertOrReplaceSql>(table, values), valuesOf(values));
+    connection.execute(checkedInsert<insertOrReplaceSql>(table, values), valuesOf(values));
 }
 
 void upsert(SqlConnection &connection, const TableSpec &table, const RowValues &values)
 {
-    checkInsert(table, values);
-    connection.execute(statementFor<upsertSql>(table, values), valuesOf(values));
+    connection.execute(checkedInsert<upsertSql>(table, values), valuesOf(values));
 }
 
 bool insertIfAbsent(SqlConnection &connection, const TableSpec &table, const RowValues &values)
 {
-    checkInsert(table, values);
-    return connection.execute(statementFor<insertIfAbsentSql>(table, values), valuesOf(values)) > 0;
+    return connection.execute(checkedInsert<insertIfAbsentSql>(table, values), valuesOf(values)) > 0;
 }
 
 int update(SqlConnection &connection, const TableSpec &table, const RowValues &values,

@@ -1,5 +1,7 @@
 #include "platform/supabase/json_array_parts.h"
 
+#include <cstring>
+
 namespace {
 
 bool isSpace(char c)
@@ -15,33 +17,48 @@ QByteArray arrayOf(const QByteArray &json, qsizetype from, qsizetype to)
     return part;
 }
 
+// Where the string whose text begins at `from` ends: the index of its closing quote, or `size`
+// when it is not closed. Most of an answer is string text, so quotes are searched for in bulk; a
+// quote is escaped exactly when an odd number of backslashes comes right before it.
+qsizetype stringEnd(const char *data, qsizetype from, qsizetype size)
+{
+    for (qsizetype at = from; at < size;) {
+        const auto *quote = static_cast<const char *>(std::memchr(data + at, '"', size_t(size - at)));
+        if (!quote)
+            break;
+        const qsizetype end = quote - data;
+        qsizetype backslashes = 0;
+        while (end - backslashes > from && data[end - backslashes - 1] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0)
+            return end;
+        at = end + 1;
+    }
+    return size;
+}
+
 } // namespace
 
 std::optional<QList<QByteArray>> jsonArrayParts(const QByteArray &json, qsizetype perPart)
 {
+    const char *data = json.constData();
     const qsizetype size = json.size();
     qsizetype at = 0;
-    while (at < size && isSpace(json.at(at)))
+    while (at < size && isSpace(data[at]))
         ++at;
-    if (at == size || json.at(at) != '[')
+    if (at == size || data[at] != '[')
         return std::nullopt;
     QList<QByteArray> parts;
     qsizetype partStart = ++at;
     qsizetype elements = 0;
     bool inElement = false;
     int depth = 0;
-    bool inString = false;
     for (; at < size; ++at) {
-        const char c = json.at(at);
-        if (inString) {
-            if (c == '\\')
-                ++at;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
+        const char c = data[at];
         if (c == '"') {
-            inString = true;
+            at = stringEnd(data, at + 1, size);
+            if (at == size)
+                return std::nullopt;
         } else if (c == '{' || c == '[') {
             ++depth;
         } else if ((c == '}' || c == ']') && depth > 0) {
@@ -61,13 +78,13 @@ std::optional<QList<QByteArray>> jsonArrayParts(const QByteArray &json, qsizetyp
         if (!isSpace(c))
             inElement = true;
     }
-    if (at >= size || inString)
+    if (at >= size)
         return std::nullopt;
     // A comma must be followed by an element, and only white space may follow the array.
     if (!inElement && elements > 0)
         return std::nullopt;
     for (qsizetype rest = at + 1; rest < size; ++rest) {
-        if (!isSpace(json.at(rest)))
+        if (!isSpace(data[rest]))
             return std::nullopt;
     }
     if (inElement)

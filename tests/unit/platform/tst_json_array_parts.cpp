@@ -35,6 +35,10 @@ void TstJsonArrayParts::cutsBetweenElements_data()
         << QList<QByteArray> { R"([{"a":"x,]}"}])"_ba, R"([{"b":"\",["}])"_ba };
     QTest::newRow("an escaped backslash ends no string early")
         << R"(["a\\",{"b":","}])"_ba << 1 << QList<QByteArray> { R"(["a\\"])"_ba, R"([{"b":","}])"_ba };
+    QTest::newRow("an escaped backslash before an escaped quote")
+        << R"(["a\\\",]",2])"_ba << 1 << QList<QByteArray> { R"(["a\\\",]"])"_ba, "[2]"_ba };
+    QTest::newRow("empty strings and a string of one escaped quote")
+        << R"(["",{"e":""},"\"",3])"_ba << 2 << QList<QByteArray> { R"(["",{"e":""}])"_ba, R"(["\"",3])"_ba };
     QTest::newRow("nested arrays and objects")
         << R"([[1,2],{"c":[3,{"d":4}]},[]])"_ba << 2
         << QList<QByteArray> { R"([[1,2],{"c":[3,{"d":4}]}])"_ba, "[[]]"_ba };
