@@ -60,7 +60,7 @@ public:
     QString userId() const { return m_userId; }
 
 private:
-    static Part convert(const QByteArray &json, int status, const QDateTime &now);
+    static Part convert(QByteArrayView json, int status, const QDateTime &now);
     static QList<QFuture<Part>> convertInParts(const RestClient::Read &read, const QDateTime &now);
     // Whether the last read's rows were all converted: only then may its tag stand for them.
     bool lastRowsUsable() const;
@@ -106,15 +106,16 @@ QList<QFuture<typename SupabaseTableApi<R>::Part>> SupabaseTableApi<R>::convertI
     const RestClient::Read &read, const QDateTime &now)
 {
     QList<QFuture<Part>> parts;
-    for (const QByteArray &json : std::as_const(*read.parts))
-        parts.append(
-            runInBackground([json, status = read.status, now] { return convert(json, status, now); }));
+    for (qsizetype i = 0; i < read.parts->size(); ++i) {
+        parts.append(runInBackground(
+            [json = *read.parts, i, status = read.status, now] { return convert(json.at(i), status, now); }));
+    }
     return parts;
 }
 
 template <typename R>
 typename SupabaseTableApi<R>::Part SupabaseTableApi<R>::convert(
-    const QByteArray &json, int status, const QDateTime &now)
+    QByteArrayView json, int status, const QDateTime &now)
 {
     Part converted;
     try {

@@ -9,14 +9,6 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-QByteArray arrayOf(const QByteArray &json, qsizetype from, qsizetype to)
-{
-    QByteArray part;
-    part.reserve(to - from + 2);
-    part.append('[').append(json.constData() + from, to - from).append(']');
-    return part;
-}
-
 // Where the string whose text begins at `from` ends: the index of its closing quote, or `size`
 // when it is not closed. Most of an answer is string text, so quotes are searched for in bulk; a
 // quote is escaped exactly when an odd number of backslashes comes right before it.
@@ -39,17 +31,33 @@ qsizetype stringEnd(const char *data, qsizetype from, qsizetype size)
 
 } // namespace
 
-std::optional<QList<QByteArray>> jsonArrayParts(const QByteArray &json, qsizetype perPart)
+std::optional<JsonArrayParts> JsonArrayParts::cut(QByteArray json, qsizetype perPart)
 {
-    const char *data = json.constData();
+    JsonArrayParts result;
+    // Cuts are written into the text: it must be this object's own.
+    char *data = json.data();
     const qsizetype size = json.size();
     qsizetype at = 0;
     while (at < size && isSpace(data[at]))
         ++at;
     if (at == size || data[at] != '[')
         return std::nullopt;
-    QList<QByteArray> parts;
-    qsizetype partStart = ++at;
+    // Where the current part's text starts: at its '[' when it is a view of the text, else at its
+    // first element.
+    qsizetype partStart = at++;
+    bool partInPlace = true;
+    const auto endPart = [&](qsizetype end) {
+        if (partInPlace) {
+            data[end] = ']';
+            result.m_parts.append(QByteArrayView(data + partStart, end - partStart + 1));
+        } else {
+            QByteArray copy;
+            copy.reserve(end - partStart + 2);
+            copy.append('[').append(data + partStart, end - partStart).append(']');
+            result.m_copies.append(copy);
+            result.m_parts.append(QByteArrayView(result.m_copies.constLast()));
+        }
+    };
     qsizetype elements = 0;
     bool inElement = false;
     int depth = 0;
@@ -70,8 +78,11 @@ std::optional<QList<QByteArray>> jsonArrayParts(const QByteArray &json, qsizetyp
                 return std::nullopt;
             inElement = false;
             if (++elements % perPart == 0) {
-                parts.append(arrayOf(json, partStart, at));
-                partStart = at + 1;
+                endPart(at);
+                partInPlace = at + 1 < size && isSpace(data[at + 1]);
+                if (partInPlace)
+                    data[++at] = '[';
+                partStart = partInPlace ? at : at + 1;
             }
             continue;
         }
@@ -88,6 +99,7 @@ std::optional<QList<QByteArray>> jsonArrayParts(const QByteArray &json, qsizetyp
             return std::nullopt;
     }
     if (inElement)
-        parts.append(arrayOf(json, partStart, at));
-    return parts;
+        endPart(at);
+    result.m_text = std::move(json);
+    return result;
 }

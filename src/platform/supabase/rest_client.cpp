@@ -3,7 +3,6 @@
 #include "platform/background_work.h"
 #include "platform/logging.h"
 #include "platform/supabase/auth_client.h"
-#include "platform/supabase/json_array_parts.h"
 
 #include <QCoroFuture>
 #include <QJsonArray>
@@ -32,9 +31,9 @@ bool isPlainName(const QString &name)
 }
 
 // The objects of a JSON array; none when the text is not an array of objects.
-std::optional<QList<QJsonObject>> parsedObjects(const QByteArray &json)
+std::optional<QList<QJsonObject>> parsedObjects(QByteArrayView json)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(json);
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(json.data(), json.size()));
     if (!document.isArray())
         return std::nullopt;
     const QJsonArray array = document.array();
@@ -72,7 +71,7 @@ QCoro::Task<QList<QJsonObject>> RestClient::select(QString table, Filter equalTo
         co_return QList<QJsonObject> {};
     // Off the UI thread: a whole table can be tens of megabytes of JSON.
     QFuture<std::optional<QList<QJsonObject>>> parsed
-        = runInBackground([part = read.parts->first()] { return parsedObjects(part); });
+        = runInBackground([parts = *read.parts] { return parsedObjects(parts.at(0)); });
     std::optional<QList<QJsonObject>> rows = co_await parsed;
     if (!rows)
         throw RestError(RestError::Kind::BadAnswer, read.status);
@@ -96,7 +95,7 @@ QCoro::Task<RestClient::Read> RestClient::selectIfChanged(
     request.headers.append(std::pair("Accept-Profile"_ba, "public"_ba));
     if (!etag.isEmpty())
         request.headers.append(std::pair("If-None-Match"_ba, etag));
-    const HttpResponse response = co_await send(std::move(request));
+    HttpResponse response = co_await send(std::move(request));
     Read read { .etag = response.header("ETag"), .status = response.status };
     // "Not modified" can only answer a read that named a tag; anything else must carry rows.
     if (response.status == 304 && !etag.isEmpty()) {
@@ -104,15 +103,18 @@ QCoro::Task<RestClient::Read> RestClient::selectIfChanged(
         co_return read;
     }
     // Off the UI thread: a whole table can be tens of megabytes of JSON.
-    QFuture<std::optional<QList<QByteArray>>> cut
-        = runInBackground([body = response.body, rowsPerPart] { return jsonArrayParts(body, rowsPerPart); });
+    // Given away, so that the parts can be cut in place.
+    QFuture<std::optional<JsonArrayParts>> cut
+        = runInBackground([body = std::move(response.body), rowsPerPart]() mutable {
+              return JsonArrayParts::cut(std::move(body), rowsPerPart);
+          });
     read.parts = co_await cut;
     if (!read.parts)
         throw RestError(RestError::Kind::BadAnswer, response.status);
     co_return read;
 }
 
-QList<QJsonObject> RestClient::objectsOf(const QByteArray &part, int status)
+QList<QJsonObject> RestClient::objectsOf(QByteArrayView part, int status)
 {
     std::optional<QList<QJsonObject>> objects = parsedObjects(part);
     if (!objects)

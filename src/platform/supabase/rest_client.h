@@ -2,6 +2,7 @@
 
 #include "platform/http_transport.h"
 #include "platform/supabase/backend_config.h"
+#include "platform/supabase/json_array_parts.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -52,7 +53,7 @@ public:
     {
         // The rows, as the texts of JSON arrays of at most the asked number of rows each, in
         // order (see `objectsOf`); none when the server said they are the same as at `etag`.
-        std::optional<QList<QByteArray>> parts;
+        std::optional<JsonArrayParts> parts;
         // The server's tag for this answer; empty when it gives none.
         QByteArray etag;
         int status = 0;
@@ -68,7 +69,7 @@ public:
     QCoro::Task<Read> selectIfChanged(QString table, Filter equalTo, QByteArray etag, qsizetype rowsPerPart);
     // The objects of one part of a read that answered with `status`; throws RestError when it is
     // not an array of objects. Parsing takes time: a large part is best parsed off the UI thread.
-    static QList<QJsonObject> objectsOf(const QByteArray &part, int status);
+    static QList<QJsonObject> objectsOf(QByteArrayView part, int status);
     // Inserts the rows, and overwrites whole the rows that exist already under `conflictTarget`.
     // The rows must all have the same keys. Nothing is sent for no rows.
     QCoro::Task<void> upsert(

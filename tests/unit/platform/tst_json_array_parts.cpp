@@ -7,6 +7,18 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+QList<QByteArray> textsOf(const JsonArrayParts &parts)
+{
+    QList<QByteArray> texts;
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        texts.append(parts.at(i).toByteArray());
+    return texts;
+}
+
+} // namespace
+
 class TstJsonArrayParts : public QObject
 {
     Q_OBJECT
@@ -29,7 +41,13 @@ void TstJsonArrayParts::cutsBetweenElements_data()
     QTest::newRow("empty, spaced") << " \n[ \t]\r\n"_ba << 2 << QList<QByteArray> {};
     QTest::newRow("one part") << "[1,2]"_ba << 2 << QList<QByteArray> { "[1,2]"_ba };
     QTest::newRow("a short last part") << "[1,2,3]"_ba << 2 << QList<QByteArray> { "[1,2]"_ba, "[3]"_ba };
-    QTest::newRow("one by one") << "[1, 2]"_ba << 1 << QList<QByteArray> { "[1]"_ba, "[ 2]"_ba };
+    QTest::newRow("one by one, cut where a space follows the comma")
+        << "[1, 2]"_ba << 1 << QList<QByteArray> { "[1]"_ba, "[2]"_ba };
+    QTest::newRow("rows joined as an aggregate joins them")
+        << "[{\"a\":1}, \n {\"a\":2}, \n {\"a\":3}]"_ba << 2
+        << QList<QByteArray> { "[{\"a\":1}, \n {\"a\":2}]"_ba, "[\n {\"a\":3}]"_ba };
+    QTest::newRow("some cuts followed by a space, some not")
+        << "[1,2, 3,4]"_ba << 1 << QList<QByteArray> { "[1]"_ba, "[2]"_ba, "[3]"_ba, "[4]"_ba };
     QTest::newRow("commas and brackets in strings")
         << R"([{"a":"x,]}"},{"b":"\",["}])"_ba << 1
         << QList<QByteArray> { R"([{"a":"x,]}"}])"_ba, R"([{"b":"\",["}])"_ba };
@@ -49,9 +67,12 @@ void TstJsonArrayParts::cutsBetweenElements()
     QFETCH(QByteArray, json);
     QFETCH(int, perPart);
     QFETCH(QList<QByteArray>, parts);
-    const std::optional<QList<QByteArray>> cut = jsonArrayParts(json, perPart);
+    const QByteArray original(json.constData(), json.size());
+    const std::optional<JsonArrayParts> cut = JsonArrayParts::cut(json, perPart);
     QVERIFY(cut);
-    QCOMPARE(*cut, parts);
+    QCOMPARE(textsOf(*cut), parts);
+    // The cuts are written into the parts' own text, never into the caller's.
+    QCOMPARE(json, original);
 }
 
 void TstJsonArrayParts::refusesWhatIsNotOneArray_data()
@@ -73,8 +94,8 @@ void TstJsonArrayParts::refusesWhatIsNotOneArray_data()
 void TstJsonArrayParts::refusesWhatIsNotOneArray()
 {
     QFETCH(QByteArray, json);
-    QVERIFY(!jsonArrayParts(json, 1));
-    QVERIFY(!jsonArrayParts(json, 100));
+    QVERIFY(!JsonArrayParts::cut(json, 1));
+    QVERIFY(!JsonArrayParts::cut(json, 100));
 }
 
 // The elements of the parts, parsed one by one, are those of the whole array in its order.
@@ -88,11 +109,14 @@ void TstJsonArrayParts::partsHoldTheWholeArray()
         whole.append(row);
     }
     const QByteArray json = QJsonDocument(whole).toJson(QJsonDocument::Indented);
-    const std::optional<QList<QByteArray>> parts = jsonArrayParts(json, 300);
+    std::optional<JsonArrayParts> parts = JsonArrayParts::cut(json, 300);
     QVERIFY(parts);
     QCOMPARE(parts->size(), 4);
+    // The parts stay readable in a copy that outlives the original.
+    const JsonArrayParts kept = *parts;
+    parts.reset();
     QJsonArray joined;
-    for (const QByteArray &part : *parts) {
+    for (const QByteArray &part : textsOf(kept)) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(part, &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
