@@ -60,7 +60,8 @@ public:
             const Row *localRow = m_localByKey.value(key);
             const Row *remoteRow = remoteByKey.value(key);
             const SyncWinner winner = resolveConflict(snapshot(localRow), snapshot(remoteRow));
-            m_localWinsOver.insert(key, winner == SyncWinner::Local);
+            if (localRow)
+                m_localWinsOver.insert(key, winner == SyncWinner::Local);
             if (winner == SyncWinner::Remote)
                 toWrite.append(std::pair(remoteRow, localRow));
         }
@@ -106,6 +107,6 @@ private:
     KeyOf m_keyOf;
     SnapshotOf m_snapshotOf;
     QHash<QString, const Row *> m_localByKey;
-    // Per key the backend has: whether the local row won over it.
+    // Per key both sides have: whether the local row won over the backend's.
     QHash<QString, bool> m_localWinsOver;
 };
