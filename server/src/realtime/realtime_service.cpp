@@ -140,13 +140,15 @@ void RealtimeService::index(RealtimePeer *peer)
 }
 
 // Only the address is used: the peer may be half destroyed.
-void RealtimeService::unindex(const RealtimePeer *peer)
+void RealtimeService::unindex(RealtimePeer *peer)
 {
-    auto *key = const_cast<RealtimePeer *>(peer);
-    m_servicePeers.remove(key);
+    m_servicePeers.remove(peer);
     for (const QString &user : m_usersOfPeer.take(peer)) {
-        auto it = m_peersByUser.find(user);
-        if (it != m_peersByUser.end() && (it->remove(key), it->isEmpty()))
+        const auto it = m_peersByUser.find(user);
+        if (it == m_peersByUser.end())
+            continue;
+        it->remove(peer);
+        if (it->isEmpty())
             m_peersByUser.erase(it);
     }
 }

@@ -54,7 +54,7 @@ private:
     void onWebSocket();
     void countSocket(QTcpSocket *socket, const QString &address);
     void index(RealtimePeer *peer);
-    void unindex(const RealtimePeer *peer);
+    void unindex(RealtimePeer *peer);
     void flush();
     QCoro::Task<> deliver(Batch batch);
     QJsonObject changeData(const Change &change, const QJsonObject &record) const;
@@ -67,7 +67,7 @@ private:
     // The peers with a channel of a user, and with a channel of the service role.
     QHash<QString, QSet<RealtimePeer *>> m_peersByUser;
     QSet<RealtimePeer *> m_servicePeers;
-    QHash<const RealtimePeer *, QStringList> m_usersOfPeer; // where each peer is listed
+    QHash<RealtimePeer *, QStringList> m_usersOfPeer; // where each peer is listed
     QHash<BatchKey, Batch> m_batches; // collected during one turn of the event loop
     int m_openSockets = 0;
     QHash<QString, int> m_socketsByAddress;
