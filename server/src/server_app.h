@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/auth_service.h"
+#include "auth/rate_limiter.h"
 #include "config/server_config.h"
 #include "db/pg_pool.h"
 #include "http/http_server.h"
@@ -8,6 +9,7 @@
 #include "rest/table_catalog.h"
 
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 class RealtimeService;
@@ -27,13 +29,16 @@ public:
 private:
     QCoro::Task<HttpResponse> route(HttpRequest request);
     void upgrade(QTcpSocket *socket, const HttpRequest &head);
+    QCoro::Task<> removeStaleRows();
 
     ServerConfig m_config;
     TableCatalog m_catalog;
     PgPool m_pool;
+    RateLimiter m_limiter;
     AuthService m_auth;
     RestService m_rest;
     std::unique_ptr<RealtimeService> m_realtime;
     std::unique_ptr<FunctionsService> m_functions;
     std::unique_ptr<HttpServer> m_http;
+    QTimer m_housekeeping;
 };

@@ -34,6 +34,7 @@ max_body_bytes=4194304
 url="host=$PGDIR/run port=$PGPORT dbname=tavrel user=authenticator"
 admin_url="host=$PGDIR/run port=$PGPORT dbname=tavrel user=postgres"
 pool_size=4
+max_waiting=100000
 
 [auth]
 jwt_secret=$JWT_SECRET
@@ -45,15 +46,20 @@ site_url=http://127.0.0.1:3000
 outbox_dir=$STATE/outbox
 token_rate_limit=100000
 sign_in_rate_limit=100000
+sign_in_account_rate_limit=100000
+user_update_rate_limit=100000
+authorize_rate_limit=100000
 test_provider_email=oauth-tester@example.com
 refresh_reuse_seconds=3
 
 [realtime]
 idle_timeout_seconds=8
+max_sockets_per_address=100000
 
 [ai]
 provider=scripted
 fixtures_file=$AI_FIXTURES
+daily_calls_per_user=100000
 INI
 }
 

@@ -1,9 +1,11 @@
+#include "admin_sql.h"
 #include "auth/jwt.h"
 #include "server_process.h"
 #include "test_server.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 #include <QUrlQuery>
@@ -51,6 +53,36 @@ private:
             jsonBytes(QJsonObject {
                 { u"auth_code"_s, code }, { u"code_verifier"_s, QString::fromLatin1(verifier) } }));
     }
+    // A client address of its own, as a proxy in front names it. The limits count in the database
+    // that every server of the fixture shares, so each test starts from nothing this way.
+    static QByteArray freshClient()
+    {
+        auto *random = QRandomGenerator::global();
+        return "10." + QByteArray::number(random->bounded(256)) + '.'
+            + QByteArray::number(random->bounded(256)) + '.' + QByteArray::number(random->bounded(1, 255));
+    }
+    // A server behind a proxy on this machine, with low limits.
+    static std::unique_ptr<ServerProcess> startBehindProxy(QHash<QString, QString> settings)
+    {
+        settings.insert(u"TAVREL_SERVER_TRUSTED_PROXIES"_s, u"127.0.0.1"_s);
+        auto server = std::make_unique<ServerProcess>(std::move(settings));
+        QString error;
+        if (!server->start(&error)) {
+            qWarning("%s", qPrintable(error));
+            return nullptr;
+        }
+        return server;
+    }
+    int signInAt(const ServerProcess &server, const QString &email, const QString &password,
+        const QByteArray &forwardedFor)
+    {
+        return m_server
+            .request("POST", server.url() + u"/auth/v1/token?grant_type=password"_s, {},
+                jsonBytes(QJsonObject { { u"email"_s, email }, { u"password"_s, password } }),
+                { { "X-Forwarded-For", forwardedFor } })
+            .status;
+    }
+
     QByteArray signToken(QJsonObject claims) const
     {
         if (!claims.contains(u"exp"_s))
@@ -538,12 +570,13 @@ private Q_SLOTS:
 
     void rateLimitsOnSignInAndToken()
     {
-        ServerProcess limited({ { u"TAVREL_AUTH_TOKEN_RATE_LIMIT"_s, u"4"_s },
+        const auto limited = startBehindProxy({ { u"TAVREL_AUTH_TOKEN_RATE_LIMIT"_s, u"4"_s },
             { u"TAVREL_AUTH_SIGN_IN_RATE_LIMIT"_s, u"2"_s } });
-        QString error;
-        QVERIFY2(limited.start(&error), qPrintable(error));
+        QVERIFY(limited);
+        const QByteArray client = freshClient();
         const auto post = [&](const QString &path, const QJsonObject &body) {
-            return m_server.request("POST", limited.url() + u"/auth/v1"_s + path, {}, jsonBytes(body));
+            return m_server.request("POST", limited->url() + u"/auth/v1"_s + path, {}, jsonBytes(body),
+                { { "X-Forwarded-For", client } });
         };
         const TestSession user = m_server.signUp();
         const QJsonObject credentials { { u"email"_s, user.email }, { u"password"_s, u"correct horse"_s } };
@@ -571,6 +604,146 @@ private Q_SLOTS:
         r = post(u"/token?grant_type=refresh_token"_s, { { u"refresh_token"_s, u"unknown"_s } });
         QCOMPARE(r.status, 429);
         QCOMPARE(r.object().value(u"error_code"_s).toString(), u"over_request_rate_limit"_s);
+    }
+
+    // Two servers on one database count together, per client as the trusted proxy names it.
+    void rateLimitsHoldAcrossServersPerForwardedClient()
+    {
+        const QHash<QString, QString> settings { { u"TAVREL_AUTH_SIGN_IN_RATE_LIMIT"_s, u"2"_s } };
+        const auto one = startBehindProxy(settings);
+        const auto two = startBehindProxy(settings);
+        QVERIFY(one && two);
+        const TestSession user = m_server.signUp();
+        const QString password = u"correct horse"_s;
+        const QByteArray client = freshClient();
+        QCOMPARE(signInAt(*one, user.email, password, client), 200);
+        QCOMPARE(signInAt(*two, user.email, password, client), 200);
+        QCOMPARE(signInAt(*one, user.email, password, client), 429);
+        QCOMPARE(signInAt(*two, user.email, password, client), 429);
+        // Another client behind the proxy counts apart; what a client writes into the header
+        // itself (on the left of what the proxy adds) changes nothing.
+        QCOMPARE(signInAt(*two, user.email, password, client + ", " + freshClient()), 200);
+        QCOMPARE(signInAt(*one, user.email, password, freshClient() + ", " + client), 429);
+    }
+
+    // Guesses at one account's password from many addresses still meet a limit.
+    void passwordSignInsAreLimitedPerAccount()
+    {
+        const auto server = startBehindProxy({ { u"TAVREL_AUTH_SIGN_IN_ACCOUNT_RATE_LIMIT"_s, u"2"_s } });
+        QVERIFY(server);
+        const TestSession user = m_server.signUp();
+        const TestSession other = m_server.signUp();
+        QCOMPARE(signInAt(*server, user.email, u"guess one"_s, freshClient()), 400);
+        QCOMPARE(signInAt(*server, user.email, u"guess two"_s, freshClient()), 400);
+        QCOMPARE(signInAt(*server, user.email, u"correct horse"_s, freshClient()), 429);
+        QCOMPARE(signInAt(*server, user.email.toUpper(), u"correct horse"_s, freshClient()), 429);
+        QCOMPARE(signInAt(*server, other.email, u"correct horse"_s, freshClient()), 200);
+    }
+
+    void userUpdatesAndAuthorizeAreLimited()
+    {
+        const auto server = startBehindProxy({ { u"TAVREL_AUTH_USER_UPDATE_RATE_LIMIT"_s, u"2"_s },
+            { u"TAVREL_AUTH_AUTHORIZE_RATE_LIMIT"_s, u"2"_s } });
+        QVERIFY(server);
+        const TestSession user = m_server.signUp();
+        const TestSession other = m_server.signUp();
+        const auto update = [&](const TestSession &who) {
+            return m_server.request("PUT", server->url() + u"/auth/v1/user"_s, who.accessToken,
+                jsonBytes(QJsonObject { { u"data"_s, QJsonObject { { u"theme"_s, u"dark"_s } } } }));
+        };
+        QCOMPARE(update(user).status, 200);
+        QCOMPARE(update(user).status, 200);
+        const HttpResult refused = update(user);
+        QCOMPARE(refused.status, 429);
+        QCOMPARE(refused.object().value(u"error_code"_s).toString(), u"over_request_rate_limit"_s);
+        QCOMPARE(update(other).status, 200);
+
+        const QByteArray client = freshClient();
+        const auto authorize = [&](const QByteArray &from) {
+            return m_server
+                .request("GET",
+                    server->url()
+                        + u"/auth/v1/authorize?provider=google&code_challenge_method=s256&code_challenge="_s
+                        + QString(50, u'c'),
+                    {}, {}, { { "X-Forwarded-For", from } })
+                .status;
+        };
+        QCOMPARE(authorize(client), 302);
+        QCOMPARE(authorize(client), 302);
+        QCOMPARE(authorize(client), 429);
+        QCOMPARE(authorize(freshClient()), 302);
+    }
+
+    // Rows that only time makes useless go: sign-ins never finished, counts of ended windows.
+    void staleRowsAreRemoved()
+    {
+        AdminSql sql;
+        QVERIFY2(sql.isValid(), qPrintable(sql.error()));
+        const auto flow = [&](const QByteArray &provider, const QByteArray &age) {
+            return sql
+                .value("insert into auth.flow_state (provider, code_challenge, code_challenge_method, "
+                       "redirect_to, created_at) values ($1, 'c', 's256', 'http://127.0.0.1/', now() - "
+                       "$2::interval) "
+                       "returning id",
+                    { provider, age })
+                .value_or(QByteArray());
+        };
+        const QByteArrayList stale { flow("google", "2 hours"), flow("email", "3 days") };
+        const QByteArrayList kept { flow("google", "10 minutes"), flow("email", "1 day") };
+        QVERIFY(
+            sql.value("insert into auth.rate_limits values ('test:ended', now() - interval '1 minute', 5), "
+                      "('test:running', now() + interval '1 minute', 5)"));
+        const auto remaining = [&](const QByteArrayList &ids) {
+            return sql
+                .value("select count(*) from auth.flow_state where id::text = any(string_to_array($1, ','))",
+                    { ids.join(',') })
+                .value_or(QByteArray());
+        };
+
+        ServerProcess server({}); // cleans up when it starts, then every minute
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        QTRY_COMPARE_WITH_TIMEOUT(remaining(stale), "0"_ba, 5000);
+        QCOMPARE(remaining(kept), "2"_ba);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            sql.value("select string_agg(bucket, ',') from auth.rate_limits where bucket like 'test:%'")
+                .value_or(QByteArray()),
+            "test:running"_ba, 5000);
+        sql.value("delete from auth.rate_limits where bucket like 'test:%'");
+    }
+
+    void userMetadataIsCapped()
+    {
+        ServerProcess server({ { u"TAVREL_AUTH_MAX_USER_METADATA_BYTES"_s, u"100"_s } });
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        const auto signUp = [&](const QJsonObject &data) {
+            return m_server.request("POST", server.url() + u"/auth/v1/signup"_s, {},
+                jsonBytes(QJsonObject { { u"email"_s, TestServer::uniqueEmail(u"meta"_s) },
+                    { u"password"_s, u"secret12"_s }, { u"data"_s, data } }));
+        };
+        HttpResult r = signUp({ { u"note"_s, QString(200, u'x') } });
+        QCOMPARE(r.status, 400);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"validation_failed"_s);
+        QCOMPARE(signUp({ { u"note"_s, QString(20, u'x') } }).status, 200);
+
+        // The limit holds for what the metadata becomes, key by key.
+        const TestSession user = m_server.signUp();
+        const auto update = [&](const QJsonObject &data) {
+            return m_server.request("PUT", server.url() + u"/auth/v1/user"_s, user.accessToken,
+                jsonBytes(QJsonObject { { u"data"_s, data } }));
+        };
+        QCOMPARE(update({ { u"a"_s, QString(60, u'a') } }).status, 200);
+        r = update({ { u"b"_s, QString(60, u'b') } });
+        QCOMPARE(r.status, 400);
+        QCOMPARE(r.object().value(u"error_code"_s).toString(), u"validation_failed"_s);
+        const QJsonObject metadata
+            = m_server.request("GET", server.url() + u"/auth/v1/user"_s, user.accessToken)
+                  .object()
+                  .value(u"user_metadata"_s)
+                  .toObject();
+        QCOMPARE(metadata, (QJsonObject { { u"a"_s, QString(60, u'a') } }));
+        QCOMPARE(update({ { u"a"_s, QJsonValue::Null }, { u"b"_s, QString(60, u'b') } }).status, 200);
     }
 
     void adminDeleteNeedsTheSecretKey()

@@ -2,6 +2,10 @@
 #include "test_rows.h"
 #include "test_server.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -259,6 +263,129 @@ private Q_SLOTS:
         QCOMPARE(r.object(), (QJsonObject { { u"steps"_s, QJsonArray {} } }));
         r = ai({ { u"action"_s, u"suggestSubtasks"_s }, { u"title"_s, u"Not a list"_s } });
         QCOMPARE(r.object(), (QJsonObject { { u"error"_s, u"ai_invalid_answer"_s } }));
+    }
+
+    void modelCallsAreBoundedInSize()
+    {
+        ServerProcess server({ { u"TAVREL_AI_MAX_REQUEST_CHARACTERS"_s, u"1500"_s } });
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        const auto estimateAt = [&](const QString &title) {
+            return m_server.request("POST", server.url() + u"/functions/v1/ai"_s, m_user.accessToken,
+                jsonBytes(QJsonObject { { u"action"_s, u"estimateDuration"_s }, { u"title"_s, title } }));
+        };
+        const HttpResult r = estimateAt(u"Write report "_s + QString(1000, u'x'));
+        QCOMPARE(r.status, 413);
+        QCOMPARE(r.object(), (QJsonObject { { u"error"_s, u"ai_request_too_large"_s } }));
+        QCOMPARE(estimateAt(u"Write report"_s).status, 200);
+    }
+
+    // Kept in the database: every server on it spends from the same budget, and a restart
+    // forgets nothing.
+    void dailyBudgetsHoldAcrossServers()
+    {
+        const QHash<QString, QString> settings { { u"TAVREL_AI_DAILY_CALLS_PER_USER"_s, u"2"_s } };
+        ServerProcess one(settings), two(settings);
+        QString error;
+        QVERIFY2(one.start(&error) && two.start(&error), qPrintable(error));
+        const TestSession user = m_server.signUp(u"budget"_s);
+        const auto estimateAt = [&](const ServerProcess &server, const TestSession &who) {
+            return m_server.request("POST", server.url() + u"/functions/v1/ai"_s, who.accessToken,
+                jsonBytes(QJsonObject {
+                    { u"action"_s, u"estimateDuration"_s }, { u"title"_s, u"Write report"_s } }));
+        };
+        QCOMPARE(estimateAt(one, user).status, 200);
+        QCOMPARE(estimateAt(two, user).status, 200);
+        const HttpResult r = estimateAt(one, user);
+        QCOMPARE(r.status, 429);
+        QCOMPARE(r.object(), (QJsonObject { { u"error"_s, u"ai_daily_limit_reached"_s } }));
+        QCOMPARE(estimateAt(two, m_server.signUp(u"budget"_s)).status, 200);
+    }
+
+    void dailyCharacterBudget()
+    {
+        // The prompt of estimateDuration is some 560 characters; a long title doubles a call.
+        ServerProcess server({ { u"TAVREL_AI_DAILY_CHARACTERS_PER_USER"_s, u"2000"_s } });
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        const TestSession user = m_server.signUp(u"characters"_s);
+        const auto estimateAt = [&](const QString &title) {
+            return m_server.request("POST", server.url() + u"/functions/v1/ai"_s, user.accessToken,
+                jsonBytes(QJsonObject { { u"action"_s, u"estimateDuration"_s }, { u"title"_s, title } }));
+        };
+        const QString longTitle = u"Write report "_s + QString(600, u'x');
+        QCOMPARE(estimateAt(longTitle).status, 200);
+        const HttpResult r = estimateAt(longTitle);
+        QCOMPARE(r.status, 429);
+        QCOMPARE(r.object(), (QJsonObject { { u"error"_s, u"ai_daily_limit_reached"_s } }));
+        // The call turned away cost nothing: a short one still fits.
+        QCOMPARE(estimateAt(u"Write report"_s).status, 200);
+    }
+
+    void simultaneousModelCallsAreCapped()
+    {
+        // A model endpoint that answers only when told to.
+        QTcpServer model;
+        QVERIFY(model.listen(QHostAddress::LocalHost, 0));
+        QList<QTcpSocket *> waiting;
+        QHash<QTcpSocket *, QByteArray> received;
+        connect(&model, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = model.nextPendingConnection()) {
+                waiting.append(socket);
+                connect(socket, &QTcpSocket::readyRead, this,
+                    [&received, socket] { received[socket] += socket->readAll(); });
+            }
+        });
+        // Answered only once the whole request is read, so closing resets nothing.
+        const auto wholeRequest = [&](QTcpSocket *socket) {
+            const QByteArray in = received.value(socket).toLower();
+            const qsizetype end = in.indexOf("\r\n\r\n");
+            const qsizetype length = in.indexOf("content-length: ");
+            return end > 0 && length > 0
+                && in.size() - end - 4 >= in.mid(length + 16, 8).split('\r').value(0).toInt();
+        };
+        const auto answerAll = [&] {
+            for (QTcpSocket *socket : std::as_const(waiting))
+                QTRY_VERIFY_WITH_TIMEOUT(wholeRequest(socket), 5000);
+            const QByteArray body = jsonBytes(QJsonObject { { u"choices"_s,
+                QJsonArray { QJsonObject {
+                    { u"message"_s, QJsonObject { { u"content"_s, u"{\"minutes\": 30}"_s } } } } } } });
+            for (QTcpSocket *socket : std::as_const(waiting)) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                              "Content-Length: "
+                    + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            }
+            waiting.clear();
+        };
+        ServerProcess server({ { u"TAVREL_AI_PROVIDER"_s, u"openai"_s },
+            { u"TAVREL_AI_BASE_URL"_s, u"http://127.0.0.1:%1/v1"_s.arg(model.serverPort()) },
+            { u"TAVREL_AI_MODEL"_s, u"stand-in"_s }, { u"TAVREL_AI_MAX_CONCURRENT_CALLS"_s, u"1"_s } });
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(server.url() + u"/functions/v1/ai"_s));
+        request.setRawHeader("apikey", m_server.publishableKey());
+        request.setRawHeader("Authorization", "Bearer " + m_user.accessToken);
+        request.setRawHeader("Content-Type", "application/json");
+        const QByteArray body = R"({"action":"estimateDuration","title":"Write report"})";
+        std::unique_ptr<QNetworkReply> first(network.post(request, body));
+        QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 10000);
+
+        HttpResult r = m_server.request(
+            "POST", function(u"ai"_s).replace(m_server.url(), server.url()), m_user.accessToken, body);
+        QCOMPARE(r.status, 503);
+        QCOMPARE(r.object(), (QJsonObject { { u"error"_s, u"ai_busy"_s } }));
+
+        answerAll();
+        QTRY_VERIFY_WITH_TIMEOUT(first->isFinished(), 10000);
+        QCOMPARE(first->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        // With the first call over, the next one may go to the model.
+        std::unique_ptr<QNetworkReply> next(network.post(request, body));
+        QTRY_COMPARE_WITH_TIMEOUT(waiting.size(), 1, 10000);
+        answerAll();
+        QTRY_VERIFY_WITH_TIMEOUT(next->isFinished(), 10000);
+        QCOMPARE(next->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     }
 
     void compassTurnIsNormalised()

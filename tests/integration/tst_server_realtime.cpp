@@ -1,5 +1,6 @@
 #include "auth/jwt.h"
 #include "realtime_test_client.h"
+#include "server_process.h"
 #include "test_server.h"
 
 #include <QDateTime>
@@ -20,6 +21,21 @@ QString newId()
 bool isEvent(const QJsonObject &m, const QString &topic, const QString &event)
 {
     return m.value(u"topic"_s).toString() == topic && m.value(u"event"_s).toString() == event;
+}
+
+// A WebSocket upgrade by hand, as a proxy forwards it for `client`; the status of the answer.
+int upgrade(QTcpSocket &socket, const QString &serverUrl, const QByteArray &apikey, const QByteArray &client)
+{
+    const QUrl url(serverUrl);
+    socket.connectToHost(url.host(), quint16(url.port()));
+    if (!socket.waitForConnected(5000))
+        return 0;
+    socket.write("GET /realtime/v1/websocket?vsn=1.0.0&apikey=" + apikey
+        + " HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nX-Forwarded-For: " + client
+        + "\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    if (!socket.waitForReadyRead(5000))
+        return 0;
+    return socket.readLine().split(' ').value(1).toInt();
 }
 
 } // namespace
@@ -294,6 +310,55 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !client.rawMessages().isEmpty(); }, 5000));
         QCOMPARE(client.rawMessages().value(0),
             uR"([null,"5","phoenix","phx_reply",{"response":{},"status":"ok"}])"_s);
+    }
+
+    // Only the owner's channels (and the service role's) may see a row, so only theirs cost a
+    // read of it; anonymous channels and other users' cost nothing, however many there are.
+    void changesAreReadAgainOnlyForTheirOwner()
+    {
+        ServerProcess server({ { u"QT_LOGGING_RULES"_s, u"tavrel.server.realtime.debug=true"_s } });
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        const TestSession owner = m_server.signUp(u"owner"_s);
+        const TestSession other = m_server.signUp(u"other"_s);
+        RealtimeTestClient ownerFeed(server.url(), m_server.publishableKey());
+        RealtimeTestClient crowd(server.url(), m_server.publishableKey());
+        ownerFeed.join(u"mine"_s, u"tasks"_s, {}, owner.accessToken);
+        for (int i = 0; i < 20; ++i) {
+            crowd.join(u"anon%1"_s.arg(i), u"tasks"_s, {}, {});
+            crowd.join(u"other%1"_s.arg(i), u"tasks"_s, {}, other.accessToken);
+        }
+
+        QCOMPARE(upsert(u"tasks"_s, task(owner.userId, u"counted"_s), owner.accessToken).status, 201);
+        QVERIFY(sawTitle(ownerFeed, u"realtime:mine"_s, u"counted"_s, 5000));
+        crowd.waitFor([](const QJsonObject &) { return false; }, 500);
+        QCOMPARE(crowd.changes(u"realtime:other0"_s).size(), 0);
+        QCOMPARE(server.log().count("reading 1 changed rows of tasks for realtime:"), 1);
+        QVERIFY(server.log().contains("reading 1 changed rows of tasks for realtime:mine"));
+    }
+
+    void socketsAreCappedPerAddressAndInTotal()
+    {
+        ServerProcess server({ { u"TAVREL_SERVER_TRUSTED_PROXIES"_s, u"127.0.0.1"_s },
+            { u"TAVREL_REALTIME_MAX_SOCKETS"_s, u"3"_s },
+            { u"TAVREL_REALTIME_MAX_SOCKETS_PER_ADDRESS"_s, u"2"_s } });
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        const QByteArray key = m_server.publishableKey();
+        QTcpSocket first, second, third, fourth, fifth;
+        QCOMPARE(upgrade(first, server.url(), key, "198.51.100.1"), 101);
+        QCOMPARE(upgrade(second, server.url(), key, "198.51.100.1"), 101);
+        QCOMPARE(upgrade(third, server.url(), key, "198.51.100.1"), 429);
+        QCOMPARE(upgrade(fourth, server.url(), key, "198.51.100.2"), 101);
+        QCOMPARE(upgrade(fifth, server.url(), key, "198.51.100.3"), 503);
+        // A socket that ends gives its place back.
+        first.disconnectFromHost();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QTcpSocket probe;
+                return upgrade(probe, server.url(), key, "198.51.100.3") == 101;
+            },
+            5000));
     }
 
     void silentSocketsAreClosed()

@@ -16,6 +16,15 @@ namespace authcommon {
 // How long a PKCE sign-in may take from /authorize to the code exchange.
 constexpr int kFlowStateSeconds = 300;
 
+// The window of the rate limits per client address.
+constexpr int kRateWindowSeconds = 300;
+
+// Whether auth.capped_metadata() refused user metadata over the size limit.
+inline bool metadataRefused(const PgReply &reply)
+{
+    return !reply.ok() && reply.error->sqlState == "TV413";
+}
+
 inline PgValue text(const QString &s)
 {
     return s.toUtf8();

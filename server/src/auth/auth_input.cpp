@@ -74,7 +74,7 @@ std::optional<HttpResponse> pkceProblem(
 
 QString clientKey(const HttpRequest &request)
 {
-    return request.peer.toString();
+    return (request.client.isNull() ? request.peer : request.client).toString();
 }
 
 } // namespace authinput

@@ -37,12 +37,11 @@ void warnOfExpiredAppleSecret(const QByteArray &secret)
 
 } // namespace
 
-AuthService::AuthService(const ServerConfig &config, PgPool &pool)
+AuthService::AuthService(const ServerConfig &config, PgPool &pool, RateLimiter &limiter)
     : m_config(config)
     , m_pool(pool)
     , m_outbox(config.outboxDir)
-    , m_tokenLimiter(config.tokenRateLimit, 300)
-    , m_signInLimiter(config.signInRateLimit, 300)
+    , m_limiter(limiter)
 {
     if (config.google.enabled)
         m_google = OidcProvider::google(config.google);
@@ -87,6 +86,47 @@ HttpResponse AuthService::databaseError(const HttpRequest &request) const
 {
     return authError(
         request, 500, u"unexpected_failure"_s, u"Unexpected failure, please check server logs"_s);
+}
+
+QCoro::Task<std::optional<HttpResponse>> AuthService::overLimit(
+    HttpRequest request, QList<RateLimiter::Hit> hits, QString code, QString message)
+{
+    const RateLimiter::Result counted = co_await m_limiter.count(std::move(hits));
+    if (counted.outcome == RateLimiter::Outcome::Failed)
+        co_return databaseError(request);
+    if (counted.outcome == RateLimiter::Outcome::Limited)
+        co_return authError(request, 429, code, message);
+    co_return std::nullopt;
+}
+
+QList<RateLimiter::Hit> AuthService::signInHits(const HttpRequest &request, const QString &email) const
+{
+    // Each costs a bcrypt hash. Per address of the account too, so that guesses spread over many
+    // client addresses still meet a limit.
+    QList<RateLimiter::Hit> hits { { u"sign_in"_s, authinput::clientKey(request), m_config.signInRateLimit,
+        kRateWindowSeconds } };
+    if (!email.isEmpty())
+        hits.append({ u"sign_in_account"_s, email, m_config.signInAccountRateLimit, 3600 });
+    return hits;
+}
+
+HttpResponse AuthService::metadataTooLarge(const HttpRequest &request) const
+{
+    return authError(request, 400, u"validation_failed"_s,
+        u"User metadata cannot be larger than %1 bytes"_s.arg(m_config.maxUserMetadataBytes));
+}
+
+QCoro::Task<> AuthService::removeStaleFlows()
+{
+    // Sign-ins with a provider and issued codes are good for minutes; they stay an hour, so a
+    // late callback is still told that it came too late. An e-mail sign-up's flow waits for its
+    // link, which is good for a day.
+    const QList<PgStatement> removeStale { authRole(),
+        { "delete from auth.flow_state where created_at < now() - case "
+          "when provider = 'email' and auth_code_hash is null then interval '2 days' "
+          "else interval '1 hour' end",
+            {} } };
+    co_await m_pool.run(removeStale);
 }
 
 QString AuthService::safeRedirect(const QString &requested) const

@@ -27,10 +27,13 @@ class PgPool;
 class AuthService
 {
 public:
-    AuthService(const ServerConfig &config, PgPool &pool);
+    AuthService(const ServerConfig &config, PgPool &pool, RateLimiter &limiter);
     ~AuthService();
 
     QCoro::Task<HttpResponse> handle(HttpRequest request);
+
+    // Removes sign-ins that were started and can no longer finish.
+    QCoro::Task<> removeStaleFlows();
 
     // The signed-in user behind a request's bearer, checked against the database.
     struct BearerUser
@@ -147,12 +150,17 @@ private:
         const QString &redirectTo) const;
     QString safeRedirect(const QString &requested) const;
     HttpResponse databaseError(const HttpRequest &request) const;
+    // Counts the request against the limits; the answer to give instead when one is reached.
+    QCoro::Task<std::optional<HttpResponse>> overLimit(
+        HttpRequest request, QList<RateLimiter::Hit> hits, QString code, QString message);
+    // The sign-in limits: per client address, and per e-mail address when one is given.
+    QList<RateLimiter::Hit> signInHits(const HttpRequest &request, const QString &email) const;
+    HttpResponse metadataTooLarge(const HttpRequest &request) const;
 
     const ServerConfig &m_config;
     PgPool &m_pool;
     MailOutbox m_outbox;
-    RateLimiter m_tokenLimiter;
-    RateLimiter m_signInLimiter;
+    RateLimiter &m_limiter;
     std::unique_ptr<OidcProvider> m_google; // null unless the operator enabled it
     std::unique_ptr<OidcProvider> m_apple;
 };

@@ -79,6 +79,12 @@ QCoro::Task<HttpResponse> AuthService::authorize(HttpRequest request)
     const QString method = request.queryValue(u"code_challenge_method"_s).toLower();
     if (const auto problem = authinput::pkceProblem(request, challenge, method))
         co_return *problem;
+    // Anyone may call it without a key, and each call stores a flow.
+    QList<RateLimiter::Hit> hits { { u"authorize"_s, authinput::clientKey(request),
+        m_config.authorizeRateLimit, kRateWindowSeconds } };
+    if (const auto limited = co_await overLimit(
+            request, std::move(hits), u"over_request_rate_limit"_s, u"Request rate limit reached"_s))
+        co_return *limited;
     const QString redirect = safeRedirect(request.queryValue(u"redirect_to"_s));
     const QList<PgStatement> createFlow {
         authRole(),

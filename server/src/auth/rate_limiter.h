@@ -1,47 +1,43 @@
 #pragma once
 
-#include <QDateTime>
-#include <QHash>
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 
-// Counts events per key in a sliding window. Used per client address on the sign-in endpoints,
-// whose password hashing is deliberately expensive.
+class PgPool;
+
+// Counts requests per key in fixed time windows, in the database: every server on one database
+// counts together, and a restart forgets nothing. One round trip counts all the limits a request
+// falls under; when one of them is reached, none of them counts the request.
 class RateLimiter
 {
 public:
-    RateLimiter(int limit, qint64 windowSeconds)
-        : m_limit(limit)
-        , m_windowMs(windowSeconds * 1000)
-    { }
-
-    // Records one event; false when the key is over its limit.
-    bool allow(const QString &key)
+    struct Hit
     {
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        QList<qint64> &times = m_events[key];
-        while (!times.isEmpty() && times.first() <= now - m_windowMs)
-            times.removeFirst();
-        if (times.size() >= m_limit)
-            return false;
-        times.append(now);
-        if (m_events.size() > 10000)
-            prune(now);
-        return true;
-    }
+        QString kind; // what is limited, e.g. "sign_in"; also what the answer names
+        QString key; // whose requests count together: an address, a user, an e-mail address
+        qint64 limit = 0;
+        int windowSeconds = 300; // 86400: a UTC day
+        qint64 cost = 1;
+    };
+    enum class Outcome
+    {
+        Allowed,
+        Limited,
+        Failed // the database did not answer
+    };
+    struct Result
+    {
+        Outcome outcome = Outcome::Failed;
+        QString kind; // the limit that was reached
+    };
+
+    explicit RateLimiter(PgPool &pool);
+
+    QCoro::Task<Result> count(QList<Hit> hits);
+    // Forgets the counts of windows that have ended.
+    QCoro::Task<> removeEndedWindows();
 
 private:
-    void prune(qint64 now)
-    {
-        for (auto it = m_events.begin(); it != m_events.end();) {
-            if (it->isEmpty() || it->last() <= now - m_windowMs)
-                it = m_events.erase(it);
-            else
-                ++it;
-        }
-    }
-
-    int m_limit;
-    qint64 m_windowMs;
-    QHash<QString, QList<qint64>> m_events;
+    PgPool &m_pool;
 };

@@ -38,14 +38,19 @@ QCoro::Task<HttpResponse> AuthService::signUp(HttpRequest request)
     const auto body = jsonObject(request.body);
     if (!body)
         co_return badJson(request);
-    if (!m_signInLimiter.allow(clientKey(request)))
-        co_return authError(request, 429, u"over_email_send_rate_limit"_s, u"Email rate limit exceeded"_s);
+    if (const auto limited = co_await overLimit(request, signInHits(request, {}),
+            u"over_email_send_rate_limit"_s, u"Email rate limit exceeded"_s))
+        co_return *limited;
     SignUpForm form;
     if (const auto problem = readSignUp(request, *body, form))
         co_return *problem;
 
     const QList<PgStatement> findUser {
         authRole(),
+        // Checked before the address is looked up, so the answer does not depend on it.
+        { "select auth.capped_metadata($1::jsonb, $2)",
+            { QJsonDocument(form.data).toJson(QJsonDocument::Compact),
+                QByteArray::number(m_config.maxUserMetadataBytes) } },
         // Unconfirmed accounts expire here rather than on a timer: sign-up is where their address
         // is wanted again.
         { "delete from auth.users where email_confirmed_at is null "
@@ -55,6 +60,8 @@ QCoro::Task<HttpResponse> AuthService::signUp(HttpRequest request)
             { text(form.email) } },
     };
     const PgReply existing = co_await m_pool.run(findUser);
+    if (metadataRefused(existing))
+        co_return metadataTooLarge(request);
     if (!existing.ok())
         co_return databaseError(request);
     if (existing.last().rows.isEmpty())

@@ -12,8 +12,12 @@ using namespace authinput;
 
 QCoro::Task<HttpResponse> AuthService::token(HttpRequest request)
 {
-    if (!m_tokenLimiter.allow(clientKey(request)))
-        co_return authError(request, 429, u"over_request_rate_limit"_s, u"Request rate limit reached"_s);
+    // Every call counts, whatever its grant and outcome.
+    QList<RateLimiter::Hit> hits { { u"token"_s, clientKey(request), m_config.tokenRateLimit,
+        kRateWindowSeconds } };
+    if (const auto limited = co_await overLimit(
+            request, std::move(hits), u"over_request_rate_limit"_s, u"Request rate limit reached"_s))
+        co_return *limited;
     const auto body = jsonObject(request.body);
     if (!body)
         co_return badJson(request);
@@ -33,8 +37,9 @@ QCoro::Task<HttpResponse> AuthService::passwordGrant(HttpRequest request, QJsonO
     const QString password = body.value(u"password"_s).toString();
     if (email.isEmpty())
         co_return authError(request, 400, u"validation_failed"_s, u"missing email or phone"_s);
-    if (!m_signInLimiter.allow(clientKey(request)))
-        co_return authError(request, 429, u"over_request_rate_limit"_s, u"Request rate limit reached"_s);
+    if (const auto limited = co_await overLimit(request, signInHits(request, email),
+            u"over_request_rate_limit"_s, u"Request rate limit reached"_s))
+        co_return *limited;
     const QList<PgStatement> checkPassword {
         authRole(),
         { "select id::text, encrypted_password is not null "

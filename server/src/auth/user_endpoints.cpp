@@ -74,6 +74,12 @@ QCoro::Task<HttpResponse> AuthService::updateUser(HttpRequest request)
     if (bearer.error)
         co_return *bearer.error;
     const QString userId = bearer.caller.userId();
+    // A password change hashes twice, an e-mail change sends mail.
+    QList<RateLimiter::Hit> hits { { u"user_update"_s, userId, m_config.userUpdateRateLimit,
+        kRateWindowSeconds } };
+    if (const auto limited = co_await overLimit(
+            request, std::move(hits), u"over_request_rate_limit"_s, u"Request rate limit reached"_s))
+        co_return *limited;
 
     QList<UserChange> changes { metadataChange(request, userId, body->value(u"data"_s)) };
     if (!changes.last().error && body->contains(u"password"_s))
@@ -89,6 +95,8 @@ QCoro::Task<HttpResponse> AuthService::updateUser(HttpRequest request)
         statements += change.statements;
     statements.append({ "select auth.user_json(u) from auth.users u where id = $1", { text(userId) } });
     const PgReply reply = co_await m_pool.run(statements);
+    if (metadataRefused(reply))
+        co_return metadataTooLarge(request);
     if (!reply.ok() || reply.last().rows.isEmpty())
         co_return databaseError(request);
     const UserChange &email = changes.last();
@@ -108,11 +116,14 @@ AuthService::UserChange AuthService::metadataChange(
         change.error = authError(request, 400, u"validation_failed"_s, u"data must be an object"_s);
         return change;
     }
-    // Key by key; a null value removes the key.
-    change.statements.append({ "update auth.users set raw_user_meta_data = (raw_user_meta_data || $2::jsonb) "
-                               "- array(select key from jsonb_each($2::jsonb) where value = 'null'::jsonb), "
-                               "updated_at = now() where id = $1",
-        { text(userId), QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact) } });
+    // Key by key; a null value removes the key. The size is checked on the result, in the
+    // statement, so that updates at the same time cannot together pass the limit.
+    change.statements.append(
+        { "update auth.users set raw_user_meta_data = auth.capped_metadata((raw_user_meta_data || $2::jsonb) "
+          "- array(select key from jsonb_each($2::jsonb) where value = 'null'::jsonb), $3), "
+          "updated_at = now() where id = $1",
+            { text(userId), QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact),
+                QByteArray::number(m_config.maxUserMetadataBytes) } });
     return change;
 }
 

@@ -125,9 +125,15 @@ QString ServerConfig::load(const QString &iniPath)
     s.read(u"server/public_url"_s, publicUrl);
     s.read(u"server/data_dir"_s, dataDir);
     s.read(u"server/max_body_bytes"_s, maxBodyBytes);
+    s.read(u"server/max_auth_body_bytes"_s, maxAuthBodyBytes);
+    s.read(u"server/max_functions_body_bytes"_s, maxFunctionsBodyBytes);
+    s.read(u"server/max_connections"_s, maxConnections);
+    s.read(u"server/trusted_proxies"_s, trustedProxies);
     s.read(u"database/url"_s, databaseUrl);
     s.read(u"database/admin_url"_s, databaseAdminUrl);
     s.read(u"database/pool_size"_s, poolSize);
+    s.read(u"database/max_waiting"_s, maxWaitingQueries);
+    s.read(u"database/statement_timeout_ms"_s, statementTimeoutMs);
     s.read(u"auth/jwt_secret"_s, jwtSecret);
     s.read(u"auth/jwt_issuer"_s, jwtIssuer);
     s.read(u"auth/publishable_key"_s, publishableKey);
@@ -140,6 +146,10 @@ QString ServerConfig::load(const QString &iniPath)
     s.read(u"auth/outbox_dir"_s, outboxDir);
     s.read(u"auth/token_rate_limit"_s, tokenRateLimit);
     s.read(u"auth/sign_in_rate_limit"_s, signInRateLimit);
+    s.read(u"auth/sign_in_account_rate_limit"_s, signInAccountRateLimit);
+    s.read(u"auth/user_update_rate_limit"_s, userUpdateRateLimit);
+    s.read(u"auth/authorize_rate_limit"_s, authorizeRateLimit);
+    s.read(u"auth/max_user_metadata_bytes"_s, maxUserMetadataBytes);
     s.read(u"auth/test_provider_email"_s, testProviderEmail);
     s.read(u"auth/refresh_reuse_seconds"_s, refreshReuseSeconds);
     for (const auto &[name, provider] :
@@ -149,12 +159,18 @@ QString ServerConfig::load(const QString &iniPath)
             return error;
     }
     s.read(u"realtime/idle_timeout_seconds"_s, realtimeIdleTimeoutSeconds);
+    s.read(u"realtime/max_sockets"_s, realtimeMaxSockets);
+    s.read(u"realtime/max_sockets_per_address"_s, realtimeMaxSocketsPerAddress);
     s.read(u"ai/provider"_s, aiProvider);
     s.read(u"ai/fixtures_file"_s, aiFixturesFile);
     s.read(u"ai/base_url"_s, aiBaseUrl);
     s.read(u"ai/model"_s, aiModel);
     s.read(u"ai/api_key"_s, aiApiKey);
     s.read(u"ai/timeout_seconds"_s, aiTimeoutSeconds);
+    s.read(u"ai/max_request_characters"_s, aiMaxRequestCharacters);
+    s.read(u"ai/daily_calls_per_user"_s, aiDailyCallsPerUser);
+    s.read(u"ai/daily_characters_per_user"_s, aiDailyCharactersPerUser);
+    s.read(u"ai/max_concurrent_calls"_s, aiMaxConcurrentCalls);
 
     if (dataDir.isEmpty())
         return u"server/data_dir is not set"_s;

@@ -28,9 +28,16 @@ struct ServerConfig
     QByteArray databaseUrl; // the authenticator role: the only role requests run through
     QByteArray databaseAdminUrl; // a superuser, used by --migrate only
     int poolSize = 4;
+    int maxWaitingQueries = 256; // requests waiting for a connection; more are answered 503
+    int statementTimeoutMs = 30000;
 
-    qint64 maxBodyBytes = 16 * 1024 * 1024;
+    qint64 maxBodyBytes = 16 * 1024 * 1024; // the table API; the other endpoints need far less
+    qint64 maxAuthBodyBytes = 64 * 1024;
+    qint64 maxFunctionsBodyBytes = 256 * 1024;
     int maxHeadBytes = 16 * 1024;
+    int maxConnections = 1000;
+    // Proxies (addresses or subnets such as 10.0.0.0/8) whose X-Forwarded-For names the client.
+    QStringList trustedProxies;
 
     QByteArray jwtSecret;
     QString jwtIssuer; // "iss" of our access tokens; default: the public URL + "/auth/v1"
@@ -44,6 +51,10 @@ struct ServerConfig
     QString outboxDir;
     int tokenRateLimit = 150; // per IP and 5 minutes
     int signInRateLimit = 30; // sign-up and password sign-in, per IP and 5 minutes
+    int signInAccountRateLimit = 30; // password sign-ins per e-mail address and hour
+    int userUpdateRateLimit = 30; // PUT /user per user and 5 minutes
+    int authorizeRateLimit = 30; // /authorize per IP and 5 minutes
+    int maxUserMetadataBytes = 16 * 1024;
     int refreshReuseSeconds = 10;
     QString testProviderEmail; // empty: the built-in test OAuth provider is off
     OidcProviderConfig google { false, {}, {}, QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth"),
@@ -52,6 +63,8 @@ struct ServerConfig
         QStringLiteral("https://appleid.apple.com/auth/token") };
 
     int realtimeIdleTimeoutSeconds = 60; // a socket without any message for this long is closed
+    int realtimeMaxSockets = 1000;
+    int realtimeMaxSocketsPerAddress = 50;
 
     QString aiProvider = QStringLiteral("none"); // none | scripted | openai
     QString aiFixturesFile;
@@ -59,6 +72,10 @@ struct ServerConfig
     QString aiModel;
     QByteArray aiApiKey;
     int aiTimeoutSeconds = 60;
+    int aiMaxRequestCharacters = 40000; // system prompt and request text of one call
+    int aiDailyCallsPerUser = 500; // per UTC day
+    qint64 aiDailyCharactersPerUser = 2000000;
+    int aiMaxConcurrentCalls = 8; // per server process
 
     // Loads the file (may be empty), applies the environment, fills in generated secrets.
     // Returns an error text, or an empty string on success.

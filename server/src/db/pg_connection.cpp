@@ -6,9 +6,10 @@
 
 Q_LOGGING_CATEGORY(lcDb, "tavrel.server.db")
 
-PgConnection::PgConnection(QByteArray conninfo, QObject *parent)
+PgConnection::PgConnection(QByteArray conninfo, int statementTimeoutMs, QObject *parent)
     : QObject(parent)
     , m_conninfo(std::move(conninfo))
+    , m_statementTimeoutMs(statementTimeoutMs)
 { }
 
 PgConnection::~PgConnection()
@@ -43,8 +44,11 @@ bool PgConnection::connectNow(QString *error)
         return false;
     }
     PQsetNoticeReceiver(m_conn, &PgConnection::onNotice, this);
-    // Timestamps leave the database in UTC, whatever the server's zone.
-    PGresult *r = PQexec(m_conn, "set timezone = 'UTC'");
+    // Timestamps leave the database in UTC, whatever the server's zone. A runaway statement
+    // (a costly filter, a lock held elsewhere) gives its connection back after the timeout.
+    const QByteArray setup = "set timezone = 'UTC'; set statement_timeout = "
+        + QByteArray::number(qMax(0, m_statementTimeoutMs));
+    PGresult *r = PQexec(m_conn, setup.constData());
     const bool zoneSet = PQresultStatus(r) == PGRES_COMMAND_OK;
     PQclear(r);
     if (!zoneSet || PQsetnonblocking(m_conn, 1) != 0 || PQenterPipelineMode(m_conn) != 1) {

@@ -20,7 +20,8 @@ class PgConnection : public QObject
 public:
     using Callback = std::function<void(PgReply)>;
 
-    explicit PgConnection(QByteArray conninfo, QObject *parent = nullptr);
+    // statementTimeoutMs: how long one statement may run (0: no limit).
+    PgConnection(QByteArray conninfo, int statementTimeoutMs, QObject *parent = nullptr);
     ~PgConnection() override;
 
     bool connectNow(QString *error = nullptr);
@@ -47,6 +48,7 @@ private:
     static void onNotice(void *self, const pg_result *notice);
 
     QByteArray m_conninfo;
+    int m_statementTimeoutMs;
     pg_conn *m_conn = nullptr;
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;

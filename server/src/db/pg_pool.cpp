@@ -14,16 +14,16 @@ constexpr int kMaxReconnectPauseMs = 2000;
 
 } // namespace
 
-PgPool::PgPool(QByteArray conninfo, int size, QObject *parent)
+PgPool::PgPool(QByteArray conninfo, Options options, QObject *parent)
     : QObject(parent)
     , m_conninfo(std::move(conninfo))
-    , m_size(size)
+    , m_options(options)
 { }
 
 bool PgPool::open(QString *error)
 {
-    for (int i = 0; i < m_size; ++i) {
-        auto *connection = new PgConnection(m_conninfo, this);
+    for (int i = 0; i < m_options.size; ++i) {
+        auto *connection = new PgConnection(m_conninfo, m_options.statementTimeoutMs, this);
         if (!connection->connectNow(error))
             return false;
         connect(connection, &PgConnection::idle, this, &PgPool::dispatch);
@@ -35,6 +35,16 @@ bool PgPool::open(QString *error)
 
 void PgPool::submit(QList<PgStatement> statements, PgConnection::Callback done)
 {
+    const bool anyIdle = std::any_of(
+        m_connections.cbegin(), m_connections.cend(), [](const PgConnection *c) { return c->isReady(); });
+    if (!anyIdle && isFull()) {
+        PgReply reply;
+        reply.error = PgError { "53300", "too many requests are waiting for the database", {}, {} };
+        // Answered from the event loop, as every other job is.
+        QTimer::singleShot(0, this,
+            [done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); });
+        return;
+    }
     m_queue.enqueue(Job { std::move(statements), std::move(done) });
     dispatch();
 }

@@ -8,18 +8,26 @@
 #include <coroutine>
 
 // A fixed set of connections as the authenticator role and a queue of jobs. Jobs wait in the
-// queue while every connection is busy. A lost connection is opened again at once, then with
-// growing pauses while the database stays unreachable. Its job is sent again when the database
-// cannot have committed it; otherwise the job fails with the connection error. While no
-// connection can be opened, waiting jobs fail instead of hanging.
+// queue while every connection is busy; a job that finds maxWaiting jobs waiting fails at once
+// (SQLSTATE 53300), so a flood of requests cannot pile up without end. A lost connection is opened again at
+// once, then with growing pauses while the database stays unreachable. Its job is sent again when the
+// database cannot have committed it; otherwise the job fails with the connection error. While no connection
+// can be opened, waiting jobs fail instead of hanging.
 class PgPool : public QObject
 {
     Q_OBJECT
 public:
-    PgPool(QByteArray conninfo, int size, QObject *parent = nullptr);
+    struct Options
+    {
+        int size = 4;
+        int maxWaiting = 256;
+        int statementTimeoutMs = 0; // 0: none
+    };
+    PgPool(QByteArray conninfo, Options options, QObject *parent = nullptr);
 
     bool open(QString *error);
     void submit(QList<PgStatement> statements, PgConnection::Callback done);
+    bool isFull() const { return m_queue.size() >= m_options.maxWaiting; }
 
     // co_await pool.run({...}) inside a QCoro::Task.
     class Awaitable
@@ -60,7 +68,7 @@ private:
     void failWaitingJobs(const QString &error);
 
     QByteArray m_conninfo;
-    int m_size;
+    Options m_options;
     QList<PgConnection *> m_connections;
     QHash<PgConnection *, int> m_failedAttempts;
     QQueue<Job> m_queue;

@@ -14,17 +14,37 @@ Q_LOGGING_CATEGORY(lcFunctions, "tavrel.server.functions")
 
 namespace {
 
+constexpr int kAiCallsPerMinute = 60;
+constexpr int kDaySeconds = 86400;
+
 HttpResponse errorObject(int status, const QString &code)
 {
     return HttpResponse::json(status, QJsonObject { { u"error"_s, code } });
 }
 
+// Holds one of the places for model calls at once while it lives.
+class CallSlot
+{
+public:
+    explicit CallSlot(int &active)
+        : m_active(active)
+    {
+        ++m_active;
+    }
+    ~CallSlot() { --m_active; }
+    CallSlot(const CallSlot &) = delete;
+    CallSlot &operator=(const CallSlot &) = delete;
+
+private:
+    int &m_active;
+};
+
 } // namespace
 
-FunctionsService::FunctionsService(const ServerConfig &config, AuthService &auth)
+FunctionsService::FunctionsService(const ServerConfig &config, AuthService &auth, RateLimiter &limiter)
     : m_config(config)
     , m_auth(auth)
-    , m_aiLimiter(60, 60)
+    , m_limiter(limiter)
 { }
 
 FunctionsService::~FunctionsService() = default;
@@ -103,11 +123,20 @@ QCoro::Task<HttpResponse> FunctionsService::ai(HttpRequest request)
         co_return errorObject(400, aiRequest.error);
     if (!m_provider)
         co_return errorObject(503, u"ai_not_configured"_s);
-    if (!m_aiLimiter.allow(bearer.caller.userId()))
-        co_return errorObject(429, u"ai_rate_limited"_s);
+    const QString systemPrompt = m_prompts.value(aiRequest.action);
+    const QString userMessage = aiRequest.userMessage();
+    const qint64 characters = systemPrompt.size() + userMessage.size();
+    if (characters > m_config.aiMaxRequestCharacters)
+        co_return errorObject(413, u"ai_request_too_large"_s);
+    // Taken before the budget is counted, so a call turned away for this costs no budget.
+    if (m_activeCalls >= m_config.aiMaxConcurrentCalls)
+        co_return errorObject(503, u"ai_busy"_s);
+    const CallSlot slot(m_activeCalls);
+    if (const auto refused = co_await overBudget(bearer.caller.userId(), characters))
+        co_return *refused;
 
-    const AiCompletion completion = co_await m_provider->complete(
-        aiRequest.action, m_prompts.value(aiRequest.action), aiRequest.userMessage());
+    const AiCompletion completion
+        = co_await m_provider->complete(aiRequest.action, systemPrompt, userMessage);
     if (!completion.ok) {
         qCWarning(lcFunctions).noquote()
             << "model call failed for" << aiRequest.action << ':' << completion.error;
@@ -119,4 +148,20 @@ QCoro::Task<HttpResponse> FunctionsService::ai(HttpRequest request)
         co_return errorObject(502, u"ai_invalid_answer"_s);
     }
     co_return HttpResponse::json(200, *answer);
+}
+
+QCoro::Task<std::optional<HttpResponse>> FunctionsService::overBudget(QString userId, qint64 characters)
+{
+    QList<RateLimiter::Hit> hits {
+        { u"ai"_s, userId, kAiCallsPerMinute, 60 },
+        { u"ai_daily_calls"_s, userId, m_config.aiDailyCallsPerUser, kDaySeconds },
+        { u"ai_daily_characters"_s, userId, m_config.aiDailyCharactersPerUser, kDaySeconds, characters },
+    };
+    const RateLimiter::Result counted = co_await m_limiter.count(std::move(hits));
+    if (counted.outcome == RateLimiter::Outcome::Failed)
+        co_return errorObject(503, u"server_busy"_s);
+    if (counted.outcome == RateLimiter::Outcome::Limited)
+        co_return errorObject(
+            429, counted.kind == "ai"_L1 ? u"ai_rate_limited"_s : u"ai_daily_limit_reached"_s);
+    co_return std::nullopt;
 }

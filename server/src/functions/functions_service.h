@@ -12,11 +12,12 @@
 
 // The two server functions under /functions/v1: "delete-account" removes the calling user with
 // every row they own; "ai" runs one of six actions through the configured language model and
-// answers only in the documented shapes.
+// answers only in the documented shapes. Model calls cost money: each is bounded in size, each
+// user has a daily budget of calls and characters, and only so many run at once.
 class FunctionsService
 {
 public:
-    FunctionsService(const ServerConfig &config, AuthService &auth);
+    FunctionsService(const ServerConfig &config, AuthService &auth, RateLimiter &limiter);
     ~FunctionsService();
 
     QString start(); // empty on success
@@ -25,10 +26,12 @@ public:
 private:
     QCoro::Task<HttpResponse> deleteAccount(HttpRequest request);
     QCoro::Task<HttpResponse> ai(HttpRequest request);
+    QCoro::Task<std::optional<HttpResponse>> overBudget(QString userId, qint64 characters);
 
     const ServerConfig &m_config;
     AuthService &m_auth;
+    RateLimiter &m_limiter;
     std::unique_ptr<AiProvider> m_provider;
     QHash<QString, QString> m_prompts;
-    RateLimiter m_aiLimiter;
+    int m_activeCalls = 0;
 };

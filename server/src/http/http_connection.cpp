@@ -159,7 +159,12 @@ bool HttpConnection::parseHead()
             refuse(400, "duplicate " + name + " header");
             return false;
         }
-        m_request.headers.insert(name, line.mid(colon + 1).trimmed());
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        // Proxies may each add a line of their own; together they are one list.
+        if (name == "x-forwarded-for" && m_request.headers.contains(name))
+            m_request.headers[name] += ", " + value;
+        else
+            m_request.headers.insert(name, value);
     }
     const QByteArray connection = m_request.header("connection").toLower();
     m_keepAlive
@@ -193,7 +198,7 @@ bool HttpConnection::parseHead()
         refuse(400, "bad Content-Length");
         return false;
     }
-    if (m_bodyLength > m_limits.maxBodyBytes) {
+    if (m_bodyLength > m_limits.maxBodyBytesFor(m_request.path)) {
         refuse(413, "request body too large");
         return false;
     }

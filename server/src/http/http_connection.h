@@ -12,9 +12,21 @@ struct HttpLimits
 {
     int maxHeadBytes = 16 * 1024;
     qint64 maxBodyBytes = 16 * 1024 * 1024;
+    // Smaller limits for paths under these prefixes; the first that matches counts.
+    QList<QPair<QString, qint64>> bodyLimitsByPrefix;
+    int maxConnections = 1000; // open at once, per server
     int headTimeoutMs = 10000;
     int bodyTimeoutMs = 60000;
     int idleTimeoutMs = 60000;
+
+    qint64 maxBodyBytesFor(const QString &path) const
+    {
+        for (const auto &[prefix, limit] : bodyLimitsByPrefix) {
+            if (path.startsWith(prefix))
+                return limit;
+        }
+        return maxBodyBytes;
+    }
 };
 
 // One client connection speaking HTTP/1.1 with keep-alive. Enforces the limits on every request

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http/client_address.h"
 #include "http/http_connection.h"
 
 #include <QCoroTask>
@@ -7,7 +8,8 @@
 #include <functional>
 
 // Accepts connections and runs each complete request through the handler coroutine. An answer
-// that arrives after its client has gone is dropped.
+// that arrives after its client has gone is dropped. Beyond the limit of open connections, a new
+// one is answered 503 and closed at once.
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,8 @@ public:
 
     HttpServer(HttpLimits limits, Handler handler, UpgradeHandler upgrade, QObject *parent = nullptr);
 
+    // Who requests come from (HttpRequest::client); by default their TCP peer.
+    void setClientAddress(ClientAddress clients) { m_clients = std::move(clients); }
     bool listen(const QHostAddress &address, quint16 port);
     quint16 port() const { return m_server.serverPort(); }
     QString errorString() const { return m_server.errorString(); }
@@ -27,6 +31,8 @@ private:
 
     QTcpServer m_server;
     HttpLimits m_limits;
+    int m_openConnections = 0;
+    ClientAddress m_clients;
     Handler m_handler;
     UpgradeHandler m_upgrade;
 };

@@ -149,6 +149,7 @@ void RealtimePeer::join(
         channel.subscriptions.append(subscription);
     }
     m_channels.insert(topic, channel);
+    Q_EMIT channelsChanged();
     reply(topic, ref, u"ok"_s, { { u"postgres_changes"_s, accepted } }, joinRef);
     if (!channel.subscriptions.isEmpty()) {
         send(topic, u"system"_s,
@@ -166,10 +167,12 @@ void RealtimePeer::updateToken(const QString &topic, const QJsonObject &payload)
     const Caller caller = Caller::fromToken(payload.value(u"access_token"_s).toString().toUtf8(), m_config);
     if (caller.ok()) {
         it->caller = caller;
+        Q_EMIT channelsChanged();
         return;
     }
     const QString joinRef = it->joinRef;
     m_channels.erase(it);
+    Q_EMIT channelsChanged();
     send(topic, u"system"_s,
         { { u"extension"_s, u"system"_s }, { u"status"_s, u"error"_s },
             { u"message"_s,
@@ -182,7 +185,8 @@ void RealtimePeer::updateToken(const QString &topic, const QJsonObject &payload)
 void RealtimePeer::leave(const QString &topic, const QJsonValue &ref)
 {
     const QString joinRef = m_channels.value(topic).joinRef;
-    m_channels.remove(topic);
+    if (m_channels.remove(topic))
+        Q_EMIT channelsChanged();
     reply(topic, ref, u"ok"_s, {}, joinRef);
     send(topic, u"phx_close"_s, {}, {}, joinRef);
 }

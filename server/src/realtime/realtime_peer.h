@@ -40,6 +40,10 @@ public:
     void send(const QString &topic, const QString &event, const QJsonObject &payload,
         const QJsonValue &ref = {}, const QString &joinRef = {});
 
+Q_SIGNALS:
+    // A channel was joined or left, or its caller changed.
+    void channelsChanged();
+
 private:
     void onMessage(const QString &text);
     void join(

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QUrlQuery>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -79,7 +80,31 @@ void RealtimeService::accept(QTcpSocket *socket, const HttpRequest &head)
     const QString vsn = head.queryValue(u"vsn"_s);
     if (!vsn.isEmpty() && vsn != "1.0.0"_L1 && vsn != "2.0.0"_L1)
         return refuseUpgrade(socket, 400, "Bad Request", "unsupported protocol version");
+    const QString address = head.client.toString();
+    if (m_openSockets >= m_config.realtimeMaxSockets)
+        return refuseUpgrade(socket, 503, "Service Unavailable", "too many realtime connections");
+    if (m_socketsByAddress.value(address) >= m_config.realtimeMaxSocketsPerAddress)
+        return refuseUpgrade(
+            socket, 429, "Too Many Requests", "too many realtime connections from this address");
+    countSocket(socket, address);
     m_sockets.handleConnection(socket);
+}
+
+// Counted until the connection ends, whether the handshake failed, the client left or we closed it.
+void RealtimeService::countSocket(QTcpSocket *socket, const QString &address)
+{
+    ++m_openSockets;
+    ++m_socketsByAddress[address];
+    auto counted = std::make_shared<bool>(true);
+    const auto release = [this, address, counted] {
+        if (!std::exchange(*counted, false))
+            return;
+        --m_openSockets;
+        if (--m_socketsByAddress[address] <= 0)
+            m_socketsByAddress.remove(address);
+    };
+    connect(socket, &QTcpSocket::disconnected, this, release);
+    connect(socket, &QObject::destroyed, this, release);
 }
 
 void RealtimeService::onWebSocket()
@@ -94,8 +119,37 @@ void RealtimeService::onWebSocket()
         const bool arrayFraming = query.queryItemValue(u"vsn"_s) == "2.0.0"_L1;
         auto *client = new RealtimePeer(socket, caller, arrayFraming, m_config, m_catalog,
             m_config.realtimeIdleTimeoutSeconds * 1000, m_nextSubscriptionId, this);
-        m_clients.removeAll(nullptr);
-        m_clients.append(client);
+        connect(client, &RealtimePeer::channelsChanged, this, [this, client] { index(client); });
+        connect(client, &QObject::destroyed, this, [this, client] { unindex(client); });
+    }
+}
+
+void RealtimeService::index(RealtimePeer *peer)
+{
+    unindex(peer);
+    QStringList users;
+    for (const RealtimePeer::Channel &channel : peer->channels()) {
+        if (channel.caller.role == "service_role"_L1)
+            m_servicePeers.insert(peer);
+        else if (channel.caller.isUser() && !users.contains(channel.caller.userId()))
+            users.append(channel.caller.userId());
+    }
+    for (const QString &user : std::as_const(users))
+        m_peersByUser[user].insert(peer);
+    m_usersOfPeer.insert(peer, users);
+}
+
+// Only the address is used: the peer may be half destroyed.
+void RealtimeService::unindex(RealtimePeer *peer)
+{
+    m_servicePeers.remove(peer);
+    for (const QString &user : m_usersOfPeer.take(peer)) {
+        const auto it = m_peersByUser.find(user);
+        if (it == m_peersByUser.end())
+            continue;
+        it->remove(peer);
+        if (it->isEmpty())
+            m_peersByUser.erase(it);
     }
 }
 
@@ -114,37 +168,42 @@ void RealtimeService::onNotification(const QByteArray &payload)
 
 void RealtimeService::dispatch(const Change &change)
 {
-    for (const QPointer<RealtimePeer> &client : std::as_const(m_clients)) {
-        if (!client)
+    // Rows whose owner is unknown (steps deleted with their task) reach the service role only.
+    if (!change.owner.isEmpty()) {
+        for (RealtimePeer *peer : m_peersByUser.value(change.owner))
+            collect(peer, change, false);
+    }
+    for (RealtimePeer *peer : std::as_const(m_servicePeers))
+        collect(peer, change, true);
+}
+
+// Adds the change to the batches of the peer's channels that want it: its channels of the change's
+// owner, or its service-role channels.
+void RealtimeService::collect(RealtimePeer *peer, const Change &change, bool serviceChannels)
+{
+    for (const RealtimePeer::Channel &channel : peer->channels()) {
+        const bool service = channel.caller.role == "service_role"_L1;
+        if (service != serviceChannels || tokenExpired(channel.caller))
             continue;
-        for (const RealtimePeer::Channel &channel : client->channels()) {
-            if (tokenExpired(channel.caller))
+        if (!service && channel.caller.userId() != change.owner)
+            continue;
+        QList<int> ids;
+        for (const RealtimePeer::Subscription &s : channel.subscriptions) {
+            if (!wants(s, change.table, change.type))
                 continue;
-            const bool service = channel.caller.role == "service_role"_L1;
-            // Deleted rows cannot be read again; they go to their owner only, and nowhere (but to
-            // the service role) when the owner is unknown, as for steps deleted with their task.
-            if (change.type == "DELETE"_L1 && !service
-                && (change.owner.isEmpty() || channel.caller.userId() != change.owner))
+            // Cheap pre-check; row-level security still decides for whatever passes.
+            if (s.filter && s.filter->column == "user_id"_L1 && s.filter->op == "eq"_L1
+                && !change.owner.isEmpty() && s.filter->value != change.owner)
                 continue;
-            QList<int> ids;
-            for (const RealtimePeer::Subscription &s : channel.subscriptions) {
-                if (!wants(s, change.table, change.type))
-                    continue;
-                // Cheap pre-check; row-level security still decides for whatever passes.
-                if (s.filter && s.filter->column == "user_id"_L1 && s.filter->op == "eq"_L1
-                    && !change.owner.isEmpty() && s.filter->value != change.owner)
-                    continue;
-                ids.append(s.id);
-            }
-            if (ids.isEmpty())
-                continue;
-            auto batch = std::find_if(m_batches.begin(), m_batches.end(),
-                [&](const Batch &b) { return b.client == client && b.topic == channel.topic; });
-            if (batch == m_batches.end())
-                batch = m_batches.insert(m_batches.end(), Batch { client, channel.topic, {} });
-            batch->changes.append({ change, ids });
-            m_flush.start();
+            ids.append(s.id);
         }
+        if (ids.isEmpty())
+            continue;
+        Batch &batch = m_batches[BatchKey { peer, channel.topic }];
+        if (!batch.client) // new, or left by a peer that has gone since
+            batch = Batch { peer, channel.topic, {} };
+        batch.changes.append({ change, ids });
+        m_flush.start();
     }
 }
 
@@ -169,7 +228,7 @@ QJsonObject RealtimeService::changeData(const Change &change, const QJsonObject 
 
 void RealtimeService::flush()
 {
-    const QList<Batch> batches = std::exchange(m_batches, {});
+    const QHash<BatchKey, Batch> batches = std::exchange(m_batches, {});
     for (const Batch &batch : batches)
         deliver(batch);
 }
@@ -196,6 +255,8 @@ QCoro::Task<> RealtimeService::deliver(Batch batch)
         for (QString k : it.value())
             quoted.append('"' + k.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s).toUtf8() + '"');
         const QByteArray keys = '{' + quoted.join(',') + '}';
+        qCDebug(lcServerRealtime).noquote()
+            << "reading" << it.value().size() << "changed rows of" << it.key() << "for" << batch.topic;
         const QList<PgStatement> statements {
             { "select set_config('role', $1, true), set_config('request.jwt.claims', $2, true)",
                 { caller.role.toUtf8(), caller.claimsJson() } },

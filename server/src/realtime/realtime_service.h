@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWebSocketServer>
 
@@ -14,8 +15,12 @@ class PgPool;
 struct HttpRequest;
 
 // The realtime endpoint: takes over WebSocket upgrades, listens for row changes and hands each to
-// the subscribers that may see it. Whether a subscriber may see an inserted or updated row is
-// asked of PostgreSQL, by reading the row again under that subscriber's role and claims.
+// the subscribers that may see it. Every exposed table lets a signed-in user read only the rows
+// they own (a row's user_id, a step's task's), and the change feed names that owner: so a change
+// is considered only for channels of its owner and of the service role, and whether such a
+// subscriber may see an inserted or updated row is then asked of PostgreSQL, by reading the row
+// again under that subscriber's role and claims. Anonymous channels never see a row.
+// Sockets are capped in total and per client address.
 class RealtimeService : public QObject
 {
     Q_OBJECT
@@ -42,9 +47,14 @@ private:
         QString topic;
         QList<QPair<Change, QList<int>>> changes;
     };
+    using BatchKey = std::pair<const RealtimePeer *, QString>;
     void onNotification(const QByteArray &payload);
     void dispatch(const Change &change);
+    void collect(RealtimePeer *peer, const Change &change, bool serviceChannels);
     void onWebSocket();
+    void countSocket(QTcpSocket *socket, const QString &address);
+    void index(RealtimePeer *peer);
+    void unindex(RealtimePeer *peer);
     void flush();
     QCoro::Task<> deliver(Batch batch);
     QJsonObject changeData(const Change &change, const QJsonObject &record) const;
@@ -54,8 +64,13 @@ private:
     PgPool &m_pool;
     PgListener m_listener;
     QWebSocketServer m_sockets;
-    QList<QPointer<RealtimePeer>> m_clients;
-    QList<Batch> m_batches; // collected during one turn of the event loop
+    // The peers with a channel of a user, and with a channel of the service role.
+    QHash<QString, QSet<RealtimePeer *>> m_peersByUser;
+    QSet<RealtimePeer *> m_servicePeers;
+    QHash<RealtimePeer *, QStringList> m_usersOfPeer; // where each peer is listed
+    QHash<BatchKey, Batch> m_batches; // collected during one turn of the event loop
+    int m_openSockets = 0;
+    QHash<QString, int> m_socketsByAddress;
     QTimer m_flush;
     int m_nextSubscriptionId = 0;
 };
