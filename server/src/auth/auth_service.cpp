@@ -40,7 +40,7 @@ void warnOfExpiredAppleSecret(const QByteArray &secret)
 AuthService::AuthService(const ServerConfig &config, PgPool &pool)
     : m_config(config)
     , m_pool(pool)
-    , m_outbox(config.outboxDir)
+    , m_mailer(config.outboxDir, config.smtp)
     , m_tokenLimiter(config.tokenRateLimit, 300)
     , m_signInLimiter(config.signInRateLimit, 300)
 {
