@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QUrlQuery>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +47,13 @@ QByteArray onlyFileIn(const QString &dir)
         return {};
     QFile file(QDir(dir).filePath(files.first()));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The permission bits of a file or folder, or -1.
+int modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 // A port nothing listens on.
@@ -258,6 +266,28 @@ private Q_SLOTS:
         QVERIFY(!server->start(&error));
         QVERIFY2(error.contains(problem), qPrintable(error));
         QVERIFY2(!error.contains(QLatin1StringView(kRelayPassword)), qPrintable(error));
+    }
+
+    // Mails carry sign-in links: whatever the server creates is its user's alone from the start,
+    // however the shell that started it set its umask.
+    void createsItsFilesForItsUserAlone()
+    {
+        QTemporaryDir dir;
+        const QString outbox = dir.filePath(u"mail/outbox"_s);
+        ServerProcess server({ { u"TAVREL_AUTH_OUTBOX_DIR"_s, outbox } });
+        const mode_t previous = umask(022);
+        QString error;
+        const bool started = server.start(&error);
+        umask(previous);
+        QVERIFY2(started, qPrintable(error));
+        const QString email = TestServer::uniqueEmail(u"private"_s);
+        QCOMPARE(signUp(server.url(), email).status, 200);
+        QCOMPARE(filesIn(outbox).size(), 1);
+
+        QCOMPARE(modeOf(dir.filePath(u"mail"_s)), 0700);
+        QCOMPARE(modeOf(outbox), 0700);
+        QCOMPARE(modeOf(QDir(outbox).filePath(filesIn(outbox).first())), 0600);
+        QCOMPARE(modeOf(QDir(server.dataDir()).filePath(u"listening"_s)), 0600);
     }
 
     // Addresses that could add a header, a recipient or an SMTP command never become an
