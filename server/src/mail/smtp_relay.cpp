@@ -60,8 +60,9 @@ void SmtpRelay::deliver(OutgoingMail mail)
     const QByteArray error = outcome.error.toUtf8();
     const bool refusedForGood = outcome.responseCode >= 500;
     if (refusedForGood || mail.attempt >= m_config.attempts) {
-        qCWarning(lcMail, "mail %s not relayed: %s (attempt %d of %d); it stays in the outbox",
-            id.constData(), error.constData(), mail.attempt, m_config.attempts);
+        qCWarning(lcMail, "mail %s not relayed: %s (attempt %d of %d); %s", id.constData(), error.constData(),
+            mail.attempt, m_config.attempts,
+            mail.file.isEmpty() ? "it is lost, as the outbox could not keep it" : "it stays in the outbox");
         return;
     }
     const int delaySeconds = m_config.retrySeconds * mail.attempt;
