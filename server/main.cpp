@@ -7,11 +7,15 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    // Secrets, mails (they carry sign-in links) and every other file the server makes are its
+    // user's alone, from the moment they are created.
+    umask(077);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"tavrel-server"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVREL_VERSION));
@@ -39,7 +43,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "tavrel-server: database/admin_url is not set\n");
             return 2;
         }
-        const QString error = Migrator(config.databaseAdminUrl).run();
+        const QString error = Migrator(config.databaseAdminUrl, config.databasePassword).run();
         if (!error.isEmpty()) {
             std::fprintf(stderr, "tavrel-server: migration failed: %s\n", qPrintable(error));
             return 1;

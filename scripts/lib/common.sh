@@ -18,7 +18,7 @@ APP_PACKAGES=(
     qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
     qml6-module-qtquick-dialogs
     qt6-translations-l10n fonts-manrope fonts-material-design-icons-iconfont libsecret-1-0
-    qt6-httpserver-dev qt6-websockets-dev libpq-dev
+    qt6-httpserver-dev qt6-websockets-dev libpq-dev libcurl4-openssl-dev
 )
 
 # Extra packages for the tests: headless display, keychain, the test server's database, and

@@ -33,8 +33,11 @@ pg_user_can_reach()
     as_pg_user test -x "$1" 2>/dev/null
 }
 
-# Creates a cluster in DIR/data on first use: local socket in DIR/run (owner only), TCP on
-# loopback with password authentication (no role has a password, so no TCP login works).
+# Creates a cluster in DIR/data on first use: local socket in DIR/run, TCP on loopback. Only the
+# cluster's system user and root log in as the superuser "postgres" (peer, through the socket);
+# every other role needs its password (scram-sha-256), through the socket as over TCP.
+# With CLUSTER_OPEN_SOCKET=1 other system users may reach the socket too (they still need a
+# role's password): for a server that runs as a system user of its own.
 cluster_init()
 {
     local dir=$1
@@ -42,12 +45,42 @@ cluster_init()
     if [ "$(id -u)" -eq 0 ]; then
         chown -R postgres: "$dir"
     fi
-    chmod 700 "$dir" "$dir/run"
+    if [ "${CLUSTER_OPEN_SOCKET:-0}" = 1 ]; then chmod 711 "$dir" "$dir/run"; else chmod 700 "$dir" "$dir/run"; fi
     if [ ! -f "$dir/data/PG_VERSION" ]; then
-        as_pg_user "$(pg_bindir)/initdb" -D "$dir/data" -U postgres --auth-local=trust \
+        as_pg_user "$(pg_bindir)/initdb" -D "$dir/data" -U postgres --auth-local=peer \
             --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 ${CLUSTER_INIT_EXTRA:-} >"$dir/initdb.log" 2>&1 \
             || { cat "$dir/initdb.log" >&2; return 1; }
     fi
+    cluster_write_authentication "$dir/data"
+}
+
+CLUSTER_HBA_MARK="# tavrel: the superuser by peer (see pg_ident.conf), every other role by password"
+
+# Writes the cluster's client authentication once. Clusters made by older scripts trusted every
+# connection through the socket; they get it at their next start. Later edits are kept.
+cluster_write_authentication()
+{
+    local data=$1
+    if as_pg_user grep -qxF "$CLUSTER_HBA_MARK" "$data/pg_hba.conf"; then
+        return 0
+    fi
+    as_pg_user tee "$data/pg_ident.conf" >/dev/null <<IDENT
+# The system users that may log in as the superuser "postgres".
+admins  $(pg_user)  postgres
+admins  root  postgres
+IDENT
+    as_pg_user tee "$data/pg_hba.conf" >/dev/null <<HBA
+$CLUSTER_HBA_MARK
+local   all   postgres                  peer map=admins
+local   all   all                       scram-sha-256
+host    all   all       127.0.0.1/32    scram-sha-256
+host    all   all       ::1/128         scram-sha-256
+HBA
+}
+
+cluster_socket_mode()
+{
+    if [ "${CLUSTER_OPEN_SOCKET:-0}" = 1 ]; then echo 0777; else echo 0700; fi
 }
 
 # Starts the cluster on 127.0.0.1:PORT.
@@ -55,7 +88,7 @@ cluster_start()
 {
     local dir=$1 port=$2
     as_pg_user "$(pg_bindir)/pg_ctl" -D "$dir/data" -l "$dir/postgresql.log" -w -t 30 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -k $dir/run -c unix_socket_permissions=0700 ${CLUSTER_START_EXTRA:-}" \
+        -o "-c listen_addresses=127.0.0.1 -p $port -k $dir/run -c unix_socket_permissions=$(cluster_socket_mode) ${CLUSTER_START_EXTRA:-}" \
         start >/dev/null
 }
 
@@ -136,6 +169,22 @@ server_stop()
         kill -9 "$pid" 2>/dev/null || true
     fi
     rm -f "$pidfile"
+}
+
+# Adds KEY with a random value to a secrets file of tavrel-server (an INI file whose keys are in
+# [General]) unless it has the key already. The value never appears on a command line.
+ensure_secret()
+{
+    local file=$1 key=$2
+    if [ -f "$file" ] && grep -q "^$key=" "$file"; then
+        return 0
+    fi
+    touch "$file"
+    SECRET_LINE="$key=$(random_text 40)" awk '
+        !done && $0 == "[General]" { print; print ENVIRON["SECRET_LINE"]; done = 1; next }
+        { print }
+        END { if (!done) { print "[General]"; print ENVIRON["SECRET_LINE"] } }' "$file" >"$file.new"
+    mv "$file.new" "$file"
 }
 
 # A random text for keys and secrets.

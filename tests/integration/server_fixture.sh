@@ -33,6 +33,7 @@ max_body_bytes=4194304
 [database]
 url="host=$PGDIR/run port=$PGPORT dbname=tavrel user=authenticator"
 admin_url="host=$PGDIR/run port=$PGPORT dbname=tavrel user=postgres"
+password=$DATABASE_PASSWORD
 pool_size=4
 max_waiting=100000
 
@@ -88,13 +89,19 @@ start)
     done
     cluster_create_database "$PGDIR" "$PGPORT" tavrel
 
+    # The servers log in with it (--migrate sets it on the role); tests log in as the superuser
+    # by peer, as the fixture's user or root.
+    DATABASE_PASSWORD=$(random_text 40)
     JWT_SECRET=$(random_text 48)
     # Both servers and those the tests start are one deployment: a token of one is good at all.
     JWT_ISSUER="http://tavrel-test.invalid/auth/v1"
     PUBLISHABLE_KEY="sb_publishable_$(random_text 31)"
     SECRET_KEY="sb_secret_$(random_text 32)"
-    write_config "$STATE/main.ini" "$STATE/main" true
-    write_config "$STATE/autoconfirm.ini" "$STATE/autoconfirm" false
+    (
+        umask 077
+        write_config "$STATE/main.ini" "$STATE/main" true
+        write_config "$STATE/autoconfirm.ini" "$STATE/autoconfirm" false
+    )
     "$SERVER_BIN" --config "$STATE/main.ini" --migrate
     MAIN_URL=$(server_start "$SERVER_BIN" "$STATE/main.ini" "$STATE/main" "$STATE/main.pid" "$STATE/main.log")
     AUTO_URL=$(server_start "$SERVER_BIN" "$STATE/autoconfirm.ini" "$STATE/autoconfirm" "$STATE/autoconfirm.pid" \

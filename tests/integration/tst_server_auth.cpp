@@ -462,6 +462,32 @@ private Q_SLOTS:
             next);
     }
 
+    void emailChangeWithoutConfirmationTakesEffectAtOnce()
+    {
+        const TestSession user = m_server.signUp();
+        const QString next = TestServer::uniqueEmail(u"moved-at-once"_s);
+        const HttpResult r = m_server.request(
+            "PUT", autoAuth(u"/user"_s), user.accessToken, jsonBytes(QJsonObject { { u"email"_s, next } }));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.object().value(u"email"_s).toString(), next);
+        QVERIFY(!r.object().contains(u"new_email"_s));
+        QVERIFY(!r.object().contains(u"email_change_sent_at"_s));
+        QVERIFY2(m_server.lastLinkTo(next).isEmpty(), "a mail asked to confirm what needs no confirmation");
+        const auto signIn = [&](const QString &email) {
+            return m_server.request("POST", autoAuth(u"/token?grant_type=password"_s), {},
+                jsonBytes(QJsonObject { { u"email"_s, email }, { u"password"_s, u"correct horse"_s } }));
+        };
+        QCOMPARE(signIn(next).status, 200);
+        QCOMPARE(signIn(user.email).status, 400);
+        // The old address is free for someone else.
+        QCOMPARE(
+            m_server
+                .request("POST", autoAuth(u"/signup"_s), {},
+                    jsonBytes(QJsonObject { { u"email"_s, user.email }, { u"password"_s, u"secret12"_s } }))
+                .status,
+            200);
+    }
+
     void logoutScopes()
     {
         const TestSession user = m_server.signUp();

@@ -19,6 +19,7 @@ namespace {
 // The test's own server logs in as this role, which has the grants of the authenticator role:
 // cutting its connections, or refusing it, leaves the fixture's shared servers alone.
 constexpr char kRole[] = "tavrel_reconnect_test";
+constexpr char kPassword[] = "reconnect-test-password";
 
 bool isTaskEventTitled(const QJsonObject &m, const QString &title)
 {
@@ -128,7 +129,8 @@ private Q_SLOTS:
             qPrintable(m_admin.error()));
         QVERIFY(m_admin.value(
             "grant anon, authenticated, service_role, supabase_auth_admin to tavrel_reconnect_test"));
-        QVERIFY(m_admin.value("alter role tavrel_reconnect_test login"));
+        QVERIFY(
+            m_admin.value("alter role tavrel_reconnect_test login password '" + QByteArray(kPassword) + "'"));
 
         const QFileInfo info(qEnvironmentVariable("TAVREL_TEST_SERVER_INFO"));
         const QSettings settings(info.dir().filePath(u"main.ini"_s), QSettings::IniFormat);
@@ -136,8 +138,10 @@ private Q_SLOTS:
         QVERIFY(url.contains(u"user=authenticator"_s));
         url.replace(u"user=authenticator"_s, u"user="_s + QLatin1StringView(kRole));
         // Two connections for many clients: jobs queue, and a cut meets work in flight.
-        m_process = std::make_unique<ServerProcess>(QHash<QString, QString> {
-            { u"TAVREL_DATABASE_URL"_s, url }, { u"TAVREL_DATABASE_POOL_SIZE"_s, u"2"_s } });
+        m_process
+            = std::make_unique<ServerProcess>(QHash<QString, QString> { { u"TAVREL_DATABASE_URL"_s, url },
+                { u"TAVREL_DATABASE_PASSWORD"_s, QString::fromLatin1(kPassword) },
+                { u"TAVREL_DATABASE_POOL_SIZE"_s, u"2"_s } });
         QString error;
         QVERIFY2(m_process->start(&error), qPrintable(error));
         m_url = m_process->url();

@@ -1,6 +1,7 @@
 #include "auth/auth_input.h"
 
 #include "auth/auth_error.h"
+#include "mail/mail_message.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,7 +42,8 @@ HttpResponse badJson(const HttpRequest &request)
 bool validEmail(const QString &email)
 {
     static const QRegularExpression pattern(u"^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"_s);
-    return email.size() <= 255 && pattern.match(email).hasMatch();
+    // Only an address that can go into a mail header and an SMTP command as it is.
+    return email.size() <= 255 && pattern.match(email).hasMatch() && MailMessage::isPlainAddress(email);
 }
 
 HttpResponse invalidEmail(const HttpRequest &request)

@@ -40,7 +40,7 @@ void warnOfExpiredAppleSecret(const QByteArray &secret)
 AuthService::AuthService(const ServerConfig &config, PgPool &pool, RateLimiter &limiter)
     : m_config(config)
     , m_pool(pool)
-    , m_outbox(config.outboxDir)
+    , m_mailer(config.outboxDir, config.smtp)
     , m_limiter(limiter)
 {
     if (config.google.enabled)

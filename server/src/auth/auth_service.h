@@ -1,12 +1,12 @@
 #pragma once
 
 #include "auth/caller.h"
-#include "auth/mail_outbox.h"
 #include "auth/rate_limiter.h"
 #include "config/server_config.h"
 #include "db/pg_types.h"
 #include "http/http_request.h"
 #include "http/http_response.h"
+#include "mail/mailer.h"
 
 #include <QCoroTask>
 #include <QUrlQuery>
@@ -159,7 +159,7 @@ private:
 
     const ServerConfig &m_config;
     PgPool &m_pool;
-    MailOutbox m_outbox;
+    Mailer m_mailer;
     RateLimiter &m_limiter;
     std::unique_ptr<OidcProvider> m_google; // null unless the operator enabled it
     std::unique_ptr<OidcProvider> m_apple;

@@ -205,7 +205,7 @@ bool AuthService::sendLink(const QString &to, const QString &subject, const QStr
         u"redirect_to"_s, QString::fromUtf8(QUrl::toPercentEncoding(safeRedirect(redirectTo))));
     link.setQuery(query);
     const QString text = u"Follow this link to confirm:\n\n"_s + link.toString(QUrl::FullyEncoded) + u'\n';
-    return m_outbox.write(to, subject, text);
+    return m_mailer.send(to, subject, text);
 }
 
 QCoro::Task<HttpResponse> AuthService::verify(HttpRequest request)

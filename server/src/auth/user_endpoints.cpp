@@ -97,6 +97,9 @@ QCoro::Task<HttpResponse> AuthService::updateUser(HttpRequest request)
     const PgReply reply = co_await m_pool.run(statements);
     if (metadataRefused(reply))
         co_return metadataTooLarge(request);
+    if (!reply.ok() && reply.error->sqlState == "23505") // the address was taken a moment ago
+        co_return authError(
+            request, 422, u"email_exists"_s, u"A user with this email address has already been registered"_s);
     if (!reply.ok() || reply.last().rows.isEmpty())
         co_return databaseError(request);
     const UserChange &email = changes.last();
@@ -181,6 +184,14 @@ QCoro::Task<AuthService::UserChange> AuthService::emailChange(
     } else if (!taken.last().rows.isEmpty()) {
         change.error = authError(
             request, 422, u"email_exists"_s, u"A user with this email address has already been registered"_s);
+    } else if (!m_config.confirmEmail) {
+        // Without confirmation the new address counts at once, as a sign-up's does: confirmed,
+        // but not proven to be the user's.
+        change.statements.append(
+            { "update auth.users set email = $2, email_confirmed_at = now(), "
+              "email_proven_at = null, email_change = null, email_change_token_hash = null, "
+              "email_change_sent_at = null, updated_at = now() where id = $1",
+                { text(userId), text(newEmail) } });
     } else {
         change.newEmail = newEmail;
         change.emailToken = randomToken();

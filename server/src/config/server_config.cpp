@@ -1,5 +1,8 @@
 #include "config/server_config.h"
 
+#include "db/pg_conninfo.h"
+#include "mail/mail_message.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -113,6 +116,47 @@ QString readProvider(const Source &s, const QString &name, OidcProviderConfig &p
     return {};
 }
 
+bool isLoopbackHost(const QString &host)
+{
+    const QHostAddress address(host);
+    return host.compare("localhost"_L1, Qt::CaseInsensitive) == 0
+        || (!address.isNull() && address.isLoopback());
+}
+
+// The relay under smtp/…; an error text when it is set up unsafely or incompletely.
+QString readSmtp(const Source &s, SmtpConfig &smtp)
+{
+    s.read(u"smtp/host"_s, smtp.host);
+    s.read(u"smtp/port"_s, smtp.port);
+    s.read(u"smtp/user"_s, smtp.user);
+    s.read(u"smtp/password"_s, smtp.password);
+    s.read(u"smtp/from"_s, smtp.from);
+    s.read(u"smtp/attempts"_s, smtp.attempts);
+    s.read(u"smtp/retry_seconds"_s, smtp.retrySeconds);
+    s.read(u"smtp/timeout_seconds"_s, smtp.timeoutSeconds);
+    QString security = u"starttls"_s;
+    s.read(u"smtp/security"_s, security);
+    if (security == "starttls"_L1)
+        smtp.security = SmtpConfig::Security::StartTls;
+    else if (security == "tls"_L1)
+        smtp.security = SmtpConfig::Security::Tls;
+    else if (security == "none"_L1)
+        smtp.security = SmtpConfig::Security::None;
+    else
+        return u"smtp/security must be starttls, tls or none"_s;
+    smtp.attempts = std::max(smtp.attempts, 1);
+    smtp.timeoutSeconds = std::max(smtp.timeoutSeconds, 1);
+    if (!smtp.enabled())
+        return {};
+    if (!MailMessage::isPlainAddress(smtp.from))
+        return u"smtp/from must be the sender's e-mail address when smtp/host is set"_s;
+    // Mails carry sign-in links, and a login would send the password as it is.
+    if (smtp.security == SmtpConfig::Security::None && !isLoopbackHost(smtp.host))
+        return u"smtp/security=none is allowed only to a relay on a loopback address: mails and the "
+               "relay's password would cross the network unencrypted"_s;
+    return {};
+}
+
 } // namespace
 
 QString ServerConfig::load(const QString &iniPath)
@@ -131,6 +175,7 @@ QString ServerConfig::load(const QString &iniPath)
     s.read(u"server/trusted_proxies"_s, trustedProxies);
     s.read(u"database/url"_s, databaseUrl);
     s.read(u"database/admin_url"_s, databaseAdminUrl);
+    s.read(u"database/password"_s, databasePassword);
     s.read(u"database/pool_size"_s, poolSize);
     s.read(u"database/max_waiting"_s, maxWaitingQueries);
     s.read(u"database/statement_timeout_ms"_s, statementTimeoutMs);
@@ -158,6 +203,8 @@ QString ServerConfig::load(const QString &iniPath)
         if (!error.isEmpty())
             return error;
     }
+    if (const QString error = readSmtp(s, smtp); !error.isEmpty())
+        return error;
     s.read(u"realtime/idle_timeout_seconds"_s, realtimeIdleTimeoutSeconds);
     s.read(u"realtime/max_sockets"_s, realtimeMaxSockets);
     s.read(u"realtime/max_sockets_per_address"_s, realtimeMaxSocketsPerAddress);
@@ -196,6 +243,14 @@ QString ServerConfig::load(const QString &iniPath)
     jwtSecret = jwtSecretText.toUtf8();
     ensure(publishableKey, u"publishable_key"_s, u"sb_publishable_"_s + randomText(31));
     ensure(secretKey, u"secret_key"_s, u"sb_secret_"_s + randomText(32));
+    // Passwords of other services are the operator's (or scripts/server's) to give; when the
+    // settings leave them out, they may be kept in the secrets file too.
+    auto keptSecret = [&](QByteArray &target, const QString &key) {
+        if (target.isEmpty())
+            target = secrets.value(key).toString().toUtf8();
+    };
+    keptSecret(databasePassword, u"database_password"_s);
+    keptSecret(smtp.password, u"smtp_password"_s);
     secrets.sync();
     QFile::setPermissions(secretsPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (secrets.status() != QSettings::NoError)
@@ -204,6 +259,12 @@ QString ServerConfig::load(const QString &iniPath)
         return u"auth/jwt_secret must be at least 32 characters"_s;
     if (databaseUrl.isEmpty())
         return u"database/url is not set"_s;
+    if (!databasePassword.isEmpty()) {
+        QString error;
+        databaseUrl = pgconninfo::withPassword(databaseUrl, databasePassword, &error);
+        if (databaseUrl.isEmpty())
+            return u"database/url cannot be read: "_s + error;
+    }
     // The key goes along with every model call; never name it (or the URL, which may carry it).
     if (aiProvider == "openai"_L1 && !aiBaseUrl.isEmpty() && !trustedEndpoint(aiBaseUrl))
         return u"ai/base_url must be an https URL (or http to a loopback address): the API key would "

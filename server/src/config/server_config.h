@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mail/smtp_config.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,8 @@ struct ServerConfig
 
     QByteArray databaseUrl; // the authenticator role: the only role requests run through
     QByteArray databaseAdminUrl; // a superuser, used by --migrate only
+    // The authenticator's password, already part of databaseUrl; --migrate sets it on the role.
+    QByteArray databasePassword;
     int poolSize = 4;
     int maxWaitingQueries = 256; // requests waiting for a connection; more are answered 503
     int statementTimeoutMs = 30000;
@@ -49,6 +53,7 @@ struct ServerConfig
     QString siteUrl = QStringLiteral("http://127.0.0.1:3000");
     QStringList redirectAllowList;
     QString outboxDir;
+    SmtpConfig smtp;
     int tokenRateLimit = 150; // per IP and 5 minutes
     int signInRateLimit = 30; // sign-up and password sign-in, per IP and 5 minutes
     int signInAccountRateLimit = 30; // password sign-ins per e-mail address and hour

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstring>
 #include <libpq-fe.h>
 #include <memory>
 
@@ -58,10 +59,26 @@ QString applyOnce(PGconn *conn, const QString &name, const QByteArray &sql, cons
     return {};
 }
 
+// Only the SCRAM verifier of the password crosses the connection (and could reach a statement log).
+QString setAuthenticatorPassword(PGconn *conn, const QByteArray &password)
+{
+    char *verifier = PQencryptPasswordConn(conn, password.constData(), "authenticator", "scram-sha-256");
+    if (!verifier)
+        return u"authenticator password: "_s + QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    char *literal = PQescapeLiteral(conn, verifier, std::strlen(verifier));
+    PQfreemem(verifier);
+    if (!literal)
+        return u"authenticator password: "_s + QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    const QString error = exec(conn, "alter role authenticator password " + QByteArray(literal));
+    PQfreemem(literal);
+    return error.isEmpty() ? QString() : u"authenticator password: "_s + error;
+}
+
 } // namespace
 
-Migrator::Migrator(QByteArray adminConninfo)
+Migrator::Migrator(QByteArray adminConninfo, QByteArray authenticatorPassword)
     : m_conninfo(std::move(adminConninfo))
+    , m_authenticatorPassword(std::move(authenticatorPassword))
 { }
 
 QString Migrator::run()
@@ -80,6 +97,11 @@ QString Migrator::run()
     error = applyOnce(conn.get(), u"bootstrap"_s, readResource(u":/tavrel-server/sql/bootstrap.sql"_s), {});
     if (!error.isEmpty())
         return error;
+    if (!m_authenticatorPassword.isEmpty()) {
+        error = setAuthenticatorPassword(conn.get(), m_authenticatorPassword);
+        if (!error.isEmpty())
+            return error;
+    }
     // Later changes of the auth schema, for databases bootstrapped before them too.
     const QDir authChanges(u":/tavrel-server/sql/auth"_s);
     for (const QString &file : authChanges.entryList({ u"*.sql"_s }, QDir::Files, QDir::Name)) {

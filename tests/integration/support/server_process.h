@@ -20,6 +20,7 @@ public:
     // Starts the server and waits until it listens. On failure, error says why.
     bool start(QString *error);
     QString url() const { return m_url; }
+    QString dataDir() const { return m_dataDir.path(); }
     // For tests that freeze the server (SIGSTOP) to leave its sockets open but silent.
     qint64 processId() const { return m_process.processId(); }
     // Everything the server wrote to stdout and stderr so far.

@@ -108,7 +108,8 @@ QString TestServer::lastLinkTo(const QString &email) const
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QString text = QString::fromUtf8(file.readAll());
-        if (!text.startsWith(u"To: "_s + email + u'\n'))
+        const QString head = u"\r\n"_s + text.left(text.indexOf(u"\r\n\r\n"_s) + 2);
+        if (!head.contains(u"\r\nTo: "_s + email + u"\r\n"_s))
             continue;
         static const QRegularExpression link(u"(http\\S+/auth/v1/verify\\S+)"_s);
         return link.match(text).captured(1);

@@ -1,4 +1,4 @@
-#include "auth/mail_outbox.h"
+#include "mail/mail_outbox.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,18 +12,17 @@ MailOutbox::MailOutbox(QString dir)
     : m_dir(std::move(dir))
 { }
 
-bool MailOutbox::write(const QString &to, const QString &subject, const QString &text) const
+QString MailOutbox::write(const QString &to, const QByteArray &message) const
 {
     if (!QDir().mkpath(m_dir))
-        return false;
+        return {};
     QString safeTo = to;
     safeTo.replace(QRegularExpression(u"[^A-Za-z0-9@._-]"_s), u"_"_s);
     const QString name = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmsszzz"_s) + u'-'
         + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + u'-' + safeTo + u".eml"_s;
     QSaveFile file(m_dir + u'/' + name);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QString message = u"To: "_s + to + u"\nSubject: "_s + subject + u"\n\n"_s + text + u'\n';
-    file.write(message.toUtf8());
-    return file.commit();
+        return {};
+    file.write(message);
+    return file.commit() ? file.fileName() : QString();
 }
