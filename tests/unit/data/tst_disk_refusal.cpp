@@ -1,4 +1,5 @@
 #include "data/store_error.h"
+#include "data/subtask_repository.h"
 #include "data_fixture.h"
 #include "failing_disk.h"
 
@@ -79,6 +80,8 @@ class TestDiskRefusal : public QObject
 private Q_SLOTS:
     void refusedWriteLeavesTheStoreAsItWas_data() { addRefusals(); }
     void refusedWriteLeavesTheStoreAsItWas();
+    void refusedTickKeepsNeitherHalf_data() { addRefusals(); }
+    void refusedTickKeepsNeitherHalf();
     void storeOpenedReadOnlyOpensOnceWritable();
 };
 
@@ -109,6 +112,50 @@ void TestDiskRefusal::refusedWriteLeavesTheStoreAsItWas()
     const QString id = r.run(r.tasks.createInBacklog(large));
     QCOMPARE(r.data.task(id)->note->size(), 64 * 1024);
     QCOMPARE(r.data.eventsOf(id), QStringList({ u"created|Large|-"_s }));
+}
+
+void TestDiskRefusal::refusedTickKeepsNeitherHalf()
+{
+    QFETCH(Refusal, refusal);
+    QFETCH(StoreError::Kind, kind);
+    TasksFixture r;
+    const QString id = r.create(u"Water the plants"_s);
+    TaskDetails rule;
+    rule.recurrence.emplace(Recurrence::Daily);
+    r.run(r.tasks.updateDetails(id, rule));
+    // Steps that the next round copies: more than the free room in the store's pages, while the
+    // tick itself fits in the pages there are.
+    SubtaskRepository steps(r.data.database(), r.data.clock());
+    for (int i = 0; i < 30; ++i)
+        r.run(steps.add(id, u"Step %1 "_s.arg(i) + QString(400, u's')));
+    r.run(r.tasks.moveToToday(id));
+    const Task before = *r.data.task(id);
+    const QStringList eventsBefore = r.data.eventsOf(id);
+
+    Refusing refusing(refusal, *r.data.database());
+    try {
+        r.run(r.tasks.setDone(id, true));
+        QFAIL("the tick was not refused");
+    } catch (const StoreError &error) {
+        QCOMPARE(int(error.kind()), int(kind));
+    }
+    refusing.lift();
+
+    QCOMPARE(integrity(r.data), u"ok"_s);
+    QVERIFY(*r.data.task(id) == before);
+    QCOMPARE(r.data.eventsOf(id), eventsBefore);
+    QCOMPARE(r.data.tasks(u"recurrence_parent IS NOT NULL"_s).size(), 0);
+
+    r.run(r.tasks.setDone(id, true));
+    QCOMPARE(r.data.task(id)->status, TaskStatus::Done);
+    const QList<Task> rounds = r.data.tasks(u"recurrence_parent = '%1'"_s.arg(id));
+    QCOMPARE(rounds.size(), 1);
+    QCOMPARE(r.data.sql([&](SqlConnection &c) {
+        return c.select(u"SELECT count(*) FROM subtasks WHERE task_id = ?"_s, { rounds.first().id })
+            .first()
+            .at(0);
+    }),
+        QVariant(30));
 }
 
 void TestDiskRefusal::storeOpenedReadOnlyOpensOnceWritable()

@@ -1,0 +1,52 @@
+#include "crash_round.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// A writer killed at any moment leaves a store that opens, passes SQLite's integrity check and
+// holds every operation it reported as committed, and the one it was in, whole or not at all.
+class TestStoreCrash : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void killedWriterLeavesWholeOperations();
+};
+
+void TestStoreCrash::killedWriterLeavesWholeOperations()
+{
+    constexpr int rounds = 30;
+    const quint32 seed = qEnvironmentVariableIsSet("TAVREL_CRASH_SEED")
+        ? qEnvironmentVariable("TAVREL_CRASH_SEED").toUInt()
+        : QRandomGenerator::global()->generate();
+    qInfo("crash seed %u (set TAVREL_CRASH_SEED=%u to replay it)", seed, seed);
+    QRandomGenerator random(seed);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    CrashCheck check;
+    int committed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        // Most kills land amid a stream of writes; some during the start, the first one while
+        // the new store is being made.
+        const int commitsBeforeKill = random.bounded(25);
+        const int delayUs = random.bounded(20'000);
+        const CrashRound result = runCrashRound(QStringLiteral(STORE_CRASH_WRITER), folder.path(),
+            seed + quint32(round), commitsBeforeKill, delayUs, check);
+        QVERIFY2(result.failure.isEmpty(),
+            qPrintable(u"round %1 of seed %2 (killed after %3 commits + %4 µs):\n  %5"_s.arg(round)
+                           .arg(seed)
+                           .arg(commitsBeforeKill)
+                           .arg(delayUs)
+                           .arg(result.failure)));
+        committed += result.committed;
+    }
+    qInfo("%d operations committed and found whole after %d kills", committed, rounds);
+    // Rounds that wrote nothing would prove nothing.
+    QVERIFY(committed >= rounds * 5);
+}
+
+QTEST_GUILESS_MAIN(TestStoreCrash)
+#include "tst_store_crash.moc"
