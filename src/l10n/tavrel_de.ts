@@ -1696,6 +1696,10 @@
         <source>This app is not connected to a server, so it cannot take a sign-in link.</source>
         <translation>Diese App ist mit keinem Server verbunden und kann daher keinen Anmeldelink annehmen.</translation>
     </message>
+    <message>
+        <source>Tavrel is already open with this data folder, perhaps in another session. Close it there, then start Tavrel again.</source>
+        <translation>Tavrel ist mit diesem Datenordner schon geöffnet, vielleicht in einer anderen Sitzung. Schließ es dort und starte Tavrel dann neu.</translation>
+    </message>
 </context>
 <context>
     <name>TitleLimitHint</name>

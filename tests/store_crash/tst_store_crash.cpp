@@ -1,5 +1,9 @@
 #include "crash_round.h"
+#include "data/store_error.h"
+#include "wait_for.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +18,7 @@ class TestStoreCrash : public QObject
 
 private Q_SLOTS:
     void killedWriterLeavesWholeOperations();
+    void storeOfARunningProcessIsRefusedUntilItEnds();
 };
 
 void TestStoreCrash::killedWriterLeavesWholeOperations()
@@ -46,6 +51,39 @@ void TestStoreCrash::killedWriterLeavesWholeOperations()
     qInfo("%d operations committed and found whole after %d kills", committed, rounds);
     // Rounds that wrote nothing would prove nothing.
     QVERIFY(committed >= rounds * 5);
+}
+
+// A second writer would miss the first one's changes: while another process has the store open,
+// a store made on the same file refuses every request; once that process is killed, its lock
+// is taken over.
+void TestStoreCrash::storeOfARunningProcessIsRefusedUntilItEnds()
+{
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(u"tavrel.sqlite"_s);
+    QProcess writer;
+    writer.start(QStringLiteral(STORE_CRASH_WRITER), { folder.path(), u"7"_s });
+    QVERIFY(writer.waitForStarted());
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += writer.readAllStandardOutput()).contains("{\"done\""), 30'000);
+
+    {
+        AppDatabase second(file);
+        QVERIFY(second.isOpenElsewhere());
+        QVERIFY_THROWS_EXCEPTION(StoreError, waitForTask(second.read([](SqlConnection &) {})));
+    }
+
+    writer.kill();
+    QVERIFY(writer.waitForFinished());
+    AppDatabase after(file);
+    QVERIFY(!after.isOpenElsewhere());
+    // What the killed writer committed (a task or the settings, its first operations) is there.
+    const int rows = waitForTask(after.read([](SqlConnection &c) {
+        return c.select(u"SELECT (SELECT count(*) FROM tasks) + (SELECT count(*) FROM settings)"_s)
+            .first()
+            .at(0)
+            .toInt();
+    }));
+    QVERIFY(rows > 0);
 }
 
 QTEST_GUILESS_MAIN(TestStoreCrash)

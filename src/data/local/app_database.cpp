@@ -35,9 +35,15 @@ void setSqliteTempDirectoryOnce()
 AppDatabase::AppDatabase(const QString &filePath, QObject *parent)
     : QObject(parent)
     , m_filePath(filePath)
+    , m_lock(filePath + u".lock"_s)
 {
     setSqliteTempDirectoryOnce();
-    m_worker = new StoreWorker(filePath);
+    // Held as long as the store exists; only a lock whose process has ended is taken over, however
+    // old. A folder where the lock cannot even be made refuses the store's writes as well, and
+    // says so through them.
+    m_lock.setStaleLockTime(0);
+    m_openElsewhere = !m_lock.tryLock(0) && m_lock.error() == QLockFile::LockFailedError;
+    m_worker = new StoreWorker(filePath, m_openElsewhere);
     m_worker->moveToThread(&m_thread);
     connect(m_worker, &StoreWorker::tablesCommitted, this, &AppDatabase::tablesChanged);
     m_thread.setObjectName(u"tavrel-store"_s);

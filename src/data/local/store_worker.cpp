@@ -4,8 +4,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-StoreWorker::StoreWorker(QString filePath)
+StoreWorker::StoreWorker(QString filePath, bool openElsewhere)
     : m_filePath(std::move(filePath))
+    , m_openElsewhere(openElsewhere)
 { }
 
 StoreWorker::~StoreWorker() = default;
@@ -42,6 +43,10 @@ void StoreWorker::open()
 {
     if (m_connection || (m_openFailure && !m_openFailure->isStorageRefusal()))
         return;
+    if (m_openElsewhere) {
+        m_openFailure = StoreError(u"Another running process has "_s + m_filePath + u" open"_s);
+        return;
+    }
     try {
         auto connection = SqlConnection::open(m_filePath);
         // Reading the version first checks the file is a database before anything writes to it;

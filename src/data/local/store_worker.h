@@ -18,7 +18,8 @@ class StoreWorker : public QObject
 public:
     using Job = std::function<void(StoreWorker &)>;
 
-    explicit StoreWorker(QString filePath);
+    // `openElsewhere`: another process holds the store; the opening then fails for good.
+    StoreWorker(QString filePath, bool openElsewhere);
     ~StoreWorker() override;
 
     // The open connection; throws the StoreError of a failed opening. An opening that failed
@@ -39,6 +40,7 @@ private:
     void open();
 
     QString m_filePath;
+    bool m_openElsewhere;
     std::unique_ptr<SqlConnection> m_connection;
     std::optional<StoreError> m_openFailure;
 };
