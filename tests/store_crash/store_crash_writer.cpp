@@ -8,6 +8,7 @@
 #include "data/settings_repository.h"
 #include "data/subtask_repository.h"
 #include "data/task_repository.h"
+#include "fixed_clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -374,11 +376,22 @@ QCoro::Task<QString> perform(const Step &step, Repositories &r, AppDatabase &dat
     co_return QString();
 }
 
-QCoro::Task<void> writeWithoutEnd(AppDatabase &database, Repositories &r, quint32 seed)
+// The writer's time stays on one day, whatever the hour of the run, and moves a millisecond per
+// operation past the last one on today's list, so that each move lands after those before.
+void startClock(FixedClock &clock, const StoreState &model)
+{
+    qint64 latest = clock.now().toMSecsSinceEpoch();
+    for (const double position : model.dayPositions)
+        latest = std::max(latest, qint64(position));
+    clock.set(QDateTime::fromMSecsSinceEpoch(latest + 1));
+}
+
+QCoro::Task<void> writeWithoutEnd(AppDatabase &database, Repositories &r, FixedClock &clock, quint32 seed)
 {
     StoreState model = co_await readStoreState(database);
+    startClock(clock, model);
     QRandomGenerator random(seed);
-    for (qint64 number = 0;; ++number) {
+    for (qint64 number = 0;; clock.advanceMs(1), ++number) {
         Step step = plan(model, random, number);
         if (step.kind == Kind::TickStep)
             step.stepId = co_await openStepOf(database, step.taskId);
@@ -409,7 +422,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     AppDatabase database(QDir(arguments.at(1)).filePath(u"tavrel.sqlite"_s));
-    const Clock &clock = Clock::system();
+    FixedClock clock(QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
     Repositories repositories { .tasks = TaskRepository(&database, AppDatabase::localUserId, clock),
         .steps = SubtaskRepository(&database, clock),
         .settings = SettingsRepository(&database, AppDatabase::localUserId, clock) };
@@ -417,15 +430,15 @@ int main(int argc, char *argv[])
         &app,
         [&] {
             // A failed operation ends the writer: the test then reports its message.
-            [](AppDatabase &db, Repositories &repos, quint32 seed) -> QCoro::Task<void> {
+            [](AppDatabase &db, Repositories &repos, FixedClock &time, quint32 seed) -> QCoro::Task<void> {
                 try {
-                    co_await writeWithoutEnd(db, repos, seed);
+                    co_await writeWithoutEnd(db, repos, time, seed);
                 } catch (const std::exception &error) {
                     std::fprintf(stderr, "store_crash_writer: %s\n", error.what());
                     std::fflush(stderr);
                     std::_Exit(1);
                 }
-            }(database, repositories, arguments.at(2).toUInt());
+            }(database, repositories, clock, arguments.at(2).toUInt());
         },
         Qt::QueuedConnection);
     return QCoreApplication::exec();
