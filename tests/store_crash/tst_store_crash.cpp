@@ -3,6 +3,7 @@
 #include "wait_for.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@ class TestStoreCrash : public QObject
 private Q_SLOTS:
     void killedWriterLeavesWholeOperations();
     void storeOfARunningProcessIsRefusedUntilItEnds();
+    void lockFileLeftHalfMadeIsTakenOver();
 };
 
 void TestStoreCrash::killedWriterLeavesWholeOperations()
@@ -84,6 +86,24 @@ void TestStoreCrash::storeOfARunningProcessIsRefusedUntilItEnds()
             .toInt();
     }));
     QVERIFY(rows > 0);
+}
+
+// A process killed while it made the lock file leaves it empty: it names no process, and no
+// running one holds it.
+void TestStoreCrash::lockFileLeftHalfMadeIsTakenOver()
+{
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(u"tavrel.sqlite"_s);
+    QFile lock(file + u".lock"_s);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.close();
+
+    AppDatabase database(file);
+    QVERIFY(!database.isOpenElsewhere());
+    waitForTask(database.write(
+        [](SqlConnection &c) { c.execute(u"INSERT INTO settings (user_id) VALUES ('u')"_s); }));
+    AppDatabase second(file);
+    QVERIFY(second.isOpenElsewhere());
 }
 
 QTEST_GUILESS_MAIN(TestStoreCrash)
