@@ -1,7 +1,8 @@
 // Kills the crash writer (tests/store_crash) at random moments, many rounds over one store, and
 // checks after each that the reopened store holds every operation reported as committed and the
-// one in flight whole or not at all. Reports the rounds that found a loss or a half operation
-// (goal: none) and the time from a write's call to the return of its co_await.
+// one in flight whole or not at all. Reports the rounds whose check failed (a loss, a half
+// operation, a store that did not open again; goal: none) and the time from a write's call to the
+// return of its co_await.
 //
 // Usage: bench_store_crash [ROUNDS (1000)] [SEED (random)]
 
@@ -60,7 +61,7 @@ int main(int argc, char *argv[])
             check = std::make_unique<CrashCheck>();
         }
         if ((round + 1) % 100 == 0) {
-            std::printf("%d rounds, %d with a loss or a half operation\n", round + 1, failedRounds);
+            std::printf("%d rounds, %d failed\n", round + 1, failedRounds);
             std::fflush(stdout);
         }
     }
@@ -68,7 +69,7 @@ int main(int argc, char *argv[])
     double sum = 0;
     for (const qint64 value : std::as_const(micros))
         sum += double(value);
-    std::printf("rounds with a loss or a half operation: %d of %d (seed %u)\n", failedRounds, rounds, seed);
+    std::printf("rounds whose check failed: %d of %d (seed %u)\n", failedRounds, rounds, seed);
     std::printf(
         "operations committed and found: %d, in %.1f s\n", committed, double(timer.elapsed()) / 1000.0);
     std::printf("time per commit: median %.2f ms, 90th percentile %.2f ms, mean %.2f ms\n",
