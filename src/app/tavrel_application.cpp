@@ -59,11 +59,18 @@ TavrelApplication::TavrelApplication(const AppConfig &config, const QString &dat
     m_gate.setTodayTasksSource(tasks.todayTasksProvider());
     applyLanguage();
     applyAppearance();
-    // Without a backend, the user is "local-user" and counts as signed in.
-    if (m_config.isLocalMode())
+    if (m_database.isOpenElsewhere()) {
+        // A start that the hand-over to the running app missed: another temporary folder, another
+        // path to the same data folder, two starts at once.
+        m_gate.showStartProblem(
+            tr("Tavrel is already open with this data folder, perhaps in another session. "
+               "Close it there, then start Tavrel again."));
+    } else if (m_config.isLocalMode()) {
+        // Without a backend, the user is "local-user" and counts as signed in.
         m_gate.setSignedInUser(AppDatabase::localUserId);
-    else
+    } else {
         connectBackend(clock, secrets);
+    }
 }
 
 TavrelApplication::~TavrelApplication()

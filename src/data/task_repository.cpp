@@ -221,9 +221,10 @@ QCoro::Task<void> TaskRepository::applyPriorityOrderToBacklog()
 
 QCoro::Task<void> TaskRepository::setDone(QString taskId, bool done)
 {
-    // Not one transaction: the status change and its event stay even when the next round fails.
+    // One transaction with the next round, so that a crash never parts them; a next round that
+    // fails on the rows leaves the status change and its event in place (see followNextRound).
     auto work = [userId = m_userId, taskId = std::move(taskId), done, now = m_clock.now()](SqlConnection &c) {
-        const std::optional<Task> old = c.transaction([&] {
+        const std::exception_ptr roundFailure = c.transaction([&]() -> std::exception_ptr {
             const std::optional<Task> row = TaskRows::read(c, taskId);
             RowValues values;
             values.set(u"status"_s, done ? TaskStatus::Done : TaskStatus::Today);
@@ -232,16 +233,12 @@ QCoro::Task<void> TaskRepository::setDone(QString taskId, bool done)
             const auto day = row ? row->dayDate : std::nullopt;
             TaskEventRepository::append(
                 c, userId, { taskId, TaskEventType::Status, done ? u"done"_s : u"open"_s, day });
-            return row;
+            if (!row || !row->recurrence)
+                return {};
+            return TaskRows::followNextRound(c, userId, *row, done, now);
         });
-        if (!old || !old->recurrence)
-            return;
-        c.transaction([&] {
-            if (done)
-                TaskRows::spawnNextRound(c, userId, *old, now);
-            else
-                TaskRows::withdrawNextRound(c, *old, now);
-        });
+        if (roundFailure)
+            std::rethrow_exception(roundFailure);
     };
     return m_database->read(std::move(work));
 }

@@ -91,30 +91,26 @@ QCoro::Task<std::optional<Task>> TaskRepository::find(QString taskId)
 
 QCoro::Task<void> TaskRepository::putBack(Task earlier, TaskAspect aspect)
 {
-    // Like setDone: the next round is a step of its own after the change and its event.
+    // Like setDone: one transaction with the next round, which fails on its own only on the rows.
     auto work
         = [userId = m_userId, earlier = std::move(earlier), aspect, now = m_clock.now()](SqlConnection &c) {
-              const std::optional<Task> current = c.transaction([&]() -> std::optional<Task> {
-                  const std::optional<Task> row = TaskRows::read(c, earlier.id);
-                  if (!row || row->deletedAt || sameAspect(*row, earlier, aspect))
-                      return std::nullopt;
+              const std::exception_ptr roundFailure = c.transaction([&]() -> std::exception_ptr {
+                  const std::optional<Task> current = TaskRows::read(c, earlier.id);
+                  if (!current || current->deletedAt || sameAspect(*current, earlier, aspect))
+                      return {};
                   TaskRows::update(c, earlier.id, aspectValues(earlier, aspect).set(u"updated_at"_s, now));
-                  for (const NewTaskEvent &event : putBackEvents(*row, earlier, aspect))
+                  for (const NewTaskEvent &event : putBackEvents(*current, earlier, aspect))
                       TaskEventRepository::append(c, userId, event);
-                  return row;
+                  if (aspect != TaskAspect::Place || !current->recurrence)
+                      return {};
+                  const bool wasDone = current->status == TaskStatus::Done;
+                  const bool becomesDone = earlier.status == TaskStatus::Done;
+                  if (wasDone == becomesDone)
+                      return {};
+                  return TaskRows::followNextRound(c, userId, *current, becomesDone, now);
               });
-              if (!current || aspect != TaskAspect::Place || !current->recurrence)
-                  return;
-              const bool wasDone = current->status == TaskStatus::Done;
-              const bool becomesDone = earlier.status == TaskStatus::Done;
-              if (wasDone == becomesDone)
-                  return;
-              c.transaction([&] {
-                  if (becomesDone)
-                      TaskRows::spawnNextRound(c, userId, *current, now);
-                  else
-                      TaskRows::withdrawNextRound(c, *current, now);
-              });
+              if (roundFailure)
+                  std::rethrow_exception(roundFailure);
           };
     return m_database->read(std::move(work));
 }

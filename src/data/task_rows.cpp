@@ -79,6 +79,24 @@ void withdrawNextRound(SqlConnection &connection, const Task &task, const QDateT
         update(connection, round->id, RowValues().set(u"deleted_at"_s, now).set(u"updated_at"_s, now));
 }
 
+std::exception_ptr followNextRound(
+    SqlConnection &connection, const QString &userId, const Task &task, bool done, const QDateTime &now)
+{
+    try {
+        connection.transaction([&] {
+            if (done)
+                spawnNextRound(connection, userId, task, now);
+            else
+                withdrawNextRound(connection, task, now);
+        });
+    } catch (const StoreError &error) {
+        if (error.isStorageRefusal())
+            throw;
+        return std::current_exception();
+    }
+    return {};
+}
+
 double topOfBacklogPosition(SqlConnection &connection)
 {
     const QList<SqlRow> rows

@@ -4,6 +4,7 @@
 #include "data/local/sql_connection.h"
 #include "domain/records.h"
 
+#include <exception>
 #include <optional>
 
 // Worker-side steps on the tasks table shared by the task repository's operations. Each runs
@@ -32,6 +33,13 @@ void spawnNextRound(SqlConnection &connection, const QString &userId, const Task
 
 // Soft-deletes the next round while nobody has planned, worked on or ticked it off.
 void withdrawNextRound(SqlConnection &connection, const Task &task, const QDateTime &now);
+
+// Inside the caller's transaction, spawns (`done`) or withdraws the recurring task's next round in
+// a savepoint. A round that breaks the rows' rules (two rounds, as a merge may leave them) is
+// rolled back alone and its failure handed back, so the caller commits its own change and then
+// reports it; a disk that refuses to write throws, so that nothing of the operation stays.
+std::exception_ptr followNextRound(
+    SqlConnection &connection, const QString &userId, const Task &task, bool done, const QDateTime &now);
 
 // Just above the first live backlog task (absent positions first); 0 for an empty backlog or
 // when that task has no position.

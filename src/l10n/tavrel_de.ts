@@ -684,6 +684,14 @@
         <source>The server sent data this version of the app cannot read. Nothing on this device was changed; an update of the app may help.</source>
         <translation>Der Server hat Daten geschickt, die diese Version der App nicht lesen kann. Auf diesem Gerät wurde nichts geändert; ein Update der App kann helfen.</translation>
     </message>
+    <message>
+        <source>The disk is full, so your change was not saved. Free up some space and try again; everything saved before is still there.</source>
+        <translation>Der Speicher ist voll, deshalb wurde deine Änderung nicht gespeichert. Gib etwas Platz frei und versuch es noch einmal; alles bisher Gespeicherte ist noch da.</translation>
+    </message>
+    <message>
+        <source>Tavrel cannot write to its data folder, so your change was not saved. Make sure the folder can be written to and try again; everything saved before is still there.</source>
+        <translation>Tavrel kann nicht in seinen Datenordner schreiben, deshalb wurde deine Änderung nicht gespeichert. Sorg dafür, dass der Ordner beschreibbar ist, und versuch es noch einmal; alles bisher Gespeicherte ist noch da.</translation>
+    </message>
 </context>
 <context>
     <name>FocusBody</name>
@@ -1687,6 +1695,10 @@
     <message>
         <source>This app is not connected to a server, so it cannot take a sign-in link.</source>
         <translation>Diese App ist mit keinem Server verbunden und kann daher keinen Anmeldelink annehmen.</translation>
+    </message>
+    <message>
+        <source>Tavrel is already open with this data folder, perhaps in another session. Close it there, then start Tavrel again.</source>
+        <translation>Tavrel ist mit diesem Datenordner schon geöffnet, vielleicht in einer anderen Sitzung. Schließ es dort und starte Tavrel dann neu.</translation>
     </message>
 </context>
 <context>

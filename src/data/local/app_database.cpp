@@ -30,14 +30,34 @@ void setSqliteTempDirectoryOnce()
     });
 }
 
+// False while another running process holds the lock. Held as long as the store exists, so only
+// a lock whose process has ended is taken over, however old. A folder where the lock cannot even be
+// made refuses the store's writes as well, and says so through them.
+bool takeLock(QLockFile &lock)
+{
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0) || lock.error() != QLockFile::LockFailedError)
+        return true;
+    // A lock file that names no process was left by one that ended while making it. Its removal
+    // fails while a running process holds the file (it keeps a system lock on it).
+    qint64 pid = 0;
+    QString hostName;
+    QString appName;
+    if (lock.getLockInfo(&pid, &hostName, &appName) || !lock.removeStaleLockFile())
+        return false;
+    return lock.tryLock(0) || lock.error() != QLockFile::LockFailedError;
+}
+
 } // namespace
 
 AppDatabase::AppDatabase(const QString &filePath, QObject *parent)
     : QObject(parent)
     , m_filePath(filePath)
+    , m_lock(filePath + u".lock"_s)
 {
     setSqliteTempDirectoryOnce();
-    m_worker = new StoreWorker(filePath);
+    m_openElsewhere = !takeLock(m_lock);
+    m_worker = new StoreWorker(filePath, m_openElsewhere);
     m_worker->moveToThread(&m_thread);
     connect(m_worker, &StoreWorker::tablesCommitted, this, &AppDatabase::tablesChanged);
     m_thread.setObjectName(u"tavrel-store"_s);

@@ -7,6 +7,7 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
+#include <QLockFile>
 #include <QObject>
 #include <QPromise>
 #include <QThread>
@@ -33,6 +34,10 @@ public:
     static QString defaultFilePath();
 
     QString filePath() const { return m_filePath; }
+
+    // Whether another running process has this store open: its lock file beside the store says
+    // so. Every request then fails, as two writers would each miss what the other changed.
+    bool isOpenElsewhere() const { return m_openElsewhere; }
 
     // Runs `work(SqlConnection &)` on the worker thread, outside a transaction.
     template <typename F> auto read(F work) -> QCoro::Task<std::invoke_result_t<F &, SqlConnection &>>;
@@ -65,6 +70,8 @@ private:
     void post(StoreWorker::Job job) { m_worker->post(std::move(job)); }
 
     QString m_filePath;
+    QLockFile m_lock;
+    bool m_openElsewhere = false;
     std::atomic<quint64> m_wipes = 0;
     QThread m_thread;
     StoreWorker *m_worker = nullptr;

@@ -5,9 +5,12 @@
 #include "data/store_error.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,6 +39,63 @@ bool isInternalTable(const char *name)
     return !name || qstrncmp(name, "sqlite_", 7) == 0;
 }
 
+StoreError::Kind kindOfSystemError(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return StoreError::Kind::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return StoreError::Kind::ReadOnly;
+    default:
+        return StoreError::Kind::Failed;
+    }
+}
+
+// Whether the store's folder takes a new file and a block of data, asked through the system calls
+// SQLite's Unix layer makes (the same ones a test can make fail). SQLite itself does not keep the
+// system error of a failed commit.
+StoreError::Kind folderRefusal(const QString &filePath)
+{
+    sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    const auto call
+        = [vfs](const char *name) { return vfs->xGetSystemCall ? vfs->xGetSystemCall(vfs, name) : nullptr; };
+    const auto osOpen = reinterpret_cast<int (*)(const char *, int, int)>(call("open"));
+    const auto osWrite = reinterpret_cast<ssize_t (*)(int, const void *, size_t)>(call("write"));
+    const auto osClose = reinterpret_cast<int (*)(int)>(call("close"));
+    const auto osUnlink = reinterpret_cast<int (*)(const char *)>(call("unlink"));
+    if (!osOpen || !osWrite || !osClose || !osUnlink)
+        return StoreError::Kind::Failed;
+    const QByteArray probe = QFile::encodeName(filePath + u".probe"_s);
+    const int fd = osOpen(probe.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return kindOfSystemError(errno);
+    const char block[4096] = {};
+    const int error = osWrite(fd, block, sizeof block) < 0 ? errno : 0;
+    osClose(fd);
+    osUnlink(probe.constData());
+    return kindOfSystemError(error);
+}
+
+// A full disk and a store that cannot be written are for the user to fix. SQLite says so itself,
+// or reports an I/O error (or a file it could not open) whose cause the folder then tells.
+StoreError::Kind failureKind(int code, const QString &filePath)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return StoreError::Kind::DiskFull;
+    case SQLITE_READONLY:
+        return StoreError::Kind::ReadOnly;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return folderRefusal(filePath);
+    default:
+        return StoreError::Kind::Failed;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SqlConnection> SqlConnection::open(const QString &filePath)
@@ -49,16 +109,18 @@ std::unique_ptr<SqlConnection> SqlConnection::open(const QString &filePath)
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? fromUtf8(sqlite3_errmsg(db)) : fromUtf8(sqlite3_errstr(rc));
+        const StoreError::Kind kind = failureKind(rc, filePath);
         sqlite3_close(db);
-        throw StoreError(u"Cannot open the database "_s + filePath + u": "_s + message);
+        throw StoreError(u"Cannot open the database "_s + filePath + u": "_s + message, kind);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
-    return std::unique_ptr<SqlConnection>(new SqlConnection(db));
+    return std::unique_ptr<SqlConnection>(new SqlConnection(db, filePath));
 }
 
-SqlConnection::SqlConnection(sqlite3 *db)
+SqlConnection::SqlConnection(sqlite3 *db, QString filePath)
     : m_db(db)
+    , m_filePath(std::move(filePath))
 {
     sqlite3_set_authorizer(m_db, &SqlConnection::authorize, this);
     // SQLite skips this hook only for rows it deletes wholesale (DELETE without WHERE, REPLACE);
@@ -130,7 +192,8 @@ std::optional<QSet<qint64>> SqlConnection::rowsChangedSince(const QString &table
 
 void SqlConnection::fail(const QString &context) const
 {
-    throw StoreError(context + u": "_s + fromUtf8(sqlite3_errmsg(m_db)));
+    throw StoreError(context + u": "_s + fromUtf8(sqlite3_errmsg(m_db)),
+        failureKind(sqlite3_extended_errcode(m_db), m_filePath));
 }
 
 SqlConnection::Statement &SqlConnection::prepare(const QString &sql)
@@ -265,7 +328,7 @@ int SqlConnection::run(
     }
     checkJournalFollowed(statement, sequenceBefore);
     if (rc != SQLITE_DONE)
-        throw StoreError(fromUtf8(sqlite3_errmsg(m_db)));
+        throw StoreError(fromUtf8(sqlite3_errmsg(m_db)), failureKind(rc, m_filePath));
     statement.lastRowCount = rowCount;
     const int changes = statement.writes.isEmpty() ? 0 : sqlite3_changes(m_db);
     recordWrites(statement);
@@ -321,10 +384,11 @@ void SqlConnection::executeScript(const QString &sql)
     m_rowJournals.clear();
     m_schemaChangedAt = ++m_changeSequence;
     char *error = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
         const QString message = fromUtf8(error);
         sqlite3_free(error);
-        throw StoreError(message);
+        throw StoreError(message, failureKind(rc, m_filePath));
     }
 }
 

@@ -94,7 +94,7 @@ private:
         qsizetype lastRowCount = 0;
     };
 
-    explicit SqlConnection(sqlite3 *db);
+    SqlConnection(sqlite3 *db, QString filePath);
     Statement &prepare(const QString &sql);
     // Prepares (or reuses), binds and steps one statement, calling `onRow` for every row; then
     // records its writes and reads. Yields the number of rows a write changed.
@@ -111,6 +111,7 @@ private:
     void noteRowChange(const char *table, qint64 rowid);
 
     sqlite3 *m_db = nullptr;
+    QString m_filePath;
     // Held by pointer so that a statement stays put while the cache grows.
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     QSet<QString> m_authReads;

@@ -1,12 +1,12 @@
 #include "store_worker.h"
 
 #include "data/local/migrations.h"
-#include "data/store_error.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-StoreWorker::StoreWorker(QString filePath)
+StoreWorker::StoreWorker(QString filePath, bool openElsewhere)
     : m_filePath(std::move(filePath))
+    , m_openElsewhere(openElsewhere)
 { }
 
 StoreWorker::~StoreWorker() = default;
@@ -19,14 +19,14 @@ void StoreWorker::post(Job job)
 
 void StoreWorker::run(const Job &job)
 {
-    openOnce();
+    open();
     job(*this);
 }
 
 SqlConnection &StoreWorker::connection()
 {
     if (!m_connection)
-        throw StoreError(m_openError);
+        throw *m_openFailure;
     return *m_connection;
 }
 
@@ -39,11 +39,14 @@ void StoreWorker::publishCommittedWrites()
         Q_EMIT tablesCommitted(tables);
 }
 
-void StoreWorker::openOnce()
+void StoreWorker::open()
 {
-    if (m_openAttempted)
+    if (m_connection || (m_openFailure && !m_openFailure->isStorageRefusal()))
         return;
-    m_openAttempted = true;
+    if (m_openElsewhere) {
+        m_openFailure = StoreError(u"Another running process has "_s + m_filePath + u" open"_s);
+        return;
+    }
     try {
         auto connection = SqlConnection::open(m_filePath);
         // Reading the version first checks the file is a database before anything writes to it;
@@ -58,7 +61,8 @@ void StoreWorker::openOnce()
         Migrations::migrate(*connection);
         connection->takeCommittedWrites();
         m_connection = std::move(connection);
+        m_openFailure.reset();
     } catch (const StoreError &error) {
-        m_openError = error.message();
+        m_openFailure = error;
     }
 }

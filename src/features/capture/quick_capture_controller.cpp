@@ -7,6 +7,7 @@
 #include "l10n/language_notifier.h"
 
 #include <QLocale>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -212,20 +213,43 @@ bool QuickCaptureController::save()
     const QString dictated = m_dictatedText.trimmed();
     if (!dictated.isEmpty() && dictated != title && dictated != note)
         task.detail = dictated;
-    // The repository may be replaced (a user change) before the store answers; run() keeps it.
-    run(create(std::move(task)));
-    // Cleared before the store answers, so the next task can be typed at once.
+    // Cleared before the store answers, so the next task can be typed at once; and before the
+    // write starts, as a failure may come back before run() returns.
     setTitle({});
     setNote({});
     setDictatedText({});
+    // The repository may be replaced (a user change) before the store answers; run() keeps it.
+    run(create(std::move(task)));
     return true;
 }
 
 QCoro::Task<void> QuickCaptureController::create(NewTask task)
 {
     const QPointer<QuickCaptureController> self(this);
-    const QString title = task.title;
-    const QString taskId = co_await m_taskRepository->createInBacklog(std::move(task));
+    const NewTask typed = task;
+    std::exception_ptr failure;
+    try {
+        const QString taskId = co_await m_taskRepository->createInBacklog(std::move(task));
+        if (self)
+            Q_EMIT self->saved(taskId, typed.title);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
     if (self)
-        Q_EMIT self->saved(taskId, title);
+        self->putBackUnsaved(typed);
+    std::rethrow_exception(failure);
+}
+
+void QuickCaptureController::putBackUnsaved(const NewTask &task)
+{
+    // Only into empty fields: what was typed since the save stays.
+    if (!m_title.isEmpty())
+        return;
+    setTitle(task.title);
+    if (m_note.isEmpty())
+        setNote(task.note.value_or(QString()));
+    if (m_dictatedText.isEmpty())
+        setDictatedText(task.detail);
 }

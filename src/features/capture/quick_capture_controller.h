@@ -20,7 +20,8 @@ class TaskRepository;
 
 // The quick capture sheet's fields and its saving rule. Every task lands in the backlog. After a save
 // the title and note are empty again while flags, project, due date and duration stay for the next
-// task. Whether the details section is expanded is one flag for the whole process.
+// task; a save the store refuses puts its title and note back, unless a new title was typed meanwhile.
+// Whether the details section is expanded is one flag for the whole process.
 class QuickCaptureController : public ScreenController
 {
     Q_OBJECT
@@ -99,6 +100,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> create(NewTask task);
+    void putBackUnsaved(const NewTask &task);
     void followProviders() override;
     void readProjects();
     void changed();

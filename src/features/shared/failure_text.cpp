@@ -39,10 +39,22 @@ QString failureText(const std::exception &error)
 {
     if (const auto *storeError = dynamic_cast<const StoreError *>(&error)) {
         qCWarning(lcStore) << "Action failed:" << storeError->message();
-        if (storeError->kind() == StoreError::Kind::Refused)
+        switch (storeError->kind()) {
+        case StoreError::Kind::Refused:
             return QCoreApplication::translate("FailureText",
                 "The entry was incomplete or invalid, so it was not saved. Your data is unchanged; "
                 "check the entry and try again.");
+        case StoreError::Kind::DiskFull:
+            return QCoreApplication::translate("FailureText",
+                "The disk is full, so your change was not saved. Free up some space and try again; "
+                "everything saved before is still there.");
+        case StoreError::Kind::ReadOnly:
+            return QCoreApplication::translate("FailureText",
+                "Tavrel cannot write to its data folder, so your change was not saved. Make sure the "
+                "folder can be written to and try again; everything saved before is still there.");
+        case StoreError::Kind::Failed:
+            break;
+        }
         return QCoreApplication::translate("FailureText",
             "Your change could not be saved. Everything saved before is still there; try again, "
             "and restart the app if it keeps happening.");

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void localModeWithSettingsShowsTheShellOnBacklogWhenTodayIsEmpty();
     void localModeWithoutSettingsShowsOnboarding();
     void damagedStoreShowsTheErrorAndKeepsTheFile();
+    void storeOpenElsewhereShowsTheError();
     void edelIsDarkWithItsSurface();
     void storedEnglishLocaleShowsEnglishTexts_data();
     void storedEnglishLocaleShowsEnglishTexts();
@@ -68,6 +69,23 @@ void TestAppStart::damagedStoreShowsTheErrorAndKeepsTheFile()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), garbage);
+}
+
+// A start that the hand-over missed meets the store's lock: an error page, not a second writer.
+void TestAppStart::storeOpenElsewhereShowsTheError()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"tavrel.sqlite"_s);
+    AppDatabase running(path);
+    waitForTask(running.read([](SqlConnection &) {}));
+    QQmlApplicationEngine engine;
+    TavrelApplication second(AppConfig {}, path);
+    QVERIFY(second.load(engine));
+    QTRY_COMPARE(second.gate().page(), Page::Error);
+    QCOMPARE(second.gate().errorText(),
+        QCoreApplication::translate("TavrelApplication",
+            "Tavrel is already open with this data folder, perhaps in another session. Close it there, then "
+            "start Tavrel again."));
 }
 
 void TestAppStart::edelIsDarkWithItsSurface()

@@ -20,7 +20,8 @@ private Q_SLOTS:
     void wording_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("kind"); // 0 store failed, 1 store refused, 2 anything else
+        QTest::addColumn<int>(
+            "kind"); // 0 store failed, 1 store refused, 2 anything else, 3 disk full, 4 read-only
         QTest::addColumn<QString>("expected");
         QTest::newRow("store failed, en")
             << u"en"_s << 0
@@ -38,6 +39,19 @@ private Q_SLOTS:
             << u"de"_s << 1
             << u"Die Eingabe war unvollständig oder ungültig und wurde nicht gespeichert. Deine Daten sind "
                "unverändert; prüf die Eingabe und versuch es noch einmal."_s;
+        QTest::newRow("disk full, en") << u"en"_s << 3
+                                       << u"The disk is full, so your change was not saved. Free up some "
+                                          u"space and try again; everything "
+                                          "saved before is still there."_s;
+        QTest::newRow("disk full, de") << u"de"_s << 3
+                                       << u"Der Speicher ist voll, deshalb wurde deine Änderung nicht "
+                                          u"gespeichert. Gib etwas Platz frei und "
+                                          "versuch es noch einmal; alles bisher Gespeicherte ist noch da."_s;
+        QTest::newRow("read-only, de")
+            << u"de"_s << 4
+            << u"Tavrel kann nicht in seinen Datenordner schreiben, deshalb wurde deine Änderung nicht "
+               "gespeichert. Sorg dafür, dass der Ordner beschreibbar ist, und versuch es noch einmal; alles "
+               "bisher Gespeicherte ist noch da."_s;
         QTest::newRow("other, en") << u"en"_s << 2
                                    << u"Something went wrong. Nothing you saved is lost; please try again."_s;
         QTest::newRow("other, de")
@@ -54,11 +68,12 @@ private Q_SLOTS:
         const QString technical = u"Column tasks.title may not be empty"_s;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(technical)));
         QString shown;
+        static const QList<StoreError::Kind> storeKinds { StoreError::Kind::Failed, StoreError::Kind::Refused,
+            StoreError::Kind::Failed, StoreError::Kind::DiskFull, StoreError::Kind::ReadOnly };
         if (kind == 2)
             shown = failureText(std::runtime_error(technical.toStdString()));
         else
-            shown = failureText(
-                StoreError(technical, kind == 1 ? StoreError::Kind::Refused : StoreError::Kind::Failed));
+            shown = failureText(StoreError(technical, storeKinds.at(kind)));
         QCOMPARE(shown, expected);
         QVERIFY(!shown.contains(u"tasks.title"_s));
     }

@@ -1,9 +1,12 @@
+#include "data/store_error.h"
+#include "failing_disk.h"
 #include "features/capture/quick_capture_controller.h"
 #include "l10n/language.h"
 #include "settle_store.h"
 #include "today_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,6 +47,8 @@ private Q_SLOTS:
     void dictationIsKeptOnlyWhenItAddsSomething_data();
     void dictationIsKeptOnlyWhenItAddsSomething();
     void captureInFlightOutlivesAUserChange();
+    void refusedSaveKeepsTheTextAndSaysWhy_data();
+    void refusedSaveKeepsTheTextAndSaysWhy();
     void dateBoundsAndLabel();
     void projectChoicesFollowTheActiveProjects();
 };
@@ -207,6 +212,51 @@ void TestQuickCapture::captureInFlightOutlivesAUserChange()
     const QString id = c.backlog().first().id;
     QTRY_COMPARE(c.f.data.eventsOf(id).size(), 2);
     QVERIFY(c.f.data.eventsOf(id).contains(u"detail|call anna tomorrow about the trip|-"_s));
+}
+
+void TestQuickCapture::refusedSaveKeepsTheTextAndSaysWhy_data()
+{
+    QTest::addColumn<FailingDisk::Failure>("failure");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("disk full, German")
+        << FailingDisk::Failure::NoSpace << Language::german
+        << u"Der Speicher ist voll, deshalb wurde deine Änderung nicht gespeichert. Gib etwas Platz frei "
+           u"und versuch es noch einmal; alles bisher Gespeicherte ist noch da."_s;
+    QTest::newRow("read-only folder, English")
+        << FailingDisk::Failure::ReadOnlyFileSystem << Language::english
+        << u"Tavrel cannot write to its data folder, so your change was not saved. Make sure the folder "
+           u"can be written to and try again; everything saved before is still there."_s;
+}
+
+void TestQuickCapture::refusedSaveKeepsTheTextAndSaysWhy()
+{
+    QFETCH(FailingDisk::Failure, failure);
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    m_language.apply(language);
+    Capture c;
+    settleStore(*c.f.data.database());
+    QSignalSpy failed(&c.capture, &ScreenController::failed);
+    QSignalSpy saved(&c.capture, &QuickCaptureController::saved);
+    std::optional<FailingDisk> disk(std::in_place, failure);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Action failed"_s));
+    c.capture.setTitle(u"Call the plumber"_s);
+    c.capture.setNote(u"before Friday"_s);
+    QVERIFY(c.capture.save());
+    QTRY_COMPARE(failed.count(), 1);
+    disk.reset();
+
+    QCOMPARE(failed.first().first().toString(), message);
+    QCOMPARE(c.capture.title(), u"Call the plumber"_s);
+    QCOMPARE(c.capture.note(), u"before Friday"_s);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(c.backlog().size(), 0);
+    // With the disk back, the same text saves without a new start.
+    QVERIFY(c.capture.save());
+    QTRY_COMPARE(saved.count(), 1);
+    QCOMPARE(c.backlog().value(0).title, u"Call the plumber"_s);
+    QCOMPARE(c.backlog().value(0).note, std::optional(u"before Friday"_s));
 }
 
 void TestQuickCapture::dateBoundsAndLabel()
