@@ -7,7 +7,6 @@
 #include "l10n/language_notifier.h"
 
 #include <QLocale>
-#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -227,19 +226,15 @@ QCoro::Task<void> QuickCaptureController::create(NewTask task)
 {
     const QPointer<QuickCaptureController> self(this);
     const NewTask typed = task;
-    std::exception_ptr failure;
     try {
         const QString taskId = co_await m_taskRepository->createInBacklog(std::move(task));
         if (self)
             Q_EMIT self->saved(taskId, typed.title);
     } catch (...) {
-        failure = std::current_exception();
+        if (self)
+            self->putBackUnsaved(typed);
+        throw;
     }
-    if (!failure)
-        co_return;
-    if (self)
-        self->putBackUnsaved(typed);
-    std::rethrow_exception(failure);
 }
 
 void QuickCaptureController::putBackUnsaved(const NewTask &task)
