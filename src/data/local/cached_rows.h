@@ -17,7 +17,8 @@
 // - in rowid order (no `order` given), only the rows the connection's row journal reports as
 //   written since the last read are looked at again;
 // - in any other order, SQLite yields the matching rowids in that order and only the written rows
-//   are mapped again.
+//   are mapped again;
+// - written rows that were not in the last result and do not match now leave it as it was.
 // When the journal cannot tell (a schema change, a write it could not follow) or many rows
 // changed, everything is read again.
 //
@@ -38,10 +39,11 @@ public:
         , m_oneSql(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, m_table))
         , m_oneMatchingSql(
               QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ? AND (%3)").arg(columns, m_table, where))
+        , m_matchesSql(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND (%2)").arg(m_table, where))
         , m_map(std::move(map))
     { }
 
-    // `params` are bound to the placeholders of `where` and `order`.
+    // `params` are bound to the placeholders of `where`; `order` has none.
     QList<V> read(SqlConnection &connection, const QVariantList &params = {})
     {
         const std::optional<QSet<qint64>> changed
@@ -49,10 +51,12 @@ public:
         // Looking up many rows one by one costs more than one pass over them all.
         if (!changed || (changed->size() > 16 && changed->size() > m_rowids.size() / 8))
             return readAll(connection, params);
-        if (m_inRowidOrder)
-            rereadChanged(connection, *changed, params);
-        else
-            rereadInOrder(connection, *changed, params);
+        if (mayChangeResult(connection, *changed, params)) {
+            if (m_inRowidOrder)
+                rereadChanged(connection, *changed, params);
+            else
+                rereadInOrder(connection, *changed, params);
+        }
         m_readAt = connection.changeSequence();
         return m_values;
     }
@@ -102,6 +106,21 @@ private:
         rowids.append(m_rowids.mid(old));
         values.append(m_values.mid(old));
         keep(std::move(rowids), std::move(values));
+    }
+
+    // A written row changes a result in order only if it was in it or matches now (a row that
+    // matched before but fell out of a LIMIT was not in it, so it does not move the others).
+    bool mayChangeResult(
+        SqlConnection &connection, const QSet<qint64> &changed, const QVariantList &params) const
+    {
+        return std::any_of(changed.cbegin(), changed.cend(), [&](qint64 rowid) {
+            if (m_rowids.contains(rowid))
+                return true;
+            bool matches = false;
+            connection.forEachRow(m_matchesSql, QVariantList { rowid } + params,
+                [&matches](const RowReader &) { matches = true; });
+            return matches;
+        });
     }
 
     void rereadInOrder(SqlConnection &connection, const QSet<qint64> &changed, const QVariantList &params)
@@ -158,6 +177,7 @@ private:
     QString m_rowidSql;
     QString m_oneSql;
     QString m_oneMatchingSql;
+    QString m_matchesSql;
     Map m_map;
     QList<qint64> m_rowids;
     QList<V> m_values;

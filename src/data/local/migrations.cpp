@@ -3,6 +3,7 @@
 #include "data/local/sql_connection.h"
 #include "data/local/tables.h"
 #include "data/store_error.h"
+#include "platform/logging.h"
 
 #include <functional>
 
@@ -213,6 +214,26 @@ void checkSupported(int version)
         throw StoreError(u"The database has schema version %1, newer than this app knows (%2). "
                          u"Update the app to open it."_s.arg(version)
                              .arg(kSchemaVersion));
+}
+
+void createQueryIndexes(SqlConnection &connection)
+{
+    // Partial, so that each holds only its list's rows, in its list's order; a query uses one
+    // when its WHERE implies the index's.
+    static const QString indexes = uR"(
+        CREATE INDEX IF NOT EXISTS tasks_by_day ON tasks (day_date, day_position)
+            WHERE day_date IS NOT NULL AND deleted_at IS NULL;
+        CREATE INDEX IF NOT EXISTS tasks_in_backlog ON tasks (backlog_position, created_at)
+            WHERE status = 'backlog' AND deleted_at IS NULL;
+        CREATE INDEX IF NOT EXISTS tasks_done ON tasks (done_at, updated_at)
+            WHERE status = 'done' AND deleted_at IS NULL;
+    )"_s;
+    try {
+        connection.transaction([&] { connection.executeScript(indexes); });
+    } catch (const StoreError &error) {
+        qCWarning(lcStore) << "the lists' indexes could not be made; reading without them:"
+                           << error.message();
+    }
 }
 
 void migrate(SqlConnection &connection)

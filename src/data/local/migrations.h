@@ -11,6 +11,11 @@ inline constexpr int kSchemaVersion = 24;
 // Throws StoreError for a failed step, a newer schema, or a file that is not ours.
 void migrate(SqlConnection &connection);
 
+// Creates the indexes of the lists read after every write (today, backlog, done) where they are
+// missing. They are no part of the schema version: a store without them reads the same rows,
+// only slower, so a store that cannot be written now (full disk, read-only folder) opens without.
+void createQueryIndexes(SqlConnection &connection);
+
 // Throws StoreError for a schema newer than this app knows.
 void checkSupported(int version);
 

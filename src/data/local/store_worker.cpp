@@ -59,6 +59,7 @@ void StoreWorker::open()
         connection->executeScript(
             u"PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -16384"_s);
         Migrations::migrate(*connection);
+        Migrations::createQueryIndexes(*connection);
         connection->takeCommittedWrites();
         m_connection = std::move(connection);
         m_openFailure.reset();

@@ -98,6 +98,13 @@ void TestStoreCachedRows::rereadEqualsAFullRead_data()
         << QStringList { u"UPDATE items SET rank = 100 WHERE id = 'i0'"_s };
     QTest::newRow("a row enters the result")
         << QStringList { u"UPDATE items SET kind = 'a' WHERE id = 'i7'"_s };
+    // Rows outside both results: the kept rows stand without a read in order.
+    QTest::newRow("a row that is no match changes")
+        << QStringList { u"UPDATE items SET name = 'renamed' WHERE id = 'i7'"_s };
+    QTest::newRow("a matching row below the limit stops matching")
+        << QStringList { u"UPDATE items SET kind = 'b' WHERE id = 'i0'"_s };
+    QTest::newRow("a matching row below the limit changes")
+        << QStringList { u"UPDATE items SET name = 'renamed' WHERE id = 'i0'"_s };
     QTest::newRow("a row leaves the result")
         << QStringList { u"UPDATE items SET kind = 'b' WHERE id = 'i6'"_s };
     QTest::newRow("rows inserted") << QStringList { u"INSERT INTO items VALUES ('n1', 'a', 55, 'new')"_s,

@@ -1,6 +1,7 @@
 #include "data/local/migrations.h"
 #include "data/local/record_mapping.h"
 #include "data/local/tables.h"
+#include "failing_disk.h"
 #include "old_schema.h"
 #include "store_fixture.h"
 
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void columnAddedByAnEarlierBuildIsNotAddedAgain();
     void failingStepLeavesTheFileAsItWas();
     void newerSchemaIsRefusedUntouched();
+    void listIndexesAreMadeOnOpenWithoutANewVersion();
+    void aStoreThatCannotTakeTheIndexesStillOpens();
     void damagedFileIsReportedAndNotOverwritten_data();
     void damagedFileIsReportedAndNotOverwritten();
 };
@@ -226,6 +229,70 @@ void TestStoreMigrations::newerSchemaIsRefusedUntouched()
     store.close();
     QCOMPARE(fileHash(store.path()), before);
     QVERIFY(!QFile::exists(store.path() + u"-wal"_s));
+}
+
+namespace {
+
+const QStringList s_listIndexes { u"tasks_by_day"_s, u"tasks_done"_s, u"tasks_in_backlog"_s };
+
+QStringList listIndexes(SqlConnection &c)
+{
+    QStringList names;
+    for (const SqlRow &row : c.select(u"SELECT name FROM sqlite_master WHERE type = 'index' AND name IN "
+                                      u"('tasks_by_day', 'tasks_done', 'tasks_in_backlog') ORDER BY name"_s))
+        names.append(row.at(0).toString());
+    return names;
+}
+
+// What SQLite plans for a list's query, as the task lists ask it.
+QString planOf(SqlConnection &c, const QString &query)
+{
+    QStringList steps;
+    for (const SqlRow &row : c.select(u"EXPLAIN QUERY PLAN "_s + query, { 86400 }))
+        steps.append(row.at(3).toString());
+    return steps.join(u"; "_s);
+}
+
+} // namespace
+
+void TestStoreMigrations::listIndexesAreMadeOnOpenWithoutANewVersion()
+{
+    StoreFixture store;
+    writeFixture(store.path(), 24);
+    store.open();
+    QCOMPARE(store.read([](SqlConnection &c) { return listIndexes(c); }), s_listIndexes);
+    QCOMPARE(store.read([](SqlConnection &c) { return Migrations::storedVersion(c); }), 24);
+    const QString today = store.read([](SqlConnection &c) {
+        return planOf(c,
+            u"SELECT rowid FROM tasks WHERE status IN ('today', 'done') AND day_date = ? AND "
+            u"deleted_at IS NULL ORDER BY day_position, rowid"_s);
+    });
+    QVERIFY2(today.contains(u"tasks_by_day"_s) && !today.contains(u"TEMP B-TREE"_s), qPrintable(today));
+    const QString done = store.read([](SqlConnection &c) {
+        return planOf(c,
+            u"SELECT rowid FROM tasks WHERE status = 'done' AND deleted_at IS NULL AND ? > 0 "
+            u"ORDER BY done_at DESC, updated_at DESC, rowid DESC LIMIT 500"_s);
+    });
+    QVERIFY2(done.contains(u"tasks_done"_s) && !done.contains(u"TEMP B-TREE"_s), qPrintable(done));
+}
+
+void TestStoreMigrations::aStoreThatCannotTakeTheIndexesStillOpens()
+{
+    StoreFixture store;
+    writeFixture(store.path(), 24);
+    // A disk that fills up while the store's files stand (as when the app restarts on it): its
+    // WAL and shared memory exist, so reading needs no new space; building an index does.
+    const auto earlier = SqlConnection::open(store.path());
+    earlier->executeScript(u"PRAGMA journal_mode = WAL"_s);
+    earlier->select(u"SELECT count(*) FROM tasks"_s);
+    std::optional<FailingDisk> disk(std::in_place, FailingDisk::Failure::NoSpace);
+    store.open();
+    const QVariant title
+        = store.read([](SqlConnection &c) { return c.select(u"SELECT title FROM tasks"_s).first().at(0); });
+    const QStringList indexes = store.read([](SqlConnection &c) { return listIndexes(c); });
+    disk.reset();
+    QCOMPARE(title, QVariant(u"Old task"_s));
+    QVERIFY(indexes.isEmpty());
 }
 
 void TestStoreMigrations::damagedFileIsReportedAndNotOverwritten_data()
