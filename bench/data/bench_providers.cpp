@@ -1,5 +1,6 @@
 #include "data/providers.h"
 #include "fixed_clock.h"
+#include "large_store.h"
 #include "platform/local_time_zone.h"
 
 #include <QCoreApplication>
@@ -17,43 +18,6 @@ namespace {
 
 const QDateTime s_now(QDate(2026, 3, 12), QTime(10, 0));
 
-// 10,000 tasks: 4,000 in the backlog, 20 on today, the rest done over the past 600 days;
-// 100,000 events, ten per task.
-void seed(AppDatabase &database)
-{
-    auto work = [](SqlConnection &c) {
-        for (int i = 0; i < 10'000; ++i) {
-            const QString id = u"t%1"_s.arg(i);
-            QString status = u"done"_s;
-            QVariant day = QDateTime(s_now.date().addDays(-1 - i % 600), QTime(0, 0));
-            if (i < 4'000) {
-                status = u"backlog"_s;
-                day = QVariant();
-            } else if (i < 4'020) {
-                status = u"today"_s;
-                day = QDateTime(s_now.date(), QTime(0, 0));
-            }
-            c.execute(
-                u"INSERT INTO tasks (id, user_id, title, status, day_date, day_position, backlog_position, "
-                u"priority_level, estimated_minutes, actual_minutes, project_id, important, done_at) "
-                u"VALUES (?, 'local-user', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                { id, u"Task number %1 of the benchmark"_s.arg(i), status, day, double(i), double(-i),
-                    i % 5 == 0 ? QVariant() : QVariant(i % 4 + 1), 15 + i % 90,
-                    status == u"done"_s ? QVariant(10 + i % 100) : QVariant(), u"p%1"_s.arg(i % 8), i % 2,
-                    status == u"done"_s ? day : QVariant() });
-            for (int e = 0; e < 10; ++e) {
-                c.execute(u"INSERT INTO task_events (id, task_id, user_id, type, body, day_date) VALUES "
-                          u"(?, ?, 'local-user', ?, 'x', ?)"_s,
-                    { u"e%1-%2"_s.arg(i).arg(e), id, e == 9 ? u"unplannedTime"_s : u"detail"_s, day });
-            }
-        }
-    };
-    QEventLoop loop;
-    auto task = database.write(std::move(work));
-    std::move(task).then([&loop] { loop.quit(); });
-    loop.exec();
-}
-
 // CPU time of the whole process (UI thread and store worker) in milliseconds. The two threads
 // mostly take turns, so on a busy machine this is closer to the unloaded wall time.
 double processCpuMs()
@@ -63,10 +27,19 @@ double processCpuMs()
     return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
 }
 
+// CPU time of the calling (UI) thread alone: what a write costs the screens' thread.
+double threadCpuMs()
+{
+    timespec time {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
 struct Sample
 {
     double wallMs = 0;
     double cpuMs = 0;
+    double uiCpuMs = 0;
 };
 
 double median(QList<double> values)
@@ -84,6 +57,7 @@ Sample waitForAll(const QList<LiveSource *> &measured, const QList<LiveSource *>
     QEventLoop loop;
     QElapsedTimer timer;
     double cpuStart = 0;
+    double uiCpuStart = 0;
     Sample sample;
     int pendingMeasured = int(measured.size());
     int pending = int(measured.size() + alsoWoken.size());
@@ -92,12 +66,14 @@ Sample waitForAll(const QList<LiveSource *> &measured, const QList<LiveSource *>
         const bool isMeasured = measured.contains(query);
         connections.append(QObject::connect(query, &LiveSource::updated, &loop, [&, isMeasured] {
             if (isMeasured && --pendingMeasured == 0)
-                sample = { double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuStart };
+                sample = { double(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuStart,
+                    threadCpuMs() - uiCpuStart };
             if (--pending == 0)
                 loop.quit();
         }));
     }
     cpuStart = processCpuMs();
+    uiCpuStart = threadCpuMs();
     timer.start();
     start();
     loop.exec();
@@ -124,6 +100,7 @@ void benchSetDone(TaskRepository &repository, const char *name, const QList<Live
     settle(tasksQueries);
     QList<double> wall;
     QList<double> cpu;
+    QList<double> uiCpu;
     std::vector<QCoro::Task<void>> calls;
     for (int run = 0; run < 21; ++run) {
         const bool done = run % 2 == 0;
@@ -131,9 +108,11 @@ void benchSetDone(TaskRepository &repository, const char *name, const QList<Live
             tasksQueries, alsoWoken, [&] { calls.push_back(repository.setDone(u"t4005"_s, done)); });
         wall.append(sample.wallMs);
         cpu.append(sample.cpuMs);
+        uiCpu.append(sample.uiCpuMs);
     }
-    std::printf("setDone -> %s re-emitted (%lld queries): median %.2f ms wall, %.2f ms CPU\n", name,
-        qsizetype(tasksQueries.size()), median(wall), median(cpu));
+    std::printf("setDone -> %s re-emitted (%lld queries): median %.2f ms wall, %.2f ms CPU, "
+                "%.2f ms of it on the UI thread\n",
+        name, qsizetype(tasksQueries.size()), median(wall), median(cpu), median(uiCpu));
 }
 
 template <typename T>
@@ -184,7 +163,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     AppDatabase database(dir.filePath(u"tavrel.sqlite"_s));
-    seed(database);
+    seedLargeStore(database, s_now);
     FixedClock clock(s_now);
     {
         // The graph's five tasks queries alone, to tell store time from the graph's own work.
