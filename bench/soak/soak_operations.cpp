@@ -16,8 +16,8 @@ namespace {
 // Runs the event loop until `done` holds, looking after every signal of `sender` named by
 // `signals`; a stuck run ends the benchmark rather than hanging it.
 template <typename Object>
-void waitUntil(
-    Object *sender, std::initializer_list<void (Object::*)()> signals, const std::function<bool()> &done)
+void waitUntil(const char *what, Object *sender, std::initializer_list<void (Object::*)()> signals,
+    const std::function<bool()> &done)
 {
     if (done())
         return;
@@ -27,7 +27,7 @@ void waitUntil(
             if (done())
                 loop.quit();
         });
-    QTimer::singleShot(30'000, &loop, [] { qFatal("soak: an operation did not finish within 30 s"); });
+    QTimer::singleShot(30'000, &loop, [what] { qFatal("soak: %s did not finish within 30 s", what); });
     loop.exec();
 }
 
@@ -195,16 +195,13 @@ void Operations::restoreDeleted()
 void Operations::bringBackDone(const Task &task)
 {
     count("bring back from the done list");
-    bool finished = false;
-    QObject context;
-    QObject::connect(&m_done, &DoneController::broughtBack, &context, [&] { finished = true; });
-    QObject::connect(&m_done, &ScreenController::failed, &context,
-        [&](const QString &message) { qFatal("soak: bring back failed: %s", qPrintable(message)); });
+    QEventLoop loop;
+    QObject::connect(&m_done, &DoneController::broughtBack, &loop, &QEventLoop::quit);
+    QObject::connect(&m_done, &ScreenController::failed, &loop,
+        [](const QString &message) { qFatal("soak: bring back failed: %s", qPrintable(message)); });
+    QTimer::singleShot(30'000, &loop, [] { qFatal("soak: bring back did not finish within 30 s"); });
     m_done.bringBack(task.id);
-    waitUntil(&m_done, { &DoneController::stateChanged }, [&] { return finished; });
-    // The signal may come before any list re-read.
-    if (!finished)
-        qFatal("soak: bring back did not finish");
+    loop.exec();
 }
 
 // The task page opened, one edit made on it, and closed again: the page's own queries come and go.
@@ -213,7 +210,8 @@ void Operations::onTaskPage(const Task &task)
     TaskDetailController page;
     page.setProviders(&m_providers);
     page.setTaskId(task.id);
-    waitUntil(&page, { &TaskDetailController::taskChanged, &TaskDetailController::stepsChanged },
+    waitUntil("opening the task page", &page,
+        { &TaskDetailController::taskChanged, &TaskDetailController::stepsChanged },
         [&] { return page.state() != TaskDetailController::State::Loading; });
     if (page.state() != TaskDetailController::State::Ready)
         qFatal("soak: the task page of %s did not open", qPrintable(task.id));
@@ -222,7 +220,6 @@ void Operations::onTaskPage(const Task &task)
         if (!step.toMap().value(u"done"_s).toBool())
             openStep = step.toMap().value(u"id"_s).toString();
     }
-    const qsizetype stepsBefore = page.steps().size();
     switch (m_random.bounded(openStep.isEmpty() ? 3 : 4)) {
     case 0: {
         count("task page: rename and note");
@@ -237,20 +234,26 @@ void Operations::onTaskPage(const Task &task)
         count("task page: estimate");
         const int minutes = 5 * (1 + m_random.bounded(24));
         page.setEstimatedMinutes(minutes);
-        waitUntil(&page, { &TaskDetailController::taskChanged },
+        waitUntil("the estimate", &page, { &TaskDetailController::taskChanged },
             [&] { return page.estimatedMinutes().toInt() == minutes; });
         break;
     }
     case 2:
         count("task page: add step");
         page.addStep(u"Step %1"_s.arg(m_number));
-        waitUntil(&page, { &TaskDetailController::stepsChanged },
-            [&] { return page.steps().size() == stepsBefore + 1; });
+        // By its title: the page's steps may arrive after the task itself.
+        waitUntil("the new step", &page, { &TaskDetailController::stepsChanged }, [&] {
+            for (const QVariant &step : page.steps()) {
+                if (step.toMap().value(u"title"_s) == u"Step %1"_s.arg(m_number))
+                    return true;
+            }
+            return false;
+        });
         break;
     default:
         count("task page: tick step");
         page.setStepDone(openStep, true);
-        waitUntil(&page, { &TaskDetailController::stepsChanged }, [&] {
+        waitUntil("the ticked step", &page, { &TaskDetailController::stepsChanged }, [&] {
             for (const QVariant &step : page.steps()) {
                 if (step.toMap().value(u"id"_s) == openStep)
                     return step.toMap().value(u"done"_s).toBool();
