@@ -63,10 +63,14 @@ std::unique_ptr<LiveValue<QList<Task>>> TaskRepository::watchDone() const
 std::unique_ptr<LiveValue<QList<Task>>> TaskRepository::watchTrash() const
 {
     return watch<QList<Task>>(m_database, [](SqlConnection &c) {
+        // The restore events are gathered in one pass: task_events has no index on task_id, so a
+        // lookup per deleted task read the whole table once for each, and deleted rows only grow.
         return selectRecords<Task>(c,
-            u"SELECT * FROM tasks WHERE deleted_at IS NOT NULL AND NOT EXISTS (SELECT 1 FROM task_events e "
-            u"WHERE e.task_id = tasks.id AND e.type = ? AND e.body = 'restored' AND e.created_at >= "
-            u"tasks.deleted_at) ORDER BY deleted_at DESC, rowid DESC LIMIT 500"_s,
+            u"SELECT tasks.* FROM tasks LEFT JOIN (SELECT task_id, max(created_at) AS restored_at "
+            u"FROM task_events WHERE type = ? AND body = 'restored' GROUP BY task_id) r "
+            u"ON r.task_id = tasks.id WHERE tasks.deleted_at IS NOT NULL "
+            u"AND (r.restored_at IS NULL OR r.restored_at < tasks.deleted_at) "
+            u"ORDER BY tasks.deleted_at DESC, tasks.rowid DESC LIMIT 500"_s,
             { enumName(TaskEventType::Status) });
     });
 }

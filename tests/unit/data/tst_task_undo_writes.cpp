@@ -3,6 +3,7 @@
 #include "data_fixture.h"
 
 #include <QCoroTimer>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -75,6 +76,44 @@ QCoro::Task<void> perform(TasksFixture &r, Action action, const QString &a)
     return r.tasks.updateDetails(a, details);
 }
 
+// `deleted` deleted tasks among 50, each with 40 events; a third of them restored since.
+void fillTrash(DataFixture &data, int deleted)
+{
+    data.sql([deleted](SqlConnection &c) {
+        for (int i = 0; i < 50; ++i) {
+            const QString id = u"t%1"_s.arg(i);
+            c.execute(u"INSERT INTO tasks (id, user_id, title, deleted_at) VALUES (?, 'local-user', ?, ?)"_s,
+                { id, id, i < deleted ? QVariant(1000 + i) : QVariant() });
+            for (int e = 0; e < 40; ++e) {
+                const bool restored = i < deleted && i % 3 == 0 && e == 39;
+                c.execute(u"INSERT INTO task_events (id, task_id, user_id, type, body, created_at) "
+                          u"VALUES (?, ?, 'local-user', ?, ?, ?)"_s,
+                    { u"e%1-%2"_s.arg(i).arg(e), id, restored ? u"status"_s : u"detail"_s,
+                        restored ? u"restored"_s : u"x"_s, 2000 });
+            }
+        }
+    });
+}
+
+// The virtual machine steps SQLite runs for the trash's first read, counted in thousands.
+int trashReadWork(TasksFixture &r)
+{
+    static int steps = 0;
+    steps = 0;
+    r.data.sql([](SqlConnection &c) {
+        sqlite3_progress_handler(
+            c.handle(), 1000,
+            [](void *) {
+                ++steps;
+                return 0;
+            },
+            nullptr);
+    });
+    firstValue(r.tasks.watchTrash());
+    r.data.sql([](SqlConnection &c) { sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr); });
+    return steps;
+}
+
 int liveRounds(TasksFixture &r, const QString &taskId)
 {
     return int(r.data.tasks(u"recurrence_parent = '%1' AND deleted_at IS NULL"_s.arg(taskId)).size());
@@ -93,6 +132,7 @@ private Q_SLOTS:
     void restoreDeletedBringsACopyBack();
     void restoreDeletedSendsAnEarlierDayToTheBacklog();
     void restoreDeletedOfALiveOrMissingTaskDoesNothing();
+    void trashReadDoesNotGrowWithDeletedTimesEvents();
     void historyUndoesAndRedoesInOrder();
     void historyKeepsAFailedStepAndForgetsBeyondItsLimit();
     void historyDropsAStepThatEndsAfterANewAction();
@@ -215,6 +255,23 @@ void TestTaskUndoWrites::restoreDeletedBringsACopyBack()
     const QList<Task> trash = firstValue(r.tasks.watchTrash());
     QCOMPARE(trash.size(), 1);
     QCOMPARE(trash.first().id, copyId);
+}
+
+// Deleted rows are never removed, so a read that looks through every event once per deleted task
+// slows down every write for good while the trash screen is open.
+void TestTaskUndoWrites::trashReadDoesNotGrowWithDeletedTimesEvents()
+{
+    TasksFixture few;
+    fillTrash(few.data, 6);
+    TasksFixture many;
+    fillTrash(many.data, 48);
+    QCOMPARE(firstValue(few.tasks.watchTrash()).size(), 4);
+    QCOMPARE(firstValue(many.tasks.watchTrash()).size(), 32);
+    const int fewWork = trashReadWork(few);
+    const int manyWork = trashReadWork(many);
+    QVERIFY2(manyWork < 2 * fewWork + 5,
+        qPrintable(
+            u"%1 thousand steps for 6 deleted tasks, %2 thousand for 48"_s.arg(fewWork).arg(manyWork)));
 }
 
 void TestTaskUndoWrites::restoreDeletedSendsAnEarlierDayToTheBacklog()

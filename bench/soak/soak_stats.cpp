@@ -1,0 +1,59 @@
+#include "soak_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
+
+namespace soak {
+
+Memory memoryNow()
+{
+    Memory memory;
+    // statm: size, resident, … in pages.
+    if (std::FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        long size = 0;
+        long resident = 0;
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) == 2)
+            memory.residentMb = double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+        std::fclose(statm);
+    }
+    const struct mallinfo2 info = mallinfo2();
+    memory.heapInUseMb = double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    return memory;
+}
+
+double percentile(QList<double> values, double percent)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = qsizetype(std::ceil(percent / 100.0 * double(values.size())));
+    return values.at(std::clamp<qsizetype>(rank - 1, 0, values.size() - 1));
+}
+
+LoopLatencyProbe::LoopLatencyProbe()
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { fired(); });
+    m_clock.start();
+    m_dueNs = m_clock.nsecsElapsed() + s_intervalMs * 1'000'000LL;
+    m_timer.start(s_intervalMs);
+}
+
+QList<double> LoopLatencyProbe::takeSamples()
+{
+    return std::exchange(m_samples, {});
+}
+
+void LoopLatencyProbe::fired()
+{
+    const qint64 now = m_clock.nsecsElapsed();
+    m_samples.append(double(std::max<qint64>(0, now - m_dueNs)) / 1e6);
+    m_dueNs = now + s_intervalMs * 1'000'000LL;
+    m_timer.start(s_intervalMs);
+}
+
+} // namespace soak
