@@ -29,6 +29,7 @@ constexpr int writerCount = 20;
 QHash<QString, QString> productionLimits()
 {
     return { { u"TAVREL_SERVER_MAX_CONNECTIONS"_s, u"1000"_s },
+        { u"TAVREL_SERVER_MAX_CONNECTIONS_PER_ADDRESS"_s, u"100"_s },
         { u"TAVREL_SERVER_MAX_BODY_BYTES"_s, u"16777216"_s },
         { u"TAVREL_SERVER_MAX_AUTH_BODY_BYTES"_s, u"65536"_s },
         { u"TAVREL_SERVER_MAX_FUNCTIONS_BODY_BYTES"_s, u"262144"_s },
