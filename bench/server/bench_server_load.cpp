@@ -1,9 +1,10 @@
 // tavrel-server under load and abuse, on loopback, with its production limits:
 //   200 devices (two per user, each pair from its own loopback address, as a household), each
 //   with a realtime socket on the user's tables and a sync run every 10 s; 20 of them write a
-//   task and an event every 3-5 s. Meanwhile, from 127.0.0.2: a thousand realtime sockets at once
-//   (twice), a thousand silent connections at once, 200 slowloris connections throughout, and a
-//   body beyond its endpoint's cap every second.
+//   task and an event every 3-5 s. Meanwhile, from addresses 127.0.0.x: 200 slowloris connections
+//   from one address throughout, a body beyond its endpoint's cap every second, a thousand
+//   realtime sockets at once from 10 addresses (beyond the cap per address) and again from 20
+//   (beyond the cap in total), and a thousand silent connections at once from 20 addresses.
 // Prints the devices' latencies (goal: median < 100 ms), their errors by status, writes the server
 // acknowledged but lost (goal: 0; read back through the service role) and the abusers' answers.
 //   bench_server_load [SECONDS=300]
@@ -159,15 +160,16 @@ int main(int argc, char *argv[])
 
     for (auto &device : devices)
         device->start();
-    AbusiveClients abusers(target, QHostAddress(u"127.0.0.2"_s));
+    AbusiveClients abusers(target);
     const int ms = seconds * 1000;
     QTimer::singleShot(ms / 5, &abusers, [&abusers] {
-        abusers.startSlowloris(200);
-        abusers.startOversizedBodies();
-        abusers.floodRealtime(1000);
+        abusers.startSlowloris(200, QHostAddress(u"127.0.0.2"_s));
+        abusers.startOversizedBodies(QHostAddress(u"127.0.0.3"_s));
+        abusers.floodRealtime(1000, 10, 100);
     });
-    QTimer::singleShot(ms * 2 / 5, &abusers, [&abusers] { abusers.floodConnections(1000); });
-    QTimer::singleShot(ms * 3 / 5, &abusers, [&abusers] { abusers.floodRealtime(1000); });
+    // While those are still open (the idle timeout is 60 s).
+    QTimer::singleShot(ms / 5 + 10000, &abusers, [&abusers] { abusers.floodRealtime(1000, 30, 50); });
+    QTimer::singleShot(ms * 3 / 5, &abusers, [&abusers] { abusers.floodConnections(1000, 60, 50); });
     waitFor(ms);
 
     for (auto &device : devices)
@@ -180,7 +182,7 @@ int main(int argc, char *argv[])
     for (auto &device : devices)
         device->stop();
 
-    std::printf("%d devices (%d writing) for %d s; abusers from 127.0.0.2 from %d s on\n", deviceCount,
+    std::printf("%d devices (%d writing) for %d s; abusers from 127.0.0.x from %d s on\n", deviceCount,
         writerCount, seconds, seconds / 5);
     std::printf("%s\n%s\n%s\n%s\n", latencyLine("sync: table_versions", stats.versionsMs).constData(),
         latencyLine("sync: table fetch (200 or 304)", stats.fetchMs).constData(),

@@ -10,20 +10,22 @@
 
 class QTcpSocket;
 
-// Clients that try to take the server down, all from one address of their own: a thousand
-// realtime sockets and a thousand plain connections opened at once and left silent, connections
-// that send their request head a byte a second and never finish it (slowloris), and bodies
-// beyond each endpoint's cap. Counts how the server answered each kind.
+// Clients that try to take the server down: realtime sockets and plain connections opened by the
+// thousand at once and left silent, connections that send their request head a byte a second and
+// never finish it (slowloris), and bodies beyond each endpoint's cap. Each kind comes from its own
+// loopback addresses (127.0.0.0/8), none of them a device's; a flood spread over many addresses
+// stands for many attackers at once. Counts how the server answered each kind.
 class AbusiveClients : public QObject
 {
     Q_OBJECT
 public:
-    AbusiveClients(const LoadTarget &target, QHostAddress local, QObject *parent = nullptr);
+    explicit AbusiveClients(const LoadTarget &target, QObject *parent = nullptr);
 
-    void floodRealtime(int sockets);
-    void floodConnections(int connections);
-    void startSlowloris(int connections);
-    void startOversizedBodies();
+    // Opened from addresses 127.0.0.<first> and on, perAddress from each.
+    void floodRealtime(int sockets, int firstAddress, int perAddress);
+    void floodConnections(int connections, int firstAddress, int perAddress);
+    void startSlowloris(int connections, const QHostAddress &from);
+    void startOversizedBodies(const QHostAddress &from);
     void stop();
     QByteArray report() const;
 
@@ -35,13 +37,14 @@ private:
         QMap<int, int> byStatus;
         QList<double> heldMs;
     };
-    QTcpSocket *connectSocket(const QString &kind, const QByteArray &firstBytes);
+    QTcpSocket *connectSocket(const QString &kind, const QHostAddress &from, const QByteArray &firstBytes);
     void record(QTcpSocket *socket, int status);
     void openSlowloris();
     void sendOversized();
 
     const LoadTarget &m_target;
-    QHostAddress m_local;
+    QHostAddress m_slowlorisFrom;
+    QHostAddress m_oversizedFrom;
     QHostAddress m_server;
     QMap<QString, Outcomes> m_outcomes;
     QList<QTcpSocket *> m_open;
@@ -51,5 +54,4 @@ private:
     int m_slowlorisWanted = 0;
     int m_slowlorisOpen = 0;
     int m_oversizedRound = 0;
-    bool m_stopped = false;
 };
