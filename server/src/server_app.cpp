@@ -66,6 +66,7 @@ QString ServerApp::start()
         { u"/functions/v1/"_s, m_config.maxFunctionsBodyBytes } };
     limits.maxHeadBytes = m_config.maxHeadBytes;
     limits.maxConnections = m_config.maxConnections;
+    limits.maxConnectionsPerAddress = m_config.maxConnectionsPerAddress;
     m_http = std::make_unique<HttpServer>(
         limits, [this](HttpRequest r) { return route(std::move(r)); },
         [this](QTcpSocket *s, const HttpRequest &head) { upgrade(s, head); });

@@ -29,6 +29,7 @@ bind=127.0.0.1
 port=0
 data_dir=$datadir
 max_body_bytes=4194304
+max_connections_per_address=100000
 
 [database]
 url="host=$PGDIR/run port=$PGPORT dbname=tavrel user=authenticator"

@@ -11,11 +11,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One request on a socket kept open: the status line of the answer.
-QByteArray statusLine(QTcpSocket &socket, const QString &serverUrl)
+// One request on a socket kept open: the status line of the answer. A socket not yet connected
+// connects from the given local address.
+QByteArray statusLine(QTcpSocket &socket, const QString &serverUrl, const QHostAddress &from = {})
 {
     const QUrl url(serverUrl);
     if (socket.state() != QAbstractSocket::ConnectedState) {
+        if (!from.isNull())
+            socket.bind(from);
         socket.connectToHost(url.host(), quint16(url.port()));
         if (!socket.waitForConnected(5000))
             return {};
@@ -94,6 +97,38 @@ private Q_SLOTS:
             [&] {
                 QTcpSocket probe;
                 return statusLine(probe, server.url()) == "HTTP/1.1 200 OK";
+            },
+            5000));
+    }
+
+    void connectionsAreCappedPerAddress_data()
+    {
+        QTest::addColumn<QString>("trustedProxies");
+        QTest::addColumn<QByteArray>("thirdFromOneAddress");
+        QTest::newRow("a client") << QString() << "HTTP/1.1 429 Too Many Requests"_ba;
+        // A proxy carries many clients; they are told apart only once their requests are read.
+        QTest::newRow("a trusted proxy") << u"127.0.0.2"_s << "HTTP/1.1 200 OK"_ba;
+    }
+    void connectionsAreCappedPerAddress()
+    {
+        QFETCH(QString, trustedProxies);
+        QFETCH(QByteArray, thirdFromOneAddress);
+        ServerProcess server({ { u"TAVREL_SERVER_MAX_CONNECTIONS_PER_ADDRESS"_s, u"2"_s },
+            { u"TAVREL_SERVER_TRUSTED_PROXIES"_s, trustedProxies } });
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        const QHostAddress flooding(u"127.0.0.2"_s);
+        QTcpSocket first, second, third, elsewhere;
+        QCOMPARE(statusLine(first, server.url(), flooding), "HTTP/1.1 200 OK"_ba);
+        QCOMPARE(statusLine(second, server.url(), flooding), "HTTP/1.1 200 OK"_ba);
+        QCOMPARE(statusLine(third, server.url(), flooding), thirdFromOneAddress);
+        QCOMPARE(statusLine(elsewhere, server.url(), QHostAddress(u"127.0.0.3"_s)), "HTTP/1.1 200 OK"_ba);
+        // One that closes makes room for the next from its address.
+        first.abort();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QTcpSocket probe;
+                return statusLine(probe, server.url(), flooding) == "HTTP/1.1 200 OK";
             },
             5000));
     }

@@ -172,6 +172,7 @@ QString ServerConfig::load(const QString &iniPath)
     s.read(u"server/max_auth_body_bytes"_s, maxAuthBodyBytes);
     s.read(u"server/max_functions_body_bytes"_s, maxFunctionsBodyBytes);
     s.read(u"server/max_connections"_s, maxConnections);
+    s.read(u"server/max_connections_per_address"_s, maxConnectionsPerAddress);
     s.read(u"server/trusted_proxies"_s, trustedProxies);
     s.read(u"database/url"_s, databaseUrl);
     s.read(u"database/admin_url"_s, databaseAdminUrl);

@@ -40,6 +40,7 @@ struct ServerConfig
     qint64 maxFunctionsBodyBytes = 256 * 1024;
     int maxHeadBytes = 16 * 1024;
     int maxConnections = 1000;
+    int maxConnectionsPerAddress = 100;
     // Proxies (addresses or subnets such as 10.0.0.0/8) whose X-Forwarded-For names the client.
     QStringList trustedProxies;
 

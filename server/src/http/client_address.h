@@ -19,6 +19,7 @@ public:
     // The right-most address of X-Forwarded-For that is not a trusted proxy itself, when the peer
     // is one; else the peer. A list it cannot read leaves the proxy's own address.
     QHostAddress resolve(const QHostAddress &peer, const QByteArray &forwardedFor) const;
+    bool isTrustedProxy(const QHostAddress &peer) const { return isTrusted(peer); }
 
 private:
     bool isTrusted(const QHostAddress &address) const;

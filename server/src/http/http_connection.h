@@ -15,6 +15,7 @@ struct HttpLimits
     // Smaller limits for paths under these prefixes; the first that matches counts.
     QList<QPair<QString, qint64>> bodyLimitsByPrefix;
     int maxConnections = 1000; // open at once, per server
+    int maxConnectionsPerAddress = 100; // the same per client address (trusted proxies excepted)
     int headTimeoutMs = 10000;
     int bodyTimeoutMs = 60000;
     int idleTimeoutMs = 60000;

@@ -2,11 +2,11 @@
 
 namespace {
 
-void refuseBusy(QTcpSocket *socket)
+void refuse(QTcpSocket *socket, const QByteArray &statusLine, const QByteArray &message)
 {
-    static const QByteArray body = R"({"message":"too many connections"})";
-    socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nRetry-After: 1\r\n"
-                  "Connection: close\r\nContent-Length: "
+    const QByteArray body = R"({"message":")" + message + R"("})";
+    socket->write("HTTP/1.1 " + statusLine
+        + "\r\nContent-Type: application/json\r\nRetry-After: 1\r\nConnection: close\r\nContent-Length: "
         + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromHost();
@@ -33,13 +33,26 @@ void HttpServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         if (m_openConnections >= m_limits.maxConnections) {
-            refuseBusy(socket);
+            refuse(socket, "503 Service Unavailable", "too many connections");
+            continue;
+        }
+        // A proxy's connections carry many clients; it must limit each of them itself.
+        const QHostAddress peer = socket->peerAddress();
+        const bool perAddress = !m_clients.isTrustedProxy(peer);
+        if (perAddress && m_connectionsByAddress.value(peer) >= m_limits.maxConnectionsPerAddress) {
+            refuse(socket, "429 Too Many Requests", "too many connections from this address");
             continue;
         }
         auto *connection = new HttpConnection(socket, m_limits, this);
         // A connection that turned into a WebSocket counts against the realtime limits instead.
         ++m_openConnections;
-        connect(connection, &QObject::destroyed, this, [this] { --m_openConnections; });
+        if (perAddress)
+            ++m_connectionsByAddress[peer];
+        connect(connection, &QObject::destroyed, this, [this, peer, perAddress] {
+            --m_openConnections;
+            if (perAddress && --m_connectionsByAddress[peer] == 0)
+                m_connectionsByAddress.remove(peer);
+        });
         connect(connection, &HttpConnection::requestReady, this,
             [this, connection](HttpRequest request) { serve(connection, std::move(request)); });
         connect(connection, &HttpConnection::upgradeRequested, this, [this](QTcpSocket *s, HttpRequest head) {

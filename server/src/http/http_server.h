@@ -4,12 +4,15 @@
 #include "http/http_connection.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QTcpServer>
 #include <functional>
 
 // Accepts connections and runs each complete request through the handler coroutine. An answer
 // that arrives after its client has gone is dropped. Beyond the limit of open connections, a new
-// one is answered 503 and closed at once.
+// one is answered 503 and closed at once; beyond the limit per client address, 429. Without that,
+// one client could hold every connection (opened and left silent until the head timeout, again
+// and again) and shut everyone else out.
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -32,6 +35,7 @@ private:
     QTcpServer m_server;
     HttpLimits m_limits;
     int m_openConnections = 0;
+    QHash<QHostAddress, int> m_connectionsByAddress;
     ClientAddress m_clients;
     Handler m_handler;
     UpgradeHandler m_upgrade;
