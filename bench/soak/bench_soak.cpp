@@ -14,6 +14,7 @@
 #include "features/today/today_controller.h"
 #include "features/trash/trash_controller.h"
 #include "fixed_clock.h"
+#include "large_store.h"
 #include "platform/local_time_zone.h"
 #include "soak_operations.h"
 #include "soak_stats.h"
@@ -31,45 +32,6 @@ namespace {
 
 const QDateTime s_start(QDate(2026, 3, 12), QTime(10, 0));
 constexpr int s_window = 1'000;
-
-// As bench_providers seeds it: 10,000 tasks (4,000 in the backlog, 20 on today, the rest done
-// over the past 600 days) and 100,000 events, ten per task; here also the eight projects the
-// tasks name.
-void seed(AppDatabase &database)
-{
-    auto work = [](SqlConnection &c) {
-        for (int i = 0; i < 10'000; ++i) {
-            const QString id = u"t%1"_s.arg(i);
-            QString status = u"done"_s;
-            QVariant day = QDateTime(s_start.date().addDays(-1 - i % 600), QTime(0, 0));
-            if (i < 4'000) {
-                status = u"backlog"_s;
-                day = QVariant();
-            } else if (i < 4'020) {
-                status = u"today"_s;
-                day = QDateTime(s_start.date(), QTime(0, 0));
-            }
-            c.execute(
-                u"INSERT INTO tasks (id, user_id, title, status, day_date, day_position, backlog_position, "
-                u"priority_level, estimated_minutes, actual_minutes, project_id, important, done_at) "
-                u"VALUES (?, 'local-user', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                { id, u"Task number %1 of the benchmark"_s.arg(i), status, day, double(i), double(-i),
-                    i % 5 == 0 ? QVariant() : QVariant(i % 4 + 1), 15 + i % 90,
-                    status == u"done"_s ? QVariant(10 + i % 100) : QVariant(), u"p%1"_s.arg(i % 8), i % 2,
-                    status == u"done"_s ? day : QVariant() });
-            for (int e = 0; e < 10; ++e) {
-                c.execute(u"INSERT INTO task_events (id, task_id, user_id, type, body, day_date) VALUES "
-                          u"(?, ?, 'local-user', ?, 'x', ?)"_s,
-                    { u"e%1-%2"_s.arg(i).arg(e), id, e == 9 ? u"unplannedTime"_s : u"detail"_s, day });
-            }
-        }
-        for (int p = 0; p < 8; ++p) {
-            c.execute(u"INSERT INTO projects (id, user_id, name) VALUES (?, 'local-user', ?)"_s,
-                { u"p%1"_s.arg(p), u"Project %1"_s.arg(p) });
-        }
-    };
-    waitForTask(database.write(std::move(work)));
-}
 
 QList<LiveSource *> graphQueries(const Providers &providers)
 {
@@ -164,7 +126,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     AppDatabase database(dir.filePath(u"tavrel.sqlite"_s));
-    seed(database);
+    seedLargeStore(database, s_start);
     FixedClock clock(s_start);
     Providers providers(&database, clock);
     TodayController today;

@@ -43,6 +43,10 @@ void seedLargeStore(AppDatabase &database, const QDateTime &now)
         c.execute(u"INSERT INTO settings (user_id) VALUES ('local-user')"_s);
         for (int i = 0; i < 10'000; ++i)
             insertTask(c, i, today);
+        for (int p = 0; p < 8; ++p) {
+            c.execute(u"INSERT INTO projects (id, user_id, name) VALUES (?, 'local-user', ?)"_s,
+                { u"p%1"_s.arg(p), u"Project %1"_s.arg(p) });
+        }
     };
     QEventLoop loop;
     auto task = database.write(std::move(work));
