@@ -39,7 +39,7 @@ std::optional<ClientAddress> ClientAddress::fromTrustedProxies(const QStringList
     return result;
 }
 
-bool ClientAddress::isTrusted(const QHostAddress &address) const
+bool ClientAddress::isTrustedProxy(const QHostAddress &address) const
 {
     const QHostAddress plain = normalized(address);
     return std::any_of(m_proxies.cbegin(), m_proxies.cend(),
@@ -49,7 +49,7 @@ bool ClientAddress::isTrusted(const QHostAddress &address) const
 QHostAddress ClientAddress::resolve(const QHostAddress &peer, const QByteArray &forwardedFor) const
 {
     QHostAddress client = normalized(peer);
-    if (!isTrusted(client))
+    if (!isTrustedProxy(client))
         return client;
     const QList<QByteArray> hops = forwardedFor.split(',');
     for (auto hop = hops.crbegin(); hop != hops.crend(); ++hop) {
@@ -60,7 +60,7 @@ QHostAddress ClientAddress::resolve(const QHostAddress &peer, const QByteArray &
         if (address.isNull())
             return client;
         client = normalized(address);
-        if (!isTrusted(client))
+        if (!isTrustedProxy(client))
             return client;
     }
     return client;

@@ -19,10 +19,8 @@ public:
     // The right-most address of X-Forwarded-For that is not a trusted proxy itself, when the peer
     // is one; else the peer. A list it cannot read leaves the proxy's own address.
     QHostAddress resolve(const QHostAddress &peer, const QByteArray &forwardedFor) const;
-    bool isTrustedProxy(const QHostAddress &peer) const { return isTrusted(peer); }
+    bool isTrustedProxy(const QHostAddress &address) const;
 
 private:
-    bool isTrusted(const QHostAddress &address) const;
-
     QList<QPair<QHostAddress, int>> m_proxies;
 };
