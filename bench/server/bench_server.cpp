@@ -4,6 +4,7 @@
 //   3. propagation from one client's upsert to another client's realtime event (goal: median < 50 ms),
 //   4. 50 clients each fetching all twelve tables once a second for a while, without an error.
 #include "realtime_test_client.h"
+#include "statistics.h"
 #include "test_rows.h"
 #include "test_server.h"
 
@@ -18,16 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double percentile(QList<double> values, double p)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype index
-        = std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size() - 1) + 0.5));
-    return values[index];
-}
 
 void report(const char *what, const QList<double> &ms, double goal)
 {

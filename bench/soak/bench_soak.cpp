@@ -18,6 +18,7 @@
 #include "platform/local_time_zone.h"
 #include "soak_operations.h"
 #include "soak_stats.h"
+#include "statistics.h"
 #include "wait_for.h"
 
 #include <QCoreApplication>
@@ -106,10 +107,10 @@ void printWindow(int index, const Window &window)
         sum += ms;
     std::printf("%5d-%-6d  op %6.2f %6.2f %7.2f ms   loop late %5.2f %6.2f %7.2f ms (%5lld)   RSS %6.1f MB  "
                 "heap %6.1f MB\n",
-        index * s_window + 1, (index + 1) * s_window, soak::percentile(window.operationMs, 50),
-        sum / double(window.operationMs.size()), soak::percentile(window.operationMs, 99),
-        soak::percentile(window.latenessMs, 50), soak::percentile(window.latenessMs, 99),
-        soak::percentile(window.latenessMs, 100), window.latenessMs.size(), window.memory.residentMb,
+        index * s_window + 1, (index + 1) * s_window, percentile(window.operationMs, 0.5),
+        sum / double(window.operationMs.size()), percentile(window.operationMs, 0.99),
+        percentile(window.latenessMs, 0.5), percentile(window.latenessMs, 0.99),
+        percentile(window.latenessMs, 1.0), window.latenessMs.size(), window.memory.residentMb,
         window.memory.heapInUseMb);
     std::fflush(stdout);
 }

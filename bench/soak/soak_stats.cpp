@@ -1,7 +1,6 @@
 #include "soak_stats.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
@@ -22,15 +21,6 @@ Memory memoryNow()
     const struct mallinfo2 info = mallinfo2();
     memory.heapInUseMb = double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
     return memory;
-}
-
-double percentile(QList<double> values, double percent)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = qsizetype(std::ceil(percent / 100.0 * double(values.size())));
-    return values.at(std::clamp<qsizetype>(rank - 1, 0, values.size() - 1));
 }
 
 LoopLatencyProbe::LoopLatencyProbe()

@@ -18,9 +18,6 @@ struct Memory
 
 Memory memoryNow();
 
-// Nearest-rank percentile (0..100) of the values; 0 for none.
-double percentile(QList<double> values, double percent);
-
 // A 5-ms timer restarted at each timeout: how much later than due each timeout came is how long
 // the UI thread was busy (or kept from its loop) at that moment.
 class LoopLatencyProbe : public QObject

@@ -3,16 +3,6 @@
 #include <QString>
 #include <algorithm>
 
-double percentile(QList<double> values, double p)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype index
-        = std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size() - 1) + 0.5));
-    return values[index];
-}
-
 QByteArray latencyLine(const char *what, const QList<double> &ms)
 {
     const double max = ms.isEmpty() ? 0 : *std::max_element(ms.cbegin(), ms.cend());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "statistics.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
@@ -50,5 +52,4 @@ struct LoadStats
     void count(const QString &kind, int status) { ++statuses[kind][status]; }
 };
 
-double percentile(QList<double> values, double p);
 QByteArray latencyLine(const char *what, const QList<double> &ms);
