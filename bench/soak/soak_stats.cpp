@@ -1,23 +1,16 @@
 #include "soak_stats.h"
 
+#include "process_figures.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <malloc.h>
-#include <unistd.h>
 
 namespace soak {
 
 Memory memoryNow()
 {
     Memory memory;
-    // statm: size, resident, … in pages.
-    if (std::FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        long size = 0;
-        long resident = 0;
-        if (std::fscanf(statm, "%ld %ld", &size, &resident) == 2)
-            memory.residentMb = double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-        std::fclose(statm);
-    }
+    memory.residentMb = residentMebibytes();
     const struct mallinfo2 info = mallinfo2();
     memory.heapInUseMb = double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
     return memory;
