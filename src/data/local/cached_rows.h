@@ -108,7 +108,7 @@ private:
         keep(std::move(rowids), std::move(values));
     }
 
-    // A written row changes a result in order only if it was in it or matches now (a row that
+    // A written row can change the result only if it was in it or matches now (a row that
     // matched before but fell out of a LIMIT was not in it, so it does not move the others).
     bool mayChangeResult(
         SqlConnection &connection, const QSet<qint64> &changed, const QVariantList &params) const
